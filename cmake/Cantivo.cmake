@@ -1,0 +1,80 @@
+# Helpers shared by every folder of the build.
+
+# Adds every folder below DIR that has a CMakeLists.txt of its own, so a new unit
+# only needs its own folder and list file.
+function(cantivo_add_subdirectories dir)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir})
+    return()
+  endif()
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+  list(SORT lists)
+  set(added "")
+  foreach(list_file IN LISTS lists)
+    get_filename_component(sub ${list_file} DIRECTORY)
+    # Only the top-most list file of a nested tree is added; it adds its own children.
+    set(nested FALSE)
+    foreach(parent IN LISTS added)
+      string(FIND "${sub}/" "${parent}/" at)
+      if(at EQUAL 0)
+        set(nested TRUE)
+      endif()
+    endforeach()
+    if(NOT nested)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${sub})
+      add_subdirectory(${sub} ${CMAKE_BINARY_DIR}/${rel})
+      list(APPEND added ${sub})
+    endif()
+  endforeach()
+endfunction()
+
+function(cantivo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# cantivo_library(NAME [QT] LIBS ...): a static library of every .cpp in the calling folder.
+function(cantivo_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC ON)
+  cantivo_warnings(${name})
+endfunction()
+
+# cantivo_test(NAME LIBS ...): one GoogleTest executable of every *_test.cpp in the calling folder.
+# Tests run with a private program folder and the offscreen Qt platform.
+function(cantivo_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  target_compile_definitions(${name} PRIVATE
+    CANTIVO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    CANTIVO_SHARE_DIR="${CANTIVO_SHARE_DIR}"
+    CANTIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  cantivo_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR}")
+endfunction()
+
+# cantivo_bench(NAME LIBS ...): one Google Benchmark executable of the calling folder.
+function(cantivo_bench name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
+endfunction()
