@@ -1,0 +1,168 @@
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+namespace cantivo::db {
+namespace detail {
+std::mutex& registryMutex();
+std::set<std::string>& registry();
+}  // namespace detail
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string registryKey(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path : p.string();
+}
+
+std::shared_ptr<detail::Connection> connect(const std::string& path, bool create) {
+  std::error_code ec;
+  const bool exists = fs::exists(path, ec);
+  if (create && exists) throw DbError(ErrorCode::kDatabaseExists, "file exists: " + path);
+  if (!create && !exists) throw DbError(ErrorCode::kFileNotFound, "file not found: " + path);
+
+  const std::string key = registryKey(path);
+  {
+    std::lock_guard lock(detail::registryMutex());
+    if (!detail::registry().insert(key).second) {
+      throw DbError(ErrorCode::kFileInUse, "file already open: " + path);
+    }
+  }
+  sqlite3* handle = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
+                    SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+  // From here the connection owns both the handle and the registry entry.
+  auto conn = std::make_shared<detail::Connection>(handle, path, key);
+  if (rc != SQLITE_OK) conn->fail(rc, "open " + path);
+  sqlite3_extended_result_codes(handle, 1);
+  // Reading the journal mode also checks that the file is a database at all.
+  detail::Statement(*conn, "PRAGMA journal_mode=DELETE").run();
+  return conn;
+}
+
+const char* sqlType(FieldType t) {
+  switch (t) {
+    case FieldType::kAutoNumber: return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case FieldType::kSingle:
+    case FieldType::kDouble: return "REAL";
+    case FieldType::kText:
+    case FieldType::kMemo: return "TEXT COLLATE NOCASE";
+    default: return "INTEGER";
+  }
+}
+
+}  // namespace
+
+Database::Database(std::shared_ptr<detail::Connection> c) : conn_(std::move(c)) {}
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&& other) noexcept {
+  if (this != &other) {
+    if (conn_) conn_->close();
+    conn_ = std::move(other.conn_);
+  }
+  return *this;
+}
+
+Database::~Database() {
+  if (conn_) conn_->close();
+}
+
+Database Database::open(const std::string& path) { return Database(connect(path, false)); }
+Database Database::create(const std::string& path) { return Database(connect(path, true)); }
+
+void Database::close() {
+  if (conn_) conn_->close();
+}
+
+bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
+
+const std::string& Database::path() const {
+  static const std::string none;
+  return conn_ ? conn_->path() : none;
+}
+
+detail::Connection& Database::connection() const {
+  if (!conn_) throw DbError(ErrorCode::kObjectClosed, "database is closed");
+  return *conn_;
+}
+
+void Database::createTable(const TableDef& table) {
+  std::string sql = "CREATE TABLE " + detail::quoteName(std::string(table.name)) + " (";
+  bool first = true;
+  for (const FieldDef& f : table.fields) {
+    if (!first) sql += ", ";
+    first = false;
+    sql += detail::quoteName(std::string(f.name));
+    sql += ' ';
+    sql += sqlType(f.type);
+    if (f.type == FieldType::kBoolean) sql += " NOT NULL";
+    const Value def = defaultValue(f);
+    if (!def.isNull()) {
+      // Defaults are numbers of the fixed schema, never outside text.
+      sql += " DEFAULT ";
+      if (def.kind() == Value::Kind::kBool) {
+        sql += std::get<bool>(def.data()) ? "-1" : "0";
+      } else {
+        sql += def.toText();
+      }
+    }
+  }
+  sql += ")";
+  detail::Statement(connection(), sql).run();
+}
+
+std::vector<std::string> Database::tableNames() const {
+  detail::Statement st(connection(),
+                       "SELECT name FROM sqlite_schema WHERE type='table' "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+  std::vector<std::string> names;
+  while (st.step()) names.push_back(st.column(0).toText());
+  return names;
+}
+
+std::vector<std::string> Database::fieldNames(const std::string& table) const {
+  detail::Statement st(connection(), "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+  st.bind(1, Value(table));
+  std::vector<std::string> names;
+  while (st.step()) names.push_back(st.column(0).toText());
+  return names;
+}
+
+bool Database::isFileOpen(const std::string& path) {
+  std::lock_guard lock(detail::registryMutex());
+  return detail::registry().count(registryKey(path)) != 0;
+}
+
+Transaction::Transaction(Database& db) : conn_(db.conn_) {
+  if (!conn_) throw DbError(ErrorCode::kObjectClosed, "database is closed");
+  detail::Statement(*conn_, "SAVEPOINT cantivo_tx").run();
+}
+
+Transaction::~Transaction() {
+  if (done_ || !conn_->isOpen()) return;
+  try {
+    detail::Statement(*conn_, "ROLLBACK TO cantivo_tx").run();
+    detail::Statement(*conn_, "RELEASE cantivo_tx").run();
+  } catch (const DbError&) {
+    // Nothing more can be done while unwinding.
+  }
+}
+
+void Transaction::commit() {
+  if (done_) return;
+  detail::Statement(*conn_, "RELEASE cantivo_tx").run();
+  done_ = true;
+}
+
+}  // namespace cantivo::db

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/table_def.h"
+
+namespace cantivo::db {
+
+namespace detail {
+class Connection;
+}
+
+// One open document file. There is one connection per file in the process: opening a file
+// that is already open raises kFileInUse. close() releases the file so that a whole-file
+// copy may replace it; every recordset on a closed database raises kObjectClosed.
+// The journal is a side file that is deleted after each write, so a closed file is complete.
+class Database {
+ public:
+  // Opens an existing file (kFileNotFound when it is missing, kUnrecognizedFormat when it is
+  // no database).
+  static Database open(const std::string& path);
+  // Makes a new, empty file (kDatabaseExists when the path already exists).
+  static Database create(const std::string& path);
+
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  void close();
+  bool isOpen() const;
+  const std::string& path() const;
+
+  // Creates the table with its fields, key and defaults.
+  void createTable(const TableDef& table);
+
+  // What the file holds, for checks and upgrades: user tables and a table's field names,
+  // both in the file's own order.
+  std::vector<std::string> tableNames() const;
+  std::vector<std::string> fieldNames(const std::string& table) const;
+
+  // True while some Database of this process holds the file open.
+  static bool isFileOpen(const std::string& path);
+
+  detail::Connection& connection() const;  // for the recordset and the transaction guard
+
+ private:
+  explicit Database(std::shared_ptr<detail::Connection> c);
+  friend class Recordset;
+  friend class Transaction;
+  std::shared_ptr<detail::Connection> conn_;
+};
+
+// Groups writes (a loop over many rows) into one commit. Nested guards are savepoints.
+// The destructor rolls back unless commit() was called.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  void commit();
+
+ private:
+  std::shared_ptr<detail::Connection> conn_;
+  bool done_ = false;
+};
+
+}  // namespace cantivo::db
