@@ -1,0 +1,98 @@
+#include "platform/emf/emf_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace cantivo::platform::emf {
+
+namespace {
+
+void setError(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+std::string randomSuffix() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string s;
+  for (int i = 0; i < 10; ++i) s += digits[engine() % 36];
+  return s;
+}
+
+}  // namespace
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::create(const std::filesystem::path& target, std::string* error) {
+  discard();
+  if (target.empty() || !target.has_filename()) {
+    setError(error, "no file name");
+    return false;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(target, ec)) {
+    setError(error, target.string() + " is a folder");
+    return false;
+  }
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::filesystem::path candidate =
+        folder / ("." + target.filename().string() + "." + randomSuffix() + ".part");
+    // "x": fails instead of reusing a file that already exists.
+    std::FILE* f = std::fopen(candidate.c_str(), "wbx");
+    if (f) {
+      file_ = f;
+      target_ = target;
+      temp_ = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) {
+      setError(error, target.string() + ": " + std::strerror(errno));
+      return false;
+    }
+  }
+  setError(error, target.string() + ": no free temporary name");
+  return false;
+}
+
+bool AtomicFile::commit(std::span<const std::uint8_t> bytes, std::string* error) {
+  if (!file_) {
+    setError(error, "file not open");
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  const bool flushed = std::fflush(file_) == 0;
+  const int savedErrno = errno;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!written || !flushed || !closed) {
+    setError(error, target_.string() + ": " + std::strerror(savedErrno ? savedErrno : EIO));
+    discard();
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp_, target_, ec);
+  if (ec) {
+    setError(error, target_.string() + ": " + ec.message());
+    discard();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+void AtomicFile::discard() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(temp_, ec);
+    temp_.clear();
+  }
+}
+
+}  // namespace cantivo::platform::emf
