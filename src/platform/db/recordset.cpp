@@ -210,6 +210,7 @@ bool Recordset::moveToKey(std::int64_t key) {
 }
 
 void Recordset::load() {
+  conn_->handle();  // kObjectClosed once the file is closed
   row_.clear();
   rowMissing_ = false;
   if (pos_ < 0 || pos_ >= static_cast<long>(keys_.size()) || removed_[pos_]) return;
