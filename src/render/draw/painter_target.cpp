@@ -1,0 +1,75 @@
+#include "render/draw/painter_target.h"
+
+#include "render/draw/text_font.h"
+
+#include <QPainter>
+
+namespace cantivo::render::draw {
+
+namespace {
+constexpr qreal kMiterLimit = 10;
+}
+
+QPen gdiPen(qreal widthPixels, QRgb argb)
+{
+    QPen pen(QColor::fromRgba(argb), widthPixels, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(kMiterLimit);
+    return pen;
+}
+
+PainterTarget::PainterTarget(QPainter& painter, const QTransform& deviceMapping)
+    : painter_(painter), deviceMapping_(deviceMapping)
+{
+    painter_.save();
+    painter_.setWorldTransform(deviceMapping_);
+}
+
+PainterTarget::~PainterTarget()
+{
+    painter_.restore();
+}
+
+void PainterTarget::setWorldTransform(const QTransform& zoom)
+{
+    painter_.setWorldTransform(zoom * deviceMapping_);
+}
+
+void PainterTarget::fillPath(const QPainterPath& pathInPixels, QRgb argb)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    if (pathInPixels.fillRule() == Qt::WindingFill) {
+        painter_.fillPath(pathInPixels, QColor::fromRgba(argb));
+        return;
+    }
+    QPainterPath winding = pathInPixels;
+    winding.setFillRule(Qt::WindingFill);
+    painter_.fillPath(winding, QColor::fromRgba(argb));
+}
+
+void PainterTarget::strokePath(const QPainterPath& pathInPixels, qreal penWidthPixels, QRgb argb)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.strokePath(pathInPixels, gdiPen(penWidthPixels, argb));
+}
+
+void PainterTarget::drawText(const TextRun& run)
+{
+    if (run.asPath) {
+        fillPath(run.outline, run.argb);
+        return;
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setPen(QColor::fromRgba(run.argb));
+    const TextFont font = TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
+    painter_.drawGlyphRun(run.baseline, font.glyphRun(run.text));
+}
+
+void PainterTarget::drawImage(const QImage& image, const QRectF& targetPixels)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.drawImage(targetPixels, image);
+}
+
+}  // namespace cantivo::render::draw
