@@ -1,0 +1,169 @@
+#include "platform/synth/fluid_synth_out.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace cantivo::synth {
+
+namespace {
+
+constexpr const char* kGeneralMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// Desktop drivers that either open at once or fail at once; jack is left out because it may
+// try to start a server.
+const std::vector<std::string>& desktopDrivers()
+{
+    static const std::vector<std::string> drivers{"pipewire", "pulseaudio", "alsa", "sdl2", "oss"};
+    return drivers;
+}
+
+void collectOption(void* data, const char* /*name*/, const char* option)
+{
+    static_cast<std::vector<std::string>*>(data)->push_back(option);
+}
+
+} // namespace
+
+std::string FluidSynthOut::defaultSoundFont()
+{
+    return kGeneralMidiSoundFont;
+}
+
+std::vector<std::string> FluidSynthOut::availableAudioDrivers()
+{
+    std::vector<std::string> names;
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings)
+        return names;
+    fluid_settings_foreach_option(settings, "audio.driver", &names, collectOption);
+    delete_fluid_settings(settings);
+    return names;
+}
+
+FluidSynthOut::FluidSynthOut() : FluidSynthOut(Options{}) {}
+
+FluidSynthOut::FluidSynthOut(Options options) : options_(std::move(options)) {}
+
+FluidSynthOut::~FluidSynthOut()
+{
+    std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+bool FluidSynthOut::open(std::string& error)
+{
+    std::lock_guard lock(mutex_);
+    if (synth_)
+        return true;
+
+    std::FILE* probe = std::fopen(options_.soundFont.c_str(), "rb");
+    if (!probe) {
+        error = "sound font not found: " + options_.soundFont;
+        return false;
+    }
+    std::fclose(probe);
+
+    settings_ = new_fluid_settings();
+    if (!settings_) {
+        error = "cannot create synthesizer settings";
+        return false;
+    }
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_ || fluid_synth_sfload(synth_, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
+        error = "cannot load sound font: " + options_.soundFont;
+        closeLocked();
+        return false;
+    }
+
+    const std::vector<std::string> available = availableAudioDrivers();
+    const std::vector<std::string>& wanted =
+        options_.audioDrivers.empty() ? desktopDrivers() : options_.audioDrivers;
+    for (const std::string& name : wanted) {
+        if (std::find(available.begin(), available.end(), name) == available.end())
+            continue;
+        fluid_settings_setstr(settings_, "audio.driver", name.c_str());
+        if (name == "file" && !options_.audioFile.empty())
+            fluid_settings_setstr(settings_, "audio.file.name", options_.audioFile.c_str());
+        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (driver_) {
+            driverName_ = name;
+            break;
+        }
+    }
+    if (!driver_ && options_.requireAudio) {
+        error = "no audio driver could be opened";
+        closeLocked();
+        return false;
+    }
+    return true;
+}
+
+void FluidSynthOut::close()
+{
+    std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+void FluidSynthOut::closeLocked()
+{
+    if (driver_)
+        delete_fluid_audio_driver(driver_);
+    if (synth_)
+        delete_fluid_synth(synth_);
+    if (settings_)
+        delete_fluid_settings(settings_);
+    driver_ = nullptr;
+    synth_ = nullptr;
+    settings_ = nullptr;
+    driverName_.clear();
+}
+
+bool FluidSynthOut::isOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return synth_ != nullptr;
+}
+
+void FluidSynthOut::reset()
+{
+    std::lock_guard lock(mutex_);
+    if (synth_)
+        fluid_synth_system_reset(synth_);
+}
+
+bool FluidSynthOut::sendShortMessage(ShortMessage message)
+{
+    std::lock_guard lock(mutex_);
+    if (!synth_)
+        return false;
+    const int status = message & 0xFF;
+    const int data1 = (message >> 8) & 0x7F;
+    const int data2 = (message >> 16) & 0x7F;
+    const int channel = status & 0x0F;
+    int rc = FLUID_FAILED;
+    switch (status & 0xF0) {
+    case 0x80: rc = fluid_synth_noteoff(synth_, channel, data1); break;
+    case 0x90:
+        rc = data2 == 0 ? fluid_synth_noteoff(synth_, channel, data1)
+                        : fluid_synth_noteon(synth_, channel, data1, data2);
+        break;
+    case 0xA0: rc = fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+    case 0xB0: rc = fluid_synth_cc(synth_, channel, data1, data2); break;
+    case 0xC0: rc = fluid_synth_program_change(synth_, channel, data1); break;
+    case 0xD0: rc = fluid_synth_channel_pressure(synth_, channel, data1); break;
+    case 0xE0: rc = fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7); break;
+    default: return false;
+    }
+    // A note-off for a key that is not sounding is no error for a MIDI device.
+    return rc == FLUID_OK || (status & 0xF0) == 0x80 || (status & 0xF0) == 0x90;
+}
+
+std::string FluidSynthOut::audioDriver() const
+{
+    std::lock_guard lock(mutex_);
+    return driverName_;
+}
+
+} // namespace cantivo::synth

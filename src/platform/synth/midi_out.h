@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cantivo::synth {
+
+// A packed short message: status | data1 << 8 | data2 << 16.
+using ShortMessage = std::uint32_t;
+
+constexpr ShortMessage packShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
+{
+    return ShortMessage(status) | ShortMessage(data1) << 8 | ShortMessage(data2) << 16;
+}
+
+// A MIDI output that takes short messages, opened once and closed at the end.
+// Implementations must accept sendShortMessage from several threads at once.
+class MidiOut {
+public:
+    virtual ~MidiOut() = default;
+
+    // Returns false and fills error when the output cannot be opened.
+    virtual bool open(std::string& error) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // All notes off and controllers back to their defaults.
+    virtual void reset() = 0;
+    // False when the output is closed or the message is not a channel message.
+    virtual bool sendShortMessage(ShortMessage message) = 0;
+};
+
+} // namespace cantivo::synth
