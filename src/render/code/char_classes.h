@@ -175,6 +175,7 @@ inline constexpr CharClassEntry kCharClassTable[] = {
     {U'y', kGroupClose},
     {U'z', kPrefix},
     {U'{', kBarLine},
+    {U'|', kAccidental},
     {U'}', kMarkBetween},
     {U'~', kVoltaGlyph},
     {U'\u0391', kTimeSigDenominator},  // GREEK CAPITAL LETTER ALPHA

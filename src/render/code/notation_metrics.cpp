@@ -3,6 +3,7 @@
 #include "render/code/rounding.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -93,7 +94,11 @@ int Beat2NoteWidth(double beat, const NoteWidthFactors& factors) {
     } else if (whole == 2) {
         factor = factors.note16;
     }
-    return static_cast<int>(roundHalfEven(factor));
+    // A factor comes from a document setting; keep it in int range whatever it holds.
+    const double rounded = roundHalfEven(factor);
+    if (!(rounded > std::numeric_limits<int>::min())) return 0;  // also NaN
+    return rounded < std::numeric_limits<int>::max() ? static_cast<int>(rounded)
+                                                     : std::numeric_limits<int>::max();
 }
 
 }  // namespace cantivo::textcode
