@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/lang/qstring_printer.h"
+
 #include <QVariant>
 
 namespace cantivo::lang {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/lang/qstring_printer.h"
+
 #include <QStringList>
 
 namespace cantivo::lang {

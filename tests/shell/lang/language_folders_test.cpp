@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/lang/qstring_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
