@@ -8,6 +8,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
 
 namespace cantivo::db {
 namespace detail {
@@ -157,6 +158,10 @@ Transaction::~Transaction() {
   } catch (const DbError&) {
     // Nothing more can be done while unwinding.
   }
+}
+
+Transaction::Transaction(const Recordset& cursor) : conn_(cursor.conn_) {
+  detail::Statement(*conn_, "SAVEPOINT cantivo_tx").run();
 }
 
 void Transaction::commit() {

@@ -11,6 +11,7 @@ namespace cantivo::db {
 namespace detail {
 class Connection;
 }
+class Recordset;
 
 // One open document file. There is one connection per file in the process: opening a file
 // that is already open raises kFileInUse. close() releases the file so that a whole-file
@@ -59,6 +60,7 @@ class Database {
 class Transaction {
  public:
   explicit Transaction(Database& db);
+  explicit Transaction(const Recordset& cursor);  // on the cursor's file
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();

@@ -73,6 +73,7 @@ class Recordset {
   const TableDef& table() const { return *table_; }
 
  private:
+  friend class Transaction;
   size_t fieldIndex(std::string_view field) const;
   void requireCurrent() const;
   void load();
