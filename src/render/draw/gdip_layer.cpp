@@ -213,7 +213,7 @@ TextRun textRunFor(const DrawingContext& ctx, const QString& text, float x, floa
     run.italic = (ctx.TextStyle & 2) != 0;
     run.argb = opaque(color);
     const TextFont font = TextFont::find(fontName, run.pixelSize, run.bold, run.italic);
-    run.family = font.rawFont().familyName();
+    run.family = font.familyName();
 
     const qreal x0 = x / kTpp - *noteWidth * kNoteWidthShift;
     const qreal y0 = y / kTpp;

@@ -10,26 +10,41 @@
 
 namespace cantivo::render::draw {
 
-namespace {
+// One family in one style: the design-size raw font, its glyph outlines in design units and
+// the raw fonts of the pixel sizes drawn so far.
+struct TextFont::Face {
+    QRawFont design;
+    qreal unitsPerEm = 1;
+    QHash<quint32, QPainterPath> outlines;
+    QHash<qreal, QRawFont> sized;
 
-// The raw font is made at this size and then resized; any size works for outline fonts.
-constexpr int kBasePixelSize = 64;
-
-struct FontKey {
-    QString family;
-    qreal pixelSize;
-    bool bold;
-    bool italic;
-    bool operator==(const FontKey& o) const
+    const QPainterPath& outline(quint32 glyph)
     {
-        return std::tie(family, pixelSize, bold, italic) == std::tie(o.family, o.pixelSize, o.bold, o.italic);
+        auto it = outlines.find(glyph);
+        if (it == outlines.end())
+            it = outlines.insert(glyph, design.pathForGlyph(glyph));
+        return *it;
     }
 };
 
-size_t qHash(const FontKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.family, key.pixelSize, key.bold, key.italic);
-}
+namespace {
+
+// The size the font is first opened at; it is resized to its em in design units at once.
+constexpr int kOpenPixelSize = 64;
+// Faces kept per thread before the cache starts afresh.
+constexpr qsizetype kMaxCachedFaces = 64;
+
+struct FaceKey {
+    QString family;
+    bool bold;
+    bool italic;
+    bool operator==(const FaceKey& o) const
+    {
+        return std::tie(family, bold, italic) == std::tie(o.family, o.bold, o.italic);
+    }
+};
+
+size_t qHash(const FaceKey& key, size_t seed = 0) { return qHashMulti(seed, key.family, key.bold, key.italic); }
 
 QString installedFamily(const QString& family)
 {
@@ -43,57 +58,73 @@ QString installedFamily(const QString& family)
     return {};
 }
 
-QRawFont makeRawFont(const QString& family, qreal pixelSize, bool bold, bool italic)
+std::shared_ptr<TextFont::Face> openFace(const QString& family, bool bold, bool italic)
 {
     QFont font(family);
-    font.setPixelSize(kBasePixelSize);
+    font.setPixelSize(kOpenPixelSize);
     font.setBold(bold);
     font.setItalic(italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     font.setKerning(false);
     QRawFont raw = QRawFont::fromFont(font);
-    if (raw.isValid())
-        raw.setPixelSize(pixelSize);
-    return raw;
+    if (!raw.isValid() || raw.unitsPerEm() <= 0)
+        return nullptr;
+    auto face = std::make_shared<TextFont::Face>();
+    face->unitsPerEm = raw.unitsPerEm();
+    raw.setPixelSize(face->unitsPerEm);
+    face->design = raw;
+    return face;
 }
 
 }  // namespace
 
 TextFont TextFont::find(const QString& family, qreal pixelSize, bool bold, bool italic)
 {
-    // Font look-ups dominate text drawing; pages use few fonts. Drawing runs on one thread,
-    // the cache is per thread all the same.
-    thread_local QHash<FontKey, QRawFont> cache;
-    const FontKey key{family.toLower(), pixelSize, bold, italic};
+    // Opening a font dominates text drawing and pages use few fonts. Drawing runs on one
+    // thread; the cache is per thread all the same.
+    thread_local QHash<FaceKey, std::shared_ptr<Face>> cache;
+    const FaceKey key{family.toLower(), bold, italic};
     if (auto it = cache.constFind(key); it != cache.constEnd())
-        return TextFont(*it);
+        return TextFont(*it, pixelSize);
 
     const QString installed = installedFamily(family);
-    if (installed.isEmpty())
+    std::shared_ptr<Face> face = installed.isEmpty() ? nullptr : openFace(installed, bold, italic);
+    if (!face)
         throw DrawError(int(DrawStatus::FontFamilyNotFound));
-    QRawFont raw = makeRawFont(installed, pixelSize, bold, italic);
-    if (!raw.isValid())
-        throw DrawError(int(DrawStatus::FontFamilyNotFound));
-    if (cache.size() > 256)
+    if (cache.size() >= kMaxCachedFaces)
         cache.clear();
-    cache.insert(key, raw);
-    return TextFont(raw);
+    cache.insert(key, face);
+    return TextFont(face, pixelSize);
 }
+
+qreal TextFont::scale() const { return pixelSize_ / face_->unitsPerEm; }
+
+QString TextFont::familyName() const { return face_->design.familyName(); }
+
+qreal TextFont::ascent() const { return face_->design.ascent() * scale(); }
+
+qreal TextFont::descent() const { return face_->design.descent() * scale(); }
 
 QGlyphRun TextFont::glyphRun(const QString& text) const
 {
-    const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
-    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
+    const QList<QPointF> advances = face_->design.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
     QPointF pen;
     for (const QPointF& advance : advances) {
         positions.append(pen);
-        pen += advance;
+        pen += advance * scale();
+    }
+    auto sized = face_->sized.find(pixelSize_);
+    if (sized == face_->sized.end()) {
+        QRawFont raw = face_->design;
+        raw.setPixelSize(pixelSize_);
+        sized = face_->sized.insert(pixelSize_, raw);
     }
     QGlyphRun run;
-    run.setRawFont(raw_);
+    run.setRawFont(*sized);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     return run;
@@ -101,23 +132,26 @@ QGlyphRun TextFont::glyphRun(const QString& text) const
 
 qreal TextFont::advanceWidth(const QString& text) const
 {
-    const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
+    const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
     qreal width = 0;
-    for (const QPointF& advance : raw_.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances))
+    for (const QPointF& advance : face_->design.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances))
         width += advance.x();
-    return width;
+    return width * scale();
 }
 
 QPainterPath TextFont::outline(const QString& text, QPointF baseline) const
 {
-    const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
-    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
+    const QList<QPointF> advances = face_->design.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    const qreal s = scale();
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     QPointF pen = baseline;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        path.addPath(raw_.pathForGlyph(glyphs[i]).translated(pen));
-        pen += advances[i];
+        const QPainterPath& glyph = face_->outline(glyphs[i]);
+        if (!glyph.isEmpty())
+            path.addPath(QTransform(s, 0, 0, s, pen.x(), pen.y()).map(glyph));
+        pen += advances[i] * s;
     }
     return path;
 }

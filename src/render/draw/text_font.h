@@ -6,20 +6,24 @@
 #include <QRawFont>
 #include <QString>
 
+#include <memory>
+
 namespace cantivo::render::draw {
 
 // A font of the drawing layer: an installed family at a fractional pixel size, unhinted and
 // without fallback to other families. Glyphs come from this family alone (a character it lacks
-// shows as its missing-glyph shape), so a page looks the same wherever it is drawn.
+// shows as its missing-glyph shape), so a page looks the same wherever it is drawn. Metrics and
+// outlines are the font's design values scaled linearly to the pixel size.
 class TextFont {
 public:
     // Throws DrawError "Font Family Not Found" when no installed family has this name
     // (compared case-insensitively); there is no silent substitute.
     static TextFont find(const QString& family, qreal pixelSize, bool bold, bool italic);
 
-    const QRawFont& rawFont() const { return raw_; }
-    qreal ascent() const { return raw_.ascent(); }
-    qreal descent() const { return raw_.descent(); }
+    QString familyName() const;
+    qreal pixelSize() const { return pixelSize_; }
+    qreal ascent() const;
+    qreal descent() const;
 
     // The text's glyphs with pen positions relative to the first glyph's baseline origin.
     QGlyphRun glyphRun(const QString& text) const;
@@ -28,9 +32,14 @@ public:
     // The glyph outlines with the first glyph's pen at `baseline`, winding fill.
     QPainterPath outline(const QString& text, QPointF baseline) const;
 
+    struct Face;
+
 private:
-    explicit TextFont(QRawFont raw) : raw_(std::move(raw)) {}
-    QRawFont raw_;
+    TextFont(std::shared_ptr<Face> face, qreal pixelSize) : face_(std::move(face)), pixelSize_(pixelSize) {}
+    qreal scale() const;
+
+    std::shared_ptr<Face> face_;
+    qreal pixelSize_;
 };
 
 }  // namespace cantivo::render::draw
