@@ -63,6 +63,8 @@ struct DocumentSettings {
   // Page size from `picw` and `pich`.
   float PageWidth = 11907;
   float PageHeight = 16840;
+
+  bool operator==(const DocumentSettings&) const = default;
 };
 
 }  // namespace cantivo::document
