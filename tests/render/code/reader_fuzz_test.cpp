@@ -57,7 +57,9 @@ void checkLines(const std::u32string& text, const std::vector<VoiceLine>& lines)
                 EXPECT_EQ(t.startGrid, grid);
                 EXPECT_GE(t.endGrid, t.startGrid);
                 grid = t.endGrid;
-                if (t.kind == TokenKind::Note) EXPECT_TRUE(isTimeToken(t.symbol));
+                if (t.kind == TokenKind::Note) {
+                    EXPECT_TRUE(isTimeToken(t.symbol));
+                }
             }
         }
         EXPECT_EQ(line.endGrid, grid);
