@@ -134,7 +134,10 @@ void EmfWriter::setPolyFillMode(PolyFillMode mode) {
 
 void EmfWriter::setTextColor(ColorRef color) { simple(RecordType::SetTextColor, color & 0xFFFFFF); }
 
-void EmfWriter::setTextAlign(std::uint32_t align) { simple(RecordType::SetTextAlign, align); }
+void EmfWriter::setTextAlign(std::uint32_t align) {
+  textAlign_ = align;
+  simple(RecordType::SetTextAlign, align);
+}
 
 void EmfWriter::setWindowExt(SizeL ext) {
   windowExt_ = ext;
@@ -370,14 +373,25 @@ void EmfWriter::ellipse(const RectL& box) {
   endRecord(start);
 }
 
-void EmfWriter::extTextOut(PointL reference, const std::u16string& text, std::span<const std::int32_t> dx) {
+void EmfWriter::extTextOut(PointL reference, const std::u16string& text, std::span<const std::int32_t> dx,
+                           std::int32_t ascent, std::int32_t descent) {
   if (!dx.empty() && dx.size() != text.size()) throw std::invalid_argument("one advance per character");
-  // Bounds: the advances give the width; the height is not known here, so the reference
-  // point's line is used and the caller's figure bounds are left to the reader.
+  // Bounds: the advances give the width, ascent and descent the height about the reference
+  // point as the vertical alignment places it (top, bottom or baseline).
   std::int64_t width = 0;
   for (std::int32_t d : dx) width += d;
-  const PointL ends[2] = {reference, {clampToInt32(double(reference.x) + double(width)), reference.y}};
-  const Bounds b = deviceBounds(ends);
+  constexpr std::uint32_t kAlignBottom = 8, kAlignBaseline = 24;
+  double top = reference.y, bottom = reference.y + double(ascent) + descent;
+  if ((textAlign_ & kAlignBaseline) == kAlignBaseline) {
+    top = reference.y - double(ascent);
+    bottom = reference.y + double(descent);
+  } else if (textAlign_ & kAlignBottom) {
+    top = reference.y - double(ascent) - descent;
+    bottom = reference.y;
+  }
+  const PointL corners[2] = {{reference.x, clampToInt32(top)},
+                             {clampToInt32(double(reference.x) + double(width)), clampToInt32(bottom)}};
+  const Bounds b = deviceBounds(corners);
   addDrawn(b);
 
   constexpr std::uint32_t kFixed = 76;  // record up to the end of the text block
@@ -405,12 +419,14 @@ void EmfWriter::stretchDiBits(const RectL& dest, std::int32_t width, std::int32_
   if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height)) {
     throw std::invalid_argument("pixel count does not match the image size");
   }
-  const PointL corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
-  const Bounds b = deviceBounds(corners);
-  addDrawn(b);
-
   constexpr std::uint32_t kFixed = 80;
   constexpr std::uint32_t kInfoHeader = 40;
+  if (pixels.size() > (std::numeric_limits<std::uint32_t>::max() - kFixed - kInfoHeader) / 4) {
+    throw std::length_error("picture too large for one record");
+  }
+  const PointL corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
+  const Bounds b = deviceBounds(corners);
+
   const std::uint32_t bitsBytes = std::uint32_t(pixels.size() * 4);
   const std::size_t start = beginRecord(RecordType::StretchDiBits);
   putRect(b.empty ? RectL{0, 0, -1, -1} : b.rect);
@@ -449,6 +465,9 @@ void EmfWriter::stretchDiBits(const RectL& dest, std::int32_t width, std::int32_
 }
 
 std::vector<std::uint8_t> EmfWriter::finish() {
+  if (bytes_.size() > std::numeric_limits<std::uint32_t>::max() - kEofSize) {
+    throw std::length_error("metafile larger than its byte count can say");
+  }
   const std::size_t start = beginRecord(RecordType::Eof);
   put32(0);  // no palette
   put32(16);  // offset of the (empty) palette

@@ -71,9 +71,12 @@ class EmfWriter {
   // A start point followed by groups of three.
   void polyBezier(std::span<const PointL> points);
   void ellipse(const RectL& box);
-  // dx: one advance per character in logical units (may be empty).
-  void extTextOut(PointL reference, const std::u16string& text, std::span<const std::int32_t> dx);
-  // Pixels top row first, 0xAARRGGBB each (alpha is not used by this record).
+  // dx: one advance per character in logical units (may be empty). ascent and descent (logical
+  // units) give the text's height for the bounds, placed by the current text alignment.
+  void extTextOut(PointL reference, const std::u16string& text, std::span<const std::int32_t> dx,
+                  std::int32_t ascent = 0, std::int32_t descent = 0);
+  // Pixels top row first, 0xAARRGGBB each (alpha is not used by this record). Throws
+  // std::length_error for a picture too large for one record.
   void stretchDiBits(const RectL& dest, std::int32_t width, std::int32_t height,
                      std::span<const std::uint32_t> pixels);
 
@@ -117,6 +120,7 @@ class EmfWriter {
   XForm xform_;
   SizeL windowExt_{1, 1}, viewportExt_{1, 1};
   MapMode mapMode_ = MapMode::Text;
+  std::uint32_t textAlign_ = 0;
   PointL current_;
   Bounds pathBounds_;
   Bounds drawn_;

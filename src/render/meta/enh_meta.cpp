@@ -38,24 +38,23 @@ float wholeTwips(float twips) { return float(textcode::roundHalfEven(twips)); }
 // surrogate pair advances by nothing. Rounded from the running pen position, so the small
 // errors of the grid never add up along the text.
 std::vector<std::int32_t> advancesOf(const QString& text, const draw::TextFont& font) {
-  const QList<quint32> glyphs = font.rawFont().glyphIndexesForString(text);
-  const QList<QPointF> advances = font.rawFont().advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+  const QList<QPointF> positions = font.glyphRun(text).positions();
+  const qreal width = font.advanceWidth(text);
+  auto penAt = [&](qsizetype glyph) { return glyph < positions.size() ? positions[glyph].x() : width; };
   std::vector<std::int32_t> dx;
   dx.reserve(size_t(text.size()));
-  qreal pen = 0;
   qsizetype glyph = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (glyph >= advances.size()) return {};
-    const qreal next = pen + advances[glyph++].x();
-    dx.push_back(units(next) - units(pen));
-    pen = next;
+    if (glyph >= positions.size()) return {};
+    dx.push_back(units(penAt(glyph + 1)) - units(penAt(glyph)));
+    ++glyph;
     if (pair) {
       dx.push_back(0);
       ++i;
     }
   }
-  if (glyph != advances.size()) return {};
+  if (glyph != positions.size()) return {};
   return dx;
 }
 
@@ -133,9 +132,14 @@ bool EnhMeta::OpenMeta(const QString& filePath, int l, int t, int r, int b) {
 
 bool EnhMeta::CloseMeta() {
   if (!isOpen()) return false;
-  const std::vector<std::uint8_t> bytes = writer_->finish();
   std::string why;
-  const bool written = file_->commit(bytes, &why);
+  bool written = false;
+  try {
+    const std::vector<std::uint8_t> bytes = writer_->finish();
+    written = file_->commit(bytes, &why);
+  } catch (const std::exception& e) {
+    why = e.what();  // the temporary file is removed with file_ below
+  }
   writer_.reset();
   file_.reset();
   if (!written) {
@@ -221,7 +225,8 @@ void EnhMeta::drawText(const draw::TextRun& run) {
     }
     const std::uint32_t handle = writer_->createFont(logFont);
     writer_->selectObject(handle);
-    writer_->extTextOut(toLogical(run.baseline), run.text.toStdU16String(), dx);
+    writer_->extTextOut(toLogical(run.baseline), run.text.toStdU16String(), dx, units(font.ascent()),
+                        units(font.descent()));
     writer_->selectStockObject(kSystemFont);
     writer_->deleteObject(handle);
   });

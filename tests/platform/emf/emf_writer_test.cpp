@@ -230,6 +230,30 @@ TEST(EmfWriter, TextRecordHoldsStringAndAdvances) {
   EXPECT_EQ(r.size, 84u + 12u);
 }
 
+TEST(EmfWriter, TextBoundsFollowTheVerticalAlignment) {
+  struct Case {
+    std::uint32_t align;
+    std::int32_t top, bottom;  // device pixels of a text at y = 160 with ascent 48, descent 16
+  };
+  const Case cases[] = {{0, 10, 14}, {8, 6, 10}, {24, 7, 11}};
+  for (const Case& k : cases) {
+    EmfWriter w(a4Header());
+    w.setWorldTransform({0.0625f, 0, 0, 0.0625f, 0, 0});
+    w.setTextAlign(k.align);
+    const std::int32_t dx[] = {40, 40};
+    w.extTextOut({16, 160}, u"ab", dx, 48, 16);
+    const EmfContents c = readEmf(w.finish());
+    ASSERT_EQ(c.error, "");
+    EXPECT_EQ(c.i32(8), 1) << k.align;
+    EXPECT_EQ(c.i32(12), k.top) << k.align;
+    EXPECT_EQ(c.i32(16), 6) << k.align;  // (16 + 80) / 16
+    EXPECT_EQ(c.i32(20), k.bottom) << k.align;
+    const auto text = c.ofType(typeOf(RecordType::ExtTextOutW));
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(c.i32(text[0].offset + 12), k.top) << "the record's own bounds agree";
+  }
+}
+
 TEST(EmfWriter, FontNameIsCutToThirtyOneCharacters) {
   EmfWriter w(a4Header());
   LogFont f;

@@ -279,6 +279,26 @@ TEST_F(EnhMetaTest, TextIsWrittenWithAdvancesFromOurMetrics) {
   EXPECT_NEAR(double(total), width * 16, 1.0);
   EXPECT_EQ(count(c, emf::RecordType::FillPath), 0u);
   EXPECT_EQ(c.u16(56), 2u);  // the font was released
+  // The header's bounds hold the letters above the baseline too.
+  EXPECT_LT(c.i32(12), 40 - 10);
+  EXPECT_GT(c.i32(20), 40);
+}
+
+TEST_F(EnhMetaTest, CharacterOutsideTheBasicPlaneTakesOneAdvance) {
+  draw::TextRun run;
+  run.text = QString::fromUtf8("a\U0001D11Eb");  // a, G clef (two UTF-16 units), b
+  run.family = kFamily;
+  run.pixelSize = 16;
+  const EmfContents c = recordPage([&](EnhMeta& m) { m.drawText(run); });
+  const auto texts = c.ofType(type(emf::RecordType::ExtTextOutW));
+  ASSERT_EQ(texts.size(), 1u);
+  const std::size_t r = texts[0].offset;
+  ASSERT_EQ(c.u32(r + 44), 4u);
+  const std::uint32_t offDx = c.u32(r + 72);
+  ASSERT_NE(offDx, 0u);
+  EXPECT_GT(c.i32(r + offDx + 4), 0);
+  EXPECT_EQ(c.i32(r + offDx + 8), 0);  // the second unit of the pair
+  EXPECT_GT(c.i32(r + offDx + 12), 0);
 }
 
 TEST_F(EnhMetaTest, OutlinedTextIsAFilledPath) {
