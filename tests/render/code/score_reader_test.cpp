@@ -78,6 +78,8 @@ TEST(ScoreReader, TupletsScaleDurationsAndRoundTheGrid) {
         std::vector<double> lengths;
         long long endGrid;
     };
+    // Digit codes: BOX DRAWINGS LIGHT VERTICAL AND LEFT (1), ... LIGHT VERTICAL AND RIGHT (0),
+    // ... DOUBLE DOWN AND RIGHT (9).
     const Case cases[] = {
         {U"Tz1z2Vz3", 3, {8.0 / 3, 8.0 / 3, 8.0 / 3}, 80},
         {U"Tz1Vz2", 2, {6, 6}, 120},
@@ -154,7 +156,7 @@ TEST(ScoreReader, BarRepeatAndMultiBarRest) {
     };
     const Case cases[] = {
         {U"1 2 / \u250C /", 16},  // BOX DRAWINGS LIGHT DOWN AND RIGHT: the previous bar's length
-        {U"\u250C /", 32},        // before the first bar line
+        {U"\u250C /", 32},        // bar repeat before the first bar line
         {U"1 / K / \u250C", 1},   // after a bar that held no time
         {U"Tz1z2Vz3 / \u250C", 9},  // each 8/3 is rounded to 3 before summing
         {U"z1 \u03BD", 32},       // GREEK SMALL LETTER NU
