@@ -12,10 +12,10 @@ namespace {
 constexpr const char* kGeneralMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // Desktop drivers that either open at once or fail at once; jack is left out because it may
-// try to start a server.
+// try to start a server, and SDL needs its audio subsystem started by the host.
 const std::vector<std::string>& desktopDrivers()
 {
-    static const std::vector<std::string> drivers{"pipewire", "pulseaudio", "alsa", "sdl2", "oss"};
+    static const std::vector<std::string> drivers{"pipewire", "pulseaudio", "alsa", "oss"};
     return drivers;
 }
 

@@ -1,0 +1,117 @@
+#include "control/midi_file_writer.h"
+
+#include "control_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace cantivo::control {
+namespace {
+
+using testing::readBytes;
+using testing::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(PackVarLen, EncodesStandardQuantities)
+{
+    const struct {
+        std::uint32_t value;
+        Bytes bytes;
+    } cases[] = {
+        {0, {0x00}},
+        {0x7F, {0x7F}},
+        {0x80, {0x81, 0x00}},
+        {384, {0x83, 0x00}},
+        {0x3FFF, {0xFF, 0x7F}},
+        {0x4000, {0x81, 0x80, 0x00}},
+        {0x1FFFFF, {0xFF, 0xFF, 0x7F}},
+        {0x200000, {0x81, 0x80, 0x80, 0x00}},
+        {kMaxVarLen, {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const auto& c : cases) {
+        Bytes out;
+        EXPECT_TRUE(PackVarLen(c.value, out));
+        EXPECT_EQ(out, c.bytes) << c.value;
+    }
+}
+
+TEST(PackVarLen, RefusesValuesBeyondFourBytes)
+{
+    Bytes out{0x11};
+    EXPECT_FALSE(PackVarLen(kMaxVarLen + 1, out));
+    EXPECT_EQ(out, Bytes{0x11});
+}
+
+TEST(MidiFileWriter, WritesHeaderSettingsAndTrack)
+{
+    TempDir dir("cantivo_writer");
+    const std::string path = dir.file("a.mid");
+    MidiFileWriter writer;
+    ASSERT_TRUE(writer.OpenMidiFile(path));
+    EXPECT_TRUE(writer.AppendTimeSignature(3, 8));
+    EXPECT_TRUE(writer.AppendTempo(120));
+    EXPECT_TRUE(writer.AppendProgramChange(2, 40));
+    EXPECT_TRUE(writer.AppendNote(2, 0x3C, 0x64, 384));
+    writer.AppendEndOfTrack();
+    ASSERT_TRUE(writer.WriteTrackChunk());
+    ASSERT_TRUE(writer.CloseMidiFile());
+
+    const Bytes expected{
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0x80,
+        'M', 'T', 'r', 'k', 0, 0, 0, 31,
+        0x00, 0xFF, 0x58, 0x04, 3, 3, 36, 10,                // 3/8
+        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,            // 500,000 microseconds
+        0x00, 0xC1, 40,
+        0x00, 0x91, 0x3C, 0x64, 0x83, 0x00, 0x81, 0x3C, 0x64,
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST(MidiFileWriter, RefusesValuesThatWouldCorruptTheTrack)
+{
+    MidiFileWriter writer;
+    EXPECT_FALSE(writer.AppendTimeSignature(4, 3));
+    EXPECT_FALSE(writer.AppendTimeSignature(4, 0));
+    EXPECT_FALSE(writer.AppendTimeSignature(0, 4));
+    EXPECT_FALSE(writer.AppendTimeSignature(256, 4));
+    EXPECT_FALSE(writer.AppendTempo(0));
+    EXPECT_FALSE(writer.AppendTempo(-5));
+    EXPECT_FALSE(writer.AppendTempo(3));   // 20,000,000 does not fit three bytes
+    EXPECT_FALSE(writer.AppendProgramChange(0, 1));
+    EXPECT_FALSE(writer.AppendProgramChange(17, 1));
+    EXPECT_FALSE(writer.AppendProgramChange(1, 128));
+    EXPECT_FALSE(writer.AppendNote(1, 128, 100, 48));
+    EXPECT_FALSE(writer.AppendNote(1, -1, 100, 48));
+    EXPECT_FALSE(writer.AppendNote(1, 60, 128, 48));
+    EXPECT_FALSE(writer.AppendNote(1, 60, 100, kMaxVarLen + 1));
+    EXPECT_TRUE(writer.track().empty());
+}
+
+TEST(MidiFileWriter, LargeNumeratorKeepsItsClockByte)
+{
+    MidiFileWriter writer;
+    ASSERT_TRUE(writer.AppendTimeSignature(30, 4));
+    EXPECT_EQ(writer.track()[6], 0xFF);
+}
+
+TEST(MidiFileWriter, UnopenablePathFails)
+{
+    TempDir dir("cantivo_writer_bad");
+    MidiFileWriter writer;
+    EXPECT_FALSE(writer.OpenMidiFile(dir.file("missing/sub/a.mid")));
+    EXPECT_FALSE(writer.OpenMidiFile(""));
+    EXPECT_FALSE(writer.isOpen());
+}
+
+TEST(MidiFileWriter, DiscardRemovesTheUnfinishedFile)
+{
+    TempDir dir("cantivo_writer_discard");
+    const std::string path = dir.file("a.mid");
+    MidiFileWriter writer;
+    ASSERT_TRUE(writer.OpenMidiFile(path));
+    writer.Discard();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+} // namespace
+} // namespace cantivo::control
