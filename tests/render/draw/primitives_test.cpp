@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace cantivo::render::draw {
 namespace {
 
@@ -131,6 +133,53 @@ TEST(DisplayListReplay, SkipsUnreadableLinesAndIgnoresUnknownOnes)
     ASSERT_EQ(t.calls.size(), 2u);
     EXPECT_EQ(DrawStrItems(ctx, t, QString()), 0);
     EXPECT_EQ(t.calls.size(), 2u);
+}
+
+// Stored lists come back from document files; a damaged one must never crash the replay.
+TEST(DisplayListReplay, DamagedListsAreReplayedSafely)
+{
+    DrawingContext recording;
+    NullDrawTarget null;
+    recording.RecordFirstBar = 1;
+    recording.beginRecording();
+    drawEverything(recording, null);
+    const QString list = recording.endRecording();
+
+    const QString pieces[] = {QStringLiteral("<p>"), QStringLiteral("\r\n"), QStringLiteral("9"),
+                              QStringLiteral("-"), QStringLiteral("e40"), QStringLiteral("%"),
+                              QStringLiteral("."), QStringLiteral("DT"), QString(QChar(0xd800))};
+    std::mt19937 random(11);
+    for (int round = 0; round < 600; ++round) {
+        QString damaged = list;
+        const int edits = 1 + int(random() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const qsizetype at = qsizetype(random() % quint32(damaged.size() + 1));
+            switch (random() % 3) {
+            case 0: damaged.remove(at, 1 + qsizetype(random() % 8)); break;
+            case 1: damaged.insert(at, pieces[random() % std::size(pieces)]); break;
+            default: damaged.truncate(at); break;
+            }
+        }
+        DrawingContext ctx;
+        ctx.RecordFirstBar = 1;
+        ctx.barNumbers.interval = 1;
+        const auto replay = [&](DrawTarget& target) {
+            try {
+                DrawStrItems(ctx, target, damaged);
+            } catch (const DrawError&) {
+                // A damaged font name or size is a drawing error, reported to the caller.
+            }
+        };
+        if (round % 20 == 0) {
+            QImage page = whitePage(120, 80);
+            QPainter painter(&page);
+            PainterTarget target(painter);
+            replay(target);
+        } else {
+            CapturingTarget target;
+            replay(target);
+        }
+    }
 }
 
 TEST(DisplayListReplay, ReplayRestoresTheRecordedTextStyle)
