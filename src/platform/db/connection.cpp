@@ -28,8 +28,8 @@ void Connection::close() {
   if (handle_ == nullptr) return;
   for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
   cache_.clear();
-  // All statements are finalized, so the close cannot be refused as busy.
-  sqlite3_close(handle_);
+  // A statement still in use keeps the engine handle until it is finalized.
+  sqlite3_close_v2(handle_);
   handle_ = nullptr;
   std::lock_guard lock(registryMutex());
   registry().erase(registryKey_);
@@ -52,23 +52,36 @@ void Connection::fail(int rc, const std::string& what) const {
   throw DbError(ErrorCode::kEngine, message);
 }
 
-sqlite3_stmt* Connection::prepared(const std::string& sql) {
+sqlite3_stmt* Connection::acquire(const std::string& sql) {
   sqlite3* db = handle();
   auto it = cache_.find(sql);
-  if (it != cache_.end()) return it->second;
+  if (it != cache_.end()) {
+    sqlite3_stmt* stmt = it->second;
+    cache_.erase(it);
+    return stmt;
+  }
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
-  if (rc != SQLITE_OK) fail(rc, "prepare");
-  cache_.emplace(sql, stmt);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    fail(rc, "prepare");
+  }
   return stmt;
 }
 
-Statement::Statement(Connection& c, const std::string& sql) : conn_(c), stmt_(c.prepared(sql)) {}
-
-Statement::~Statement() {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
+void Connection::release(const std::string& sql, sqlite3_stmt* stmt) {
+  if (handle_ != nullptr) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_.emplace(sql, stmt).second) return;
+  }
+  sqlite3_finalize(stmt);
 }
+
+Statement::Statement(Connection& c, const std::string& sql)
+    : conn_(c), sql_(sql), stmt_(c.acquire(sql)) {}
+
+Statement::~Statement() { conn_.release(sql_, stmt_); }
 
 Statement& Statement::bind(int index, const Value& v) {
   int rc = SQLITE_OK;

@@ -26,7 +26,10 @@ class Connection {
   sqlite3* handle() const;  // kObjectClosed once closed
   const std::string& path() const { return path_; }
 
-  sqlite3_stmt* prepared(const std::string& sql);
+  // A prepared statement for sql, from the cache when one is free; give it back with
+  // release() once reset. Two users of the same text at once get separate statements.
+  sqlite3_stmt* acquire(const std::string& sql);
+  void release(const std::string& sql, sqlite3_stmt* stmt);
 
   // Raises a DbError for an engine result that is not success.
   [[noreturn]] void fail(int rc, const std::string& what) const;
@@ -58,6 +61,7 @@ class Statement {
 
  private:
   Connection& conn_;
+  std::string sql_;
   sqlite3_stmt* stmt_;
 };
 

@@ -346,6 +346,20 @@ TEST_F(RecordsetTest, WrittenValuesTakeTheFieldKind) {
   EXPECT_EQ(keysOf(Query().where("fb", Op::kEq, true)).size(), 1u);
 }
 
+TEST_F(RecordsetTest, AnyNonZeroStoredInAYesNoFieldReadsTrue) {
+  // The same table seen with fc as a yes/no field, as a file written by another tool.
+  static constexpr FieldDef kFlagFields[] = {{"bh", FieldType::kAutoNumber}, {"fc", FieldType::kBoolean}};
+  static const TableDef kFlags{"mem", kFlagFields};
+  for (int stored : {1, 5, -1, 0}) {
+    Recordset rs(db(), kRows, Query().top(1));
+    rs.addNew();
+    rs.set("fc", stored);
+    rs.update();
+    Recordset flags(db(), kFlags, Query().where("bh", Op::kEq, *rs.lastModified()));
+    EXPECT_EQ(flags.value("fc"), Value(stored != 0)) << stored;
+  }
+}
+
 TEST_F(RecordsetTest, MoveToKeyFindsOnlyMembersOfTheSet) {
   const auto keys = addRows({1, 2, 3});
   Recordset rs(db(), kRows, Query().where("y", Op::kGe, 2));
