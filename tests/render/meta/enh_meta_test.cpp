@@ -8,6 +8,7 @@
 
 #include "meta_test_support.h"
 #include "render/draw/gdip_layer.h"
+#include "render/draw/primitives.h"
 #include "render/draw/text_font.h"
 
 namespace cantivo::render::meta {
@@ -336,6 +337,33 @@ TEST_F(EnhMetaTest, SlursArePenCurvesAndErrorsAreSkipped) {
   EXPECT_EQ(count(c, emf::RecordType::ExtTextOutW), 0u);
   EXPECT_EQ(count(c, emf::RecordType::StretchDiBits), 0u);
   EXPECT_EQ(c.u16(56), 2u);
+}
+
+// The primitives in metafile output mode: slurs come out as pen curves although the screen
+// shows crescents, and "Text2Curve" decides between outlines and text records.
+TEST_F(EnhMetaTest, PrimitivesInMetafileOutputMode) {
+  draw::DrawingContext ctx;
+  ctx.MetaOutputMode = 1;
+  ctx.metafileTarget = &meta_;
+  draw::NullDrawTarget screen;
+  // A recorder that is not open takes the figures without writing anything.
+  draw::DrawBezier(ctx, screen, 150, 750, 450, 450, 750, 750, 0);
+  EXPECT_EQ(entries(), 0);
+
+  const EmfContents plain = recordPage([&](EnhMeta&) {
+    draw::DrawBezier(ctx, screen, 150, 750, 450, 450, 750, 750, 0);
+    draw::DrawAntiAliasText(ctx, screen, "Allegro", 300, 300, 1, 1, kFamily, 12, 0);
+  });
+  EXPECT_EQ(count(plain, emf::RecordType::PolyBezier16), 1u);
+  EXPECT_EQ(count(plain, emf::RecordType::FillPath), 0u);
+  EXPECT_EQ(count(plain, emf::RecordType::ExtTextOutW), 1u);
+
+  ctx.TextAsCurves = true;
+  const EmfContents curves = recordPage([&](EnhMeta&) {
+    draw::DrawAntiAliasText(ctx, screen, "Allegro", 300, 300, 1, 1, kFamily, 12, 0);
+  });
+  EXPECT_EQ(count(curves, emf::RecordType::ExtTextOutW), 0u);
+  EXPECT_EQ(count(curves, emf::RecordType::FillPath), 1u);
 }
 
 TEST_F(EnhMetaTest, PictureBoxIsRoundedToWholeTwipsFirst) {
