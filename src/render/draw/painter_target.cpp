@@ -2,6 +2,7 @@
 
 #include "render/draw/text_font.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace cantivo::render::draw {
@@ -61,8 +62,25 @@ void PainterTarget::drawText(const TextRun& run)
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setPen(QColor::fromRgba(run.argb));
-    const TextFont font = TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
-    painter_.drawGlyphRun(run.baseline, font.glyphRun(run.text));
+    const QPaintEngine* engine = painter_.paintEngine();
+    const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
+    if (type == QPaintEngine::Raster || type == QPaintEngine::Pdf) {
+        const TextFont font = TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
+        painter_.drawGlyphRun(run.baseline, font.glyphRun(run.text));
+        return;
+    }
+    // Engines that write text by name (SVG) get a named font; its size in points is the
+    // pixel size at the device's resolution.
+    QFont font(run.family);
+    const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 96;
+    font.setPointSizeF(run.pixelSize * 72.0 / (dpi > 0 ? dpi : 96));
+    font.setBold(run.bold);
+    font.setItalic(run.italic);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    painter_.setFont(font);
+    painter_.drawText(run.baseline, run.text);
 }
 
 void PainterTarget::drawImage(const QImage& image, const QRectF& targetPixels)
