@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,15 +11,6 @@
 #include "platform/emf/emf_test_reader.h"
 
 namespace cantivo::testing {
-
-// Fonts and images need a GUI application; one for the whole test program.
-inline void ensureGuiApp() {
-  if (QGuiApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "meta_test";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
 
 inline std::vector<std::uint8_t> fileBytes(const QString& path) {
   QFile f(path);
@@ -34,7 +24,6 @@ inline EmfContents readEmfFile(const QString& path) { return readEmf(fileBytes(p
 class MetaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureGuiApp();
     ASSERT_TRUE(dir_.isValid());
   }
   QString path(const QString& name) const { return dir_.filePath(name); }
