@@ -55,7 +55,9 @@ constexpr FieldDef kPlaylistFields[] = {
 };
 
 const db::TableDef kHeader{"header", kHeaderFields};
-const db::TableDef kMem{"mem", kMemFields};
+// The compositor and the record operations select a page's records.
+constexpr std::string_view kMemIndexed[] = {"p"};
+const db::TableDef kMem{"mem", kMemFields, kMemIndexed};
 const db::TableDef kTract{"tract", kTractFields};
 const db::TableDef kPlaylist{"playlist", kPlaylistFields};
 

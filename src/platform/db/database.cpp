@@ -99,6 +99,9 @@ detail::Connection& Database::connection() const {
 }
 
 void Database::createTable(const TableDef& table) {
+  for (std::string_view field : table.indexed) {
+    if (!table.find(field)) throw DbError(ErrorCode::kUnknownField, "no field " + std::string(field));
+  }
   std::string sql = "CREATE TABLE " + detail::quoteName(std::string(table.name)) + " (";
   bool first = true;
   for (const FieldDef& f : table.fields) {
@@ -121,6 +124,13 @@ void Database::createTable(const TableDef& table) {
   }
   sql += ")";
   detail::Statement(connection(), sql).run();
+  for (std::string_view field : table.indexed) {
+    const std::string index = std::string(table.name) + "_" + std::string(field);
+    detail::Statement(connection(), "CREATE INDEX " + detail::quoteName(index) + " ON " +
+                                         detail::quoteName(std::string(table.name)) + " (" +
+                                         detail::quoteName(std::string(field)) + ")")
+        .run();
+  }
 }
 
 std::vector<std::string> Database::tableNames() const {

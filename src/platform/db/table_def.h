@@ -34,6 +34,8 @@ struct FieldDef {
 struct TableDef {
   std::string_view name;
   std::span<const FieldDef> fields;
+  // Fields with an index of their own, for the selections made most often.
+  std::span<const std::string_view> indexed = {};
 
   const FieldDef* find(std::string_view field) const;  // exact name, nullptr when absent
   const FieldDef* autoNumber() const;                  // the key field, nullptr when none

@@ -81,6 +81,11 @@ TEST_F(DbTest, ListsTablesAndFieldsInFileOrder) {
   EXPECT_EQ(db().tableNames(), (std::vector<std::string>{"mem", "tract"}));
   EXPECT_EQ(db().fieldNames("tract"), (std::vector<std::string>{"n", "q"}));
   EXPECT_TRUE(db().fieldNames("nosuch").empty());
+
+  static constexpr FieldDef kFields[] = {{"a", FieldType::kInteger}};
+  static constexpr std::string_view kBadIndex[] = {"b"};
+  EXPECT_EQ(errorOf([&] { db().createTable(TableDef{"bad", kFields, kBadIndex}); }), 3265);
+  EXPECT_EQ(db().tableNames().size(), 2u) << "a refused table is not half made";
 }
 
 TEST(LikePattern, MapsWildcardsAndEscapesTheEngineOnes) {
