@@ -46,14 +46,27 @@ struct FaceKey {
 
 size_t qHash(const FaceKey& key, size_t seed = 0) { return qHashMulti(seed, key.family, key.bold, key.italic); }
 
+QString installedFamily(const QStringList& families, const QString& family)
+{
+    for (const QString& f : families) {
+        if (f.compare(family, Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    return {};
+}
+
+// The installed family of a name, or of the first installed family that the program set as
+// its substitute (e.g. a metric-compatible stand-in); empty when there is none.
 QString installedFamily(const QString& family)
 {
     if (family.isEmpty())
         return {};
     const QStringList families = QFontDatabase::families();
-    for (const QString& f : families) {
-        if (f.compare(family, Qt::CaseInsensitive) == 0)
-            return f;
+    if (QString found = installedFamily(families, family); !found.isEmpty())
+        return found;
+    for (const QString& substitute : QFont::substitutes(family)) {
+        if (QString found = installedFamily(families, substitute); !found.isEmpty())
+            return found;
     }
     return {};
 }

@@ -17,7 +17,8 @@ namespace cantivo::render::draw {
 class TextFont {
 public:
     // Throws DrawError "Font Family Not Found" when no installed family has this name
-    // (compared case-insensitively); there is no silent substitute.
+    // (compared case-insensitively) and none of the substitutes the program set for it with
+    // QFont::insertSubstitution is installed; there is no silent substitute.
     static TextFont find(const QString& family, qreal pixelSize, bool bold, bool italic);
 
     QString familyName() const;

@@ -302,6 +302,19 @@ TEST(GdipText, MissingFamilyOrSizeFailsBeforeDrawing)
     EXPECT_NO_THROW(gdip_DrawText(ctx, target, QStringLiteral("1"), 0, 0, 1, 1, QStringLiteral("liberation sans"), 60, 0, 0));
 }
 
+TEST(GdipText, FamiliesTheProgramSubstitutesAreFound)
+{
+    QFont::insertSubstitution(QStringLiteral("Draw Test Alias"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Draw Test Dead Alias"), QStringLiteral("No Such Family 9z"));
+    DrawingContext ctx;
+    const TextRun run = textRunFor(ctx, QStringLiteral("3"), 0, 0, 1, 1, QStringLiteral("Draw Test Alias"), 10, 0, 0);
+    EXPECT_EQ(run.family, kSerif);
+    EXPECT_THROW(textRunFor(ctx, QStringLiteral("3"), 0, 0, 1, 1, QStringLiteral("Draw Test Dead Alias"), 10, 0, 0),
+                 DrawError);
+    QFont::removeSubstitutions(QStringLiteral("Draw Test Alias"));
+    QFont::removeSubstitutions(QStringLiteral("Draw Test Dead Alias"));
+}
+
 TEST(GdipPicture, StretchesIntoAWholePixelBox)
 {
     QTemporaryDir dir;
