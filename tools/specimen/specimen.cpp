@@ -1,0 +1,152 @@
+// Renders a specimen of every glyph of Cantivo's fonts and a few lines of notation to PNG.
+// Usage: cantivo_specimen <specimen.png> [<score.png>]
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include "render/fonts/notation_fonts.h"
+
+namespace {
+
+using cantivo::render::glyphFont;
+
+constexpr int kCellWidth = 92;
+constexpr int kCellHeight = 132;
+constexpr int kColumns = 16;
+constexpr double kGlyphPoints = 28;
+
+QString characterList(const QRawFont& raw) {
+  QString chars;
+  for (char32_t code = 0x20; code < 0xFFFF; ++code) {
+    if (code >= 0xD800 && code < 0xE000) continue;
+    if (raw.supportsCharacter(QChar(static_cast<char16_t>(code)))) chars += QChar(static_cast<char16_t>(code));
+  }
+  return chars;
+}
+
+// One block per font: a title and a cell per character with the cell's top, baseline and
+// bottom lines, the advance in red (a red tick alone marks a glyph without advance).
+int drawFontBlock(QPainter& p, int top, const QString& family, const QString& path) {
+  const QFont font = glyphFont(family, kGlyphPoints);
+  const QRawFont raw(path, font.pointSizeF() * 96.0 / 72.0);
+  const QString chars = characterList(raw);
+  p.setPen(Qt::black);
+  p.setFont(QFont("Liberation Sans", 11, QFont::Bold));
+  p.drawText(12, top + 18, QStringLiteral("%1  (%2 characters)").arg(family).arg(chars.size()));
+  top += 26;
+  const QFontMetricsF fm(font, p.device());
+  const double scale = std::min(1.0, (kCellHeight - 22) / fm.height());
+  const QFont cellFont = glyphFont(family, kGlyphPoints * scale);
+  const QFontMetricsF cm(cellFont, p.device());
+  for (int i = 0; i < chars.size(); ++i) {
+    const int cx = 12 + (i % kColumns) * kCellWidth;
+    const int cy = top + (i / kColumns) * kCellHeight;
+    p.setPen(QColor(200, 200, 200));
+    p.drawRect(cx, cy, kCellWidth - 4, kCellHeight - 4);
+    const double left = cx + 24;
+    const double cellTop = cy + 4;
+    const double baseline = cellTop + cm.ascent();
+    p.setPen(QColor(140, 180, 255));
+    p.drawLine(QPointF(cx + 2, cellTop), QPointF(cx + kCellWidth - 6, cellTop));
+    p.drawLine(QPointF(cx + 2, baseline), QPointF(cx + kCellWidth - 6, baseline));
+    p.drawLine(QPointF(cx + 2, cellTop + cm.height()), QPointF(cx + kCellWidth - 6, cellTop + cm.height()));
+    const double advance = cm.horizontalAdvance(chars[i]);
+    p.setPen(QColor(230, 60, 60));
+    p.drawLine(QPointF(left, baseline + 3), QPointF(left, baseline - 3));
+    p.drawLine(QPointF(left + advance, baseline + 3), QPointF(left + advance, baseline - 3));
+    p.setFont(cellFont);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(left, baseline), QString(chars[i]));
+    p.setFont(QFont("Liberation Sans", 7));
+    p.setPen(QColor(90, 90, 90));
+    p.drawText(cx + 4, cy + kCellHeight - 9, QStringLiteral("U+%1").arg(chars[i].unicode(), 4, 16, QChar('0')).toUpper());
+  }
+  return top + ((chars.size() + kColumns - 1) / kColumns) * kCellHeight + 16;
+}
+
+bool renderSpecimen(const QString& out, const QString& fontDir) {
+  QImage image(kColumns * kCellWidth + 24, 3200, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  image.fill(Qt::white);
+  int bottom = 0;
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    int top = 8;
+    for (const auto& face : cantivo::render::kNotationFontFaces) {
+      top = drawFontBlock(p, top, face.family, fontDir + "/" + face.fileName);
+    }
+    bottom = top;
+  }
+  return image.copy(0, 0, image.width(), bottom).save(out);
+}
+
+// Score text set straight in the score font, as the editor shows it, at two sizes, with the
+// "ZUvo2" dynamics and tempo, the "ZAzi" title-block key and the "Zazi_A" key sign.
+bool renderScore(const QString& out) {
+  QImage image(1200, 700, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setPen(Qt::black);
+  const auto text = [&p](const QString& family, double points, double x, double top, const QString& s) {
+    const QFont font = glyphFont(family, points);
+    p.setFont(font);
+    p.drawText(QPointF(x, top + QFontMetricsF(font, p.device()).ascent()), s);
+  };
+  text("ZAzi", 16, 40, 0, QString::fromUtf8("1=<F   kb"));
+  text("ZUvo2", 14, 40, 34, QString::fromUtf8("j=96   e"));
+  text("Zazi_A", 16, 300, 0, QString::fromUtf8(";1=DK?-5=@81L"));
+  const QStringList lines = {
+      QString::fromUtf8("ΚΒ  1  2  3  4  /  5  ;  z6  5  :  /  z1z2  z3z4  8z1z7  6  /  5  :  :  0  ?"),
+      QString::fromUtf8("3  3  4  5  /  5  4  3  2  /  1  1  2  3  /  3;  x2  2  :  \""),
+      QString::fromUtf8("[  z1z1 z5z5  z6z6  5  /  <4  >7  |7  *5  /  9z1;x2  (3  x5x6x7x1  8v5  ]"),
+      QString::fromUtf8("Kd5  g1  f2  h3  /  ┌  /  ν  €  μ  {  o  ←  ↑  →  /  ZΣ  j  k  λ"),
+  };
+  double top = 60;
+  for (const QString& line : lines) {
+    text("rododudarodo", 16, 30, top, line);
+    top += QFontMetricsF(glyphFont("rododudarodo", 16), p.device()).height() * 0.75;
+  }
+  text("rododudarodo", 24, 30, top, lines[0]);
+  top += QFontMetricsF(glyphFont("rododudarodo", 24), p.device()).height() * 0.75;
+  text("rododudarodo", 10, 30, top, lines[2]);
+  p.end();
+  return image.save(out);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QGuiApplication app(argc, argv);
+  QTextStream err(stderr);
+  if (argc < 2) {
+    err << "usage: cantivo_specimen <specimen.png> [<score.png>]\n";
+    return 2;
+  }
+  const QString fontDir = cantivo::render::notationFontDir();
+  const auto registration = cantivo::render::registerNotationFonts(fontDir);
+  if (!registration.ok()) {
+    err << registration.error << '\n';
+    return 1;
+  }
+  if (!renderSpecimen(QString::fromLocal8Bit(argv[1]), fontDir)) {
+    err << "cannot write " << argv[1] << '\n';
+    return 1;
+  }
+  if (argc > 2 && !renderScore(QString::fromLocal8Bit(argv[2]))) {
+    err << "cannot write " << argv[2] << '\n';
+    return 1;
+  }
+  return 0;
+}
