@@ -37,6 +37,9 @@ bool isPowerOfTwo(int v)
     return v > 0 && (v & (v - 1)) == 0;
 }
 
+// The control whose worker runs on this thread, if any.
+thread_local const CTessitorCtrl* workerOwner = nullptr;
+
 std::unique_ptr<synth::MidiOut> makeFluidSynth()
 {
     return std::make_unique<synth::FluidSynthOut>();
@@ -113,6 +116,9 @@ bool CTessitorCtrl::init()
 
 bool CTessitorCtrl::fini()
 {
+    // The worker cannot wait for itself to end.
+    if (onWorkerThread())
+        return false;
     stopWorker();
     std::lock_guard lock(deviceMutex_);
     if (device_) {
@@ -155,6 +161,8 @@ Status CTessitorCtrl::playmusic()
     if (btim_ <= 0 || !isLiveChannel(tract_) || !isDataByte(vol_) || !isDataByte(q_) || diao_ < kMinDiao
         || diao_ > kMaxDiao)
         return Status::InvalidArg;
+    if (onWorkerThread())
+        return Status::Fail;
     stopWorker();
     return startWorker(PlayMode::Live, nullptr);
 }
@@ -174,6 +182,8 @@ Status CTessitorCtrl::MakeMIDIFile()
         report({kConversionFailed, kMessageCaption, MessageKind::Information});
         return Status::InvalidArg;
     }
+    if (onWorkerThread())
+        return Status::Fail;
     // The previous worker may still hold a file; it is cancelled before this one is opened.
     stopWorker();
     auto writer = std::make_unique<MidiFileWriter>();
@@ -209,6 +219,7 @@ Status CTessitorCtrl::startWorker(PlayMode mode, std::unique_ptr<MidiFileWriter>
     run_.rearm();
     try {
         worker_ = std::thread([this, context = std::move(context)] {
+            workerOwner = this;
             PlayScoreThread(*context);
             {
                 std::lock_guard lock(workerMutex_);
@@ -231,6 +242,11 @@ void CTessitorCtrl::stopWorker()
     run_.cancel();
     worker_.join();
     run_.rearm();
+}
+
+bool CTessitorCtrl::onWorkerThread() const
+{
+    return workerOwner == this;
 }
 
 bool CTessitorCtrl::workerActive() const

@@ -115,6 +115,8 @@ private:
     Status sendLive(std::uint8_t status, int data1, int data2);
     Status startWorker(PlayMode mode, std::unique_ptr<MidiFileWriter> writer);
     void stopWorker();
+    // True inside this control's worker, e.g. in a message handler it calls.
+    bool onWorkerThread() const;
     void report(const ControlMessage& message);
     void sendToDevice(synth::ShortMessage message);
     Status getProperty(const DispatchEntry& entry, Variant* result) const;

@@ -492,3 +492,32 @@ TEST_F(ConversionTest, FileModeAlsoSendsTheLiveProgramChange)
 
 } // namespace
 } // namespace cantivo::control
+
+namespace cantivo::control {
+namespace {
+
+TEST(Control, HandlerOnTheWorkerCannotRestartOrJoinIt)
+{
+    TempDir dir("cantivo_control_reentry");
+    CTessitorCtrl ctrl(testing::recorderFactory(std::make_shared<RecordingMidiOut>()));
+    std::vector<Status> restarted;
+    std::vector<bool> finished;
+    ctrl.setMessageHandler([&](const ControlMessage&) {
+        restarted.push_back(ctrl.playmusic());
+        restarted.push_back(ctrl.MakeMIDIFile());
+        finished.push_back(ctrl.fini());
+    });
+    ctrl.setTract(1);
+    ctrl.setFilename(dir.file("a.mid"));
+    ctrl.setPlay(1);
+    ctrl.startplay();
+    ASSERT_EQ(ctrl.MakeMIDIFile(), Status::Ok);
+    ASSERT_TRUE(ctrl.waitForWorker(10s));
+    EXPECT_EQ(restarted, (std::vector<Status>{Status::Fail, Status::Fail}));
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    // From the host's own thread the same calls work again.
+    EXPECT_TRUE(ctrl.fini());
+}
+
+} // namespace
+} // namespace cantivo::control
