@@ -3,7 +3,6 @@
 #include "shell/dialogs/number_input.h"
 #include "shell/dialogs/widget_captions.h"
 #include "shell/lang/caption_translation.h"
-#include "shell/lang/current_language.h"
 #include "shell/lang/language_service.h"
 
 #include <QLabel>
@@ -35,10 +34,6 @@ QPushButton* button(QDialog& dialog, const char* name, const char* key, QRect ge
 
 }  // namespace
 
-void ShowPlainMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, lang::GetLangText("Msg_Tips"), text);
-}
-
 frmInput::frmInput(DialogMailbox& mailbox, const lang::LanguageService& lang, QWidget* owner)
     : QDialog(owner), mailbox_(mailbox), lang_(lang) {
   setObjectName("frmInput");
@@ -65,7 +60,12 @@ frmInput::frmInput(DialogMailbox& mailbox, const lang::LanguageService& lang, QW
 void frmInput::okClicked() {
   const std::optional<qint16> number = ParseInputNumber(Text1->text());
   if (!number) {
-    notify_(this, lang_.GetLangText("Err_InputInvalid"));
+    const QString text = lang_.GetLangText("Err_InputInvalid");
+    if (notify_) {
+      notify_(this, text);
+    } else {
+      QMessageBox::information(this, lang_.GetLangText("Msg_Tips"), text);
+    }
     return;
   }
   mailbox_.number = *number;

@@ -16,9 +16,8 @@ class LanguageService;
 
 namespace cantivo::dialogs {
 
-// Shows a plain message (the invalid-number notice); replaceable so tests need no modal box.
+// Shows the invalid-number notice; by default a plain message box titled "Msg_Tips".
 using MessageNotifier = std::function<void(QWidget* parent, const QString& text)>;
-void ShowPlainMessage(QWidget* parent, const QString& text);
 
 // The number box. Constructing it is its load step: caption and prompt from the mailbox text,
 // entry from the mailbox number, captions translated. OK stores the number and "OK"; Cancel
@@ -42,7 +41,7 @@ class frmInput : public QDialog {
  private:
   DialogMailbox& mailbox_;
   const lang::LanguageService& lang_;
-  MessageNotifier notify_ = ShowPlainMessage;
+  MessageNotifier notify_;
 };
 
 // The text box, the same protocol with the mailbox string; the entry starts fully selected.
