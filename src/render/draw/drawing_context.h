@@ -28,6 +28,8 @@ struct ZoomFactor {
 struct DrawingContext {
     // The fixed reference screen: 96 dpi.
     static constexpr float kTwipsPerPixel = 15;
+    // Room a first recording starts with; the buffer grows past it when a record needs more.
+    static constexpr qsizetype kInitialListCapacity = 64 * 1024;
 
     // True while a record's display list is being recorded into DisplayListBuffer.
     bool DisplayListRecording = false;
@@ -66,6 +68,8 @@ struct DrawingContext {
     // Starts recording a record's list (position 1).
     void beginRecording()
     {
+        if (DisplayListBuffer.capacity() < kInitialListCapacity)
+            DisplayListBuffer.reserve(kInitialListCapacity);
         DisplayListBuffer.truncate(0);
         DisplayListRecording = true;
     }
