@@ -72,6 +72,28 @@ TEST(WidgetTranslation, WidgetTreeGoesFromOneLanguageToTheOther) {
   EXPECT_EQ(form.windowTitle(), QString::fromUtf8("打印设置"));
 }
 
+TEST(WidgetTranslation, ShippedLanguagesTranslateAFormBothWays) {
+  const QString folder = QStringLiteral(CANTIVO_SOURCE_DIR "/resources/lang/");
+  lang::LanguageService zh, en;
+  ASSERT_TRUE(zh.LoadLanguageFile(folder + QString::fromUtf8("简体中文/language.ini")));
+  ASSERT_TRUE(en.LoadLanguageFile(folder + "English/language.ini"));
+  QDialog form;
+  form.setWindowTitle("PrintSetting");
+  auto* ok = new QPushButton("OK", &form);
+  auto* fit = new QCheckBox("SuitPaper", &form);
+  for (int round = 0; round < 2; ++round) {
+    ApplyLangToForm(form, zh);
+    EXPECT_EQ(form.windowTitle(), zh.GetLangText("PrintSetting"));
+    EXPECT_EQ(ok->text(), QString::fromUtf8("确定"));
+    EXPECT_EQ(fit->text(), zh.GetLangText("SuitPaper"));
+    ApplyLangToForm(form, en);
+    EXPECT_EQ(form.windowTitle(), en.GetLangText("PrintSetting"));
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(fit->text(), en.GetLangText("SuitPaper"));
+  }
+  EXPECT_NE(zh.GetLangText("SuitPaper"), en.GetLangText("SuitPaper"));
+}
+
 TEST(WidgetTranslation, MainWindowKindsAndTabLabels) {
   const WidgetCaptionAccess access;
   QWidget main;

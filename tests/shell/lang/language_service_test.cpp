@@ -69,7 +69,7 @@ TEST(LanguageService, LoadingReplacesThePools) {
   const QString path = dir.filePath("language.ini");
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("OK=\xC8\xB7\xB6\xA8\r\n\"Msg_Q=Yes, really\"\r\n");  // GBK
+  file.write("OK=\xC8\xB7\xB6\xA8\r\n\"Msg_Q=Yes, really\"\r\nMsg_A=one, two\n");  // GBK
   file.close();
 
   LanguageService lang;
@@ -77,6 +77,8 @@ TEST(LanguageService, LoadingReplacesThePools) {
   ASSERT_TRUE(lang.LoadLanguageFile(path));
   EXPECT_EQ(lang.GetLangText("OK"), QString::fromUtf8("确定"));
   EXPECT_EQ(lang.GetLangText("Msg_Q"), "Yes, really");
+  EXPECT_EQ(lang.GetLangText("Msg_A"), "one");
+  EXPECT_TRUE(lang.pool(LangPool::General).endsWith("#two#"));
   EXPECT_EQ(lang.GetLangText("Old"), "Old");
 
   EXPECT_FALSE(lang.LoadLanguageFile(dir.filePath("absent.ini")));

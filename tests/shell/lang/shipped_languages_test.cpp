@@ -51,6 +51,7 @@ QSet<QString> keysUsedInSource() {
   static const QRegularExpression patterns[] = {
       QRegularExpression(R"re(GetLangText\(\s*(?:QStringLiteral\(|u)?"([^"\\]+)")re"),
       QRegularExpression(R"re(LangKey\(\s*"([^"\\]+)"\s*\))re"),
+      QRegularExpression(R"re(FindLangText\([^,()]+,\s*(?:QStringLiteral\(|u)?"([^"\\]+)")re"),
       QRegularExpression(R"re("((?:Err|Msg|Tip|Cap)_[A-Za-z0-9_]+)")re"),
   };
   QSet<QString> keys;
