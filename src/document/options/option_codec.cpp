@@ -14,7 +14,7 @@ constexpr int kVerPad = 17;
 // An integer option: empty or unreadable text keeps the default.
 int readInt(const std::string& field, int fallback) {
   double d = 0;
-  if (!db::parseNumber(field, d)) return fallback;
+  if (!db::parseNumber(field, d) || !std::isfinite(d)) return fallback;
   d = std::nearbyint(d);
   if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return fallback;
   return static_cast<int>(d);
