@@ -80,6 +80,11 @@ PlaceholderTitle TitleTextsForLang(const LanguageService& lang) {
           ExpandLineBreaks(lang.GetLangText("HereCopyRight"))};
 }
 
+void UpdateTitleForLang(const LanguageService& lang,
+                        const std::function<void(const PlaceholderTitle&)>& writeHeader) {
+  writeHeader(TitleTextsForLang(lang));
+}
+
 QString LanguageFont(const LanguageService& lang, const QString& key, const QString& fontList) {
   const QString font = lang.GetLangText(key);
   if (font.isEmpty() || !fontList.contains(font, Qt::CaseSensitive)) return kFallbackFont;

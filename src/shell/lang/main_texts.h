@@ -42,6 +42,9 @@ struct PlaceholderTitle {
   QString copyright;
 };
 PlaceholderTitle TitleTextsForLang(const LanguageService& lang);
+// Hands those texts to the writer of the current document's `header` row (`name`, `copyright`).
+void UpdateTitleForLang(const LanguageService& lang,
+                        const std::function<void(const PlaceholderTitle&)>& writeHeader);
 
 inline constexpr char kFallbackFont[] = "Times New Roman";
 

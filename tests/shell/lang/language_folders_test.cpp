@@ -95,7 +95,8 @@ TEST(MainTexts, SymbolSetsTipsTitlesAndFonts) {
   EXPECT_EQ(newTip, "New");
   EXPECT_EQ(pageTip, "Tip_Page");
 
-  const PlaceholderTitle title = TitleTextsForLang(lang);
+  PlaceholderTitle title;
+  UpdateTitleForLang(lang, [&](const PlaceholderTitle& written) { title = written; });
   EXPECT_EQ(title.name, "Title\r\nSub");
   EXPECT_EQ(title.copyright, "(c)");
 

@@ -1,5 +1,6 @@
 #include "shell/lang/language_service.h"
 
+#include "shell/lang/current_language.h"
 #include "shell/lang/placeholders.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,16 @@ TEST(LanguageService, LoadsLanguageIniOfTheProgramFolder) {
   lang.LoadLanguageFile();
   EXPECT_EQ(lang.GetLangText("Tip_New"), "New score");
   qunsetenv("CANTIVO_HOME");
+}
+
+TEST(CurrentLanguage, FreeLookUpFollowsTheRegisteredService) {
+  EXPECT_EQ(GetLangText("OK"), "OK");
+  LanguageService lang = fromItems({"OK=Fine"});
+  SetCurrentLanguage(&lang);
+  EXPECT_EQ(GetLangText("OK"), "Fine");
+  EXPECT_EQ(GetLangText(""), "");
+  SetCurrentLanguage(nullptr);
+  EXPECT_EQ(GetLangText("OK"), "OK");
 }
 
 TEST(Placeholders, ReplacedInOnePass) {
