@@ -82,6 +82,26 @@ TEST_F(TemplateTest, FirstRecordOfANewDocumentGetsKeyOneAndColumnDefaults) {
   EXPECT_TRUE(mem.value("draw").isNull());
 }
 
+TEST_F(TemplateTest, DamagedFileRaisesAStoreErrorNotACrash) {
+  const std::string good = builtTemplateCopy();
+  const auto size = fs::file_size(good);
+  for (std::uintmax_t keep : {std::uintmax_t{0}, std::uintmax_t{100}, std::uintmax_t{4096}, size / 2}) {
+    const std::string bad = (dir / ("cut" + std::to_string(keep) + ".cvd")).string();
+    fs::copy_file(good, bad);
+    fs::resize_file(bad, keep);
+    try {
+      db::Database file = db::Database::open(bad);
+      for (const db::TableDef* table : documentTables()) {
+        db::Recordset rs(file, *table);
+        for (; !rs.eof(); rs.moveNext()) rs.value(table->fields[0].name);
+      }
+      ADD_FAILURE() << "a file cut to " << keep << " bytes read as a whole document";
+    } catch (const db::DbError&) {
+    }
+    EXPECT_FALSE(db::Database::isFileOpen(bad));
+  }
+}
+
 TEST_F(TemplateTest, CreateRefusesAnExistingFile) {
   const std::string path = (dir / "new.cvd").string();
   createEmptyDocument(path);
