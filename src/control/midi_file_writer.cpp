@@ -1,5 +1,7 @@
 #include "control/midi_file_writer.h"
 
+#include "platform/synth/midi_out.h"
+
 #include <array>
 #include <limits>
 
@@ -101,7 +103,7 @@ bool MidiFileWriter::AppendProgramChange(int tract, int program)
 {
     if (!isChannel(tract) || !isDataByte(program))
         return false;
-    track_.insert(track_.end(), {0x00, std::uint8_t(0xC0 + tract - 1), std::uint8_t(program)});
+    track_.insert(track_.end(), {0x00, std::uint8_t(synth::kProgramChange + tract - 1), std::uint8_t(program)});
     return true;
 }
 
@@ -109,10 +111,10 @@ bool MidiFileWriter::AppendNote(int tract, int pitch, int velocity, std::uint32_
 {
     if (!isChannel(tract) || !isDataByte(pitch) || !isDataByte(velocity) || lengthTicks > kMaxVarLen)
         return false;
-    track_.insert(track_.end(), {0x00, std::uint8_t(0x90 + tract - 1), std::uint8_t(pitch),
+    track_.insert(track_.end(), {0x00, std::uint8_t(synth::kNoteOn + tract - 1), std::uint8_t(pitch),
                                  std::uint8_t(velocity)});
     PackVarLen(lengthTicks, track_);
-    track_.insert(track_.end(), {std::uint8_t(0x80 + tract - 1), std::uint8_t(pitch), std::uint8_t(velocity)});
+    track_.insert(track_.end(), {std::uint8_t(synth::kNoteOff + tract - 1), std::uint8_t(pitch), std::uint8_t(velocity)});
     return true;
 }
 

@@ -42,11 +42,11 @@ int playLive(WorkerContext& context, const std::string& score)
         elapsed += note.length;
         const bool audible = isDataByte(note.pitch);
         if (audible)
-            context.send(synth::packShortMessage(std::uint8_t(0x90 | s.tract), std::uint8_t(note.pitch),
+            context.send(synth::packShortMessage(std::uint8_t(synth::kNoteOn | s.tract), std::uint8_t(note.pitch),
                                                  std::uint8_t(note.velocity)));
         const bool slept = context.run->sleepUntil(start + offsetOf(elapsed, s.btim));
         if (audible)
-            context.send(synth::packShortMessage(std::uint8_t(0x80 | s.tract), std::uint8_t(note.pitch),
+            context.send(synth::packShortMessage(std::uint8_t(synth::kNoteOff | s.tract), std::uint8_t(note.pitch),
                                                  std::uint8_t(note.velocity)));
         return slept;
     });
@@ -120,7 +120,7 @@ int PlayScoreThread(WorkerContext& context)
     const std::string score = normaliseScore(s.score);
 
     if (isLiveChannel(s.tract) && isDataByte(s.q))
-        context.send(synth::packShortMessage(std::uint8_t(0xC0 | s.tract), std::uint8_t(s.q), 0));
+        context.send(synth::packShortMessage(std::uint8_t(synth::kProgramChange | s.tract), std::uint8_t(s.q), 0));
 
     if (!context.run->waitForStart()) {
         if (context.writer)

@@ -109,8 +109,10 @@ typedef struct tessitor_midi_out {
 TESSITOR_API int tessitor_create(const char* progid, tessitor_object** out);
 TESSITOR_API void tessitor_destroy(tessitor_object* object);
 TESSITOR_API int tessitor_get_class_info(const char* progid, tessitor_class_info* info);
-/* Writes (or removes) one class file per ProgID into dir, naming this library; NULL dir is
-   $TESSITOR_REGISTRY, else $XDG_DATA_HOME/tessitor/classes, else ~/.local/share/tessitor/classes. */
+/* Writes (or removes) one class file per ProgID into dir: "<ProgID>.class", lines of key=value
+   (progid, clsid, type, library, threading). A host that knows only a ProgID reads the file,
+   dlopens the library and calls tessitor_create. A NULL dir is $TESSITOR_REGISTRY, else
+   $XDG_DATA_HOME/tessitor/classes, else ~/.local/share/tessitor/classes. */
 TESSITOR_API int tessitor_register_server(const char* dir);
 TESSITOR_API int tessitor_unregister_server(const char* dir);
 

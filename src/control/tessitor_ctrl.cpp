@@ -143,17 +143,17 @@ Status CTessitorCtrl::sendLive(std::uint8_t status, int data1, int data2)
 
 Status CTessitorCtrl::playnote()
 {
-    return sendLive(0x90, note_, vol_);
+    return sendLive(synth::kNoteOn, note_, vol_);
 }
 
 Status CTessitorCtrl::stopnote()
 {
-    return sendLive(0x80, note_, vol_);
+    return sendLive(synth::kNoteOff, note_, vol_);
 }
 
 Status CTessitorCtrl::setqu()
 {
-    return sendLive(0xC0, q_, 0);
+    return sendLive(synth::kProgramChange, q_, 0);
 }
 
 Status CTessitorCtrl::playmusic()

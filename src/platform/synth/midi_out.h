@@ -8,6 +8,11 @@ namespace cantivo::synth {
 // A packed short message: status | data1 << 8 | data2 << 16.
 using ShortMessage = std::uint32_t;
 
+// Status bytes of the channel messages the program sends; the low nibble is the channel.
+constexpr std::uint8_t kNoteOff = 0x80;
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kProgramChange = 0xC0;
+
 constexpr ShortMessage packShortMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2)
 {
     return ShortMessage(status) | ShortMessage(data1) << 8 | ShortMessage(data2) << 16;
