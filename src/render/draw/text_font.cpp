@@ -90,13 +90,21 @@ std::shared_ptr<TextFont::Face> openFace(const QString& family, bool bold, bool 
     return face;
 }
 
+// Opening a font dominates text drawing and pages use few fonts. Drawing runs on one thread;
+// the cache is per thread all the same.
+QHash<FaceKey, std::shared_ptr<TextFont::Face>>& faceCache()
+{
+    thread_local QHash<FaceKey, std::shared_ptr<TextFont::Face>> cache;
+    return cache;
+}
+
 }  // namespace
+
+void TextFont::releaseCachedFonts() { faceCache().clear(); }
 
 TextFont TextFont::find(const QString& family, qreal pixelSize, bool bold, bool italic)
 {
-    // Opening a font dominates text drawing and pages use few fonts. Drawing runs on one
-    // thread; the cache is per thread all the same.
-    thread_local QHash<FaceKey, std::shared_ptr<Face>> cache;
+    auto& cache = faceCache();
     const FaceKey key{family.toLower(), bold, italic};
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return TextFont(*it, pixelSize);

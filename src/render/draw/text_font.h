@@ -33,6 +33,9 @@ public:
     // The glyph outlines with the first glyph's pen at `baseline`, winding fill.
     QPainterPath outline(const QString& text, QPointF baseline) const;
 
+    // Drops the fonts opened so far on this thread (they are opened again when next used).
+    static void releaseCachedFonts();
+
     struct Face;
 
 private:

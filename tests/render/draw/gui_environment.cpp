@@ -1,3 +1,5 @@
+#include "render/draw/text_font.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -16,7 +18,12 @@ public:
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override
+    {
+        // Fonts go before the application that owns the font database.
+        cantivo::render::draw::TextFont::releaseCachedFonts();
+        app_.reset();
+    }
 
 private:
     std::unique_ptr<QGuiApplication> app_;
