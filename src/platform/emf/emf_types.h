@@ -65,6 +65,7 @@ enum class RecordType : std::uint32_t {
   PolyBezier16 = 85,
   PolyBezierTo16 = 88,
   ExtCreatePen = 95,
+  AlphaBlend = 114,
 };
 
 enum class MapMode : std::uint32_t { Text = 1, Anisotropic = 8 };

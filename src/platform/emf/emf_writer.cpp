@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kHeaderSize = 108;  // with both header extensions
 constexpr std::size_t kEofSize = 20;
 constexpr std::size_t kFaceNameChars = 32;
+constexpr std::uint32_t kBitmapInfoSize = 40;
 
 bool fits16(const PointL& p) {
   constexpr auto lo = std::numeric_limits<std::int16_t>::min();
@@ -414,20 +415,45 @@ void EmfWriter::extTextOut(PointL reference, const std::u16string& text, std::sp
   endRecord(start);
 }
 
-void EmfWriter::stretchDiBits(const RectL& dest, std::int32_t width, std::int32_t height,
-                              std::span<const std::uint32_t> pixels) {
-  if (width <= 0 || height <= 0 || pixels.size() != std::size_t(width) * std::size_t(height)) {
+void EmfWriter::checkBitmap(std::int32_t width, std::int32_t height, std::size_t pixelCount,
+                            std::uint32_t fixedSize) const {
+  if (width <= 0 || height <= 0 || pixelCount != std::size_t(width) * std::size_t(height)) {
     throw std::invalid_argument("pixel count does not match the image size");
   }
-  constexpr std::uint32_t kFixed = 80;
-  constexpr std::uint32_t kInfoHeader = 40;
-  if (pixels.size() > (std::numeric_limits<std::uint32_t>::max() - kFixed - kInfoHeader) / 4) {
+  if (pixelCount > (std::numeric_limits<std::uint32_t>::max() - fixedSize - kBitmapInfoSize) / 4) {
     throw std::length_error("picture too large for one record");
   }
+}
+
+// A bottom-up 32-bit device-independent bitmap: its info header, then the rows.
+void EmfWriter::putBitmap(std::int32_t width, std::int32_t height, std::span<const std::uint32_t> pixels,
+                          std::uint32_t mask) {
+  put32(kBitmapInfoSize);
+  putI32(width);
+  putI32(height);
+  put16(1);   // planes
+  put16(32);  // bits per pixel
+  put32(0);   // no compression
+  put32(std::uint32_t(pixels.size() * 4));
+  put32(3780);  // 96 dpi in pixels per metre
+  put32(3780);
+  put32(0);
+  put32(0);
+  for (std::int32_t row = height - 1; row >= 0; --row) {
+    for (std::int32_t col = 0; col < width; ++col) {
+      put32(pixels[std::size_t(row) * std::size_t(width) + std::size_t(col)] & mask);
+    }
+  }
+}
+
+void EmfWriter::stretchDiBits(const RectL& dest, std::int32_t width, std::int32_t height,
+                              std::span<const std::uint32_t> pixels) {
+  constexpr std::uint32_t kFixed = 80;
+  checkBitmap(width, height, pixels.size(), kFixed);
   const PointL corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
   const Bounds b = deviceBounds(corners);
+  addDrawn(b);
 
-  const std::uint32_t bitsBytes = std::uint32_t(pixels.size() * 4);
   const std::size_t start = beginRecord(RecordType::StretchDiBits);
   putRect(b.empty ? RectL{0, 0, -1, -1} : b.rect);
   putI32(dest.left);
@@ -437,30 +463,48 @@ void EmfWriter::stretchDiBits(const RectL& dest, std::int32_t width, std::int32_
   putI32(width);
   putI32(height);
   put32(kFixed);
-  put32(kInfoHeader);
-  put32(kFixed + kInfoHeader);
-  put32(bitsBytes);
+  put32(kBitmapInfoSize);
+  put32(kFixed + kBitmapInfoSize);
+  put32(std::uint32_t(pixels.size() * 4));
   put32(0);  // colours are RGB values
   put32(kSrcCopy);
   putI32(dest.right - dest.left);
   putI32(dest.bottom - dest.top);
-  // A bottom-up 32-bit device-independent bitmap.
-  put32(kInfoHeader);
+  putBitmap(width, height, pixels, 0xFFFFFF);
+  endRecord(start);
+}
+
+void EmfWriter::alphaBlend(const RectL& dest, std::int32_t width, std::int32_t height,
+                           std::span<const std::uint32_t> premultipliedPixels) {
+  constexpr std::uint32_t kFixed = 108;
+  checkBitmap(width, height, premultipliedPixels.size(), kFixed);
+  const PointL corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
+  const Bounds b = deviceBounds(corners);
+  addDrawn(b);
+
+  const std::size_t start = beginRecord(RecordType::AlphaBlend);
+  putRect(b.empty ? RectL{0, 0, -1, -1} : b.rect);
+  putI32(dest.left);
+  putI32(dest.top);
+  putI32(dest.right - dest.left);
+  putI32(dest.bottom - dest.top);
+  // Blend function: source over, no flags, constant alpha 255, per-pixel alpha.
+  bytes_.push_back(0);
+  bytes_.push_back(0);
+  bytes_.push_back(255);
+  bytes_.push_back(1);
+  putI32(0);  // source x, y
+  putI32(0);
+  for (float v : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}) putF32(v);  // source transform
+  put32(0);  // source background colour
+  put32(0);  // colours are RGB values
+  put32(kFixed);
+  put32(kBitmapInfoSize);
+  put32(kFixed + kBitmapInfoSize);
+  put32(std::uint32_t(premultipliedPixels.size() * 4));
   putI32(width);
   putI32(height);
-  put16(1);   // planes
-  put16(32);  // bits per pixel
-  put32(0);   // no compression
-  put32(bitsBytes);
-  put32(3780);  // 96 dpi in pixels per metre
-  put32(3780);
-  put32(0);
-  put32(0);
-  for (std::int32_t row = height - 1; row >= 0; --row) {
-    for (std::int32_t col = 0; col < width; ++col) {
-      put32(pixels[std::size_t(row) * std::size_t(width) + std::size_t(col)] & 0xFFFFFF);
-    }
-  }
+  putBitmap(width, height, premultipliedPixels, 0xFFFFFFFF);
   endRecord(start);
 }
 

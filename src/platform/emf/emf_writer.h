@@ -80,6 +80,10 @@ class EmfWriter {
   void stretchDiBits(const RectL& dest, std::int32_t width, std::int32_t height,
                      std::span<const std::uint32_t> pixels);
 
+  // The same with per-pixel transparency: 0xAARRGGBB each, colours premultiplied by alpha.
+  void alphaBlend(const RectL& dest, std::int32_t width, std::int32_t height,
+                  std::span<const std::uint32_t> premultipliedPixels);
+
   // Appends the end-of-file record, completes the header and hands the bytes over.
   // The writer accepts nothing more afterwards.
   std::vector<std::uint8_t> finish();
@@ -109,6 +113,9 @@ class EmfWriter {
 
   Bounds deviceBounds(std::span<const PointL> points, std::int32_t grow = 0) const;
   void addDrawn(const Bounds& b);
+  void checkBitmap(std::int32_t width, std::int32_t height, std::size_t pixelCount, std::uint32_t fixedSize) const;
+  void putBitmap(std::int32_t width, std::int32_t height, std::span<const std::uint32_t> pixels,
+                 std::uint32_t mask);
   void writeBezier(RecordType wide, RecordType narrow, std::span<const PointL> points,
                    const Bounds& bounds);
 

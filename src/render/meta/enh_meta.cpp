@@ -58,22 +58,28 @@ std::vector<std::int32_t> advancesOf(const QString& text, const draw::TextFont& 
   return dx;
 }
 
-// Pixels for the bitmap record, 0x00RRGGBB; transparent parts are laid on white paper, as the
-// record has no alpha.
-std::vector<std::uint32_t> opaquePixels(const QImage& image) {
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+// The image's pixels as 0xAARRGGBB, top row first, in the given format.
+std::vector<std::uint32_t> pixelsOf(const QImage& image, QImage::Format format) {
+  const QImage converted = image.convertToFormat(format);
   std::vector<std::uint32_t> pixels;
-  pixels.reserve(size_t(argb.width()) * size_t(argb.height()));
+  pixels.reserve(size_t(converted.width()) * size_t(converted.height()));
+  for (int y = 0; y < converted.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(converted.constScanLine(y));
+    pixels.insert(pixels.end(), row, row + converted.width());
+  }
+  return pixels;
+}
+
+bool hasTransparentPixels(const QImage& image) {
+  if (!image.hasAlphaChannel()) return false;
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < argb.height(); ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < argb.width(); ++x) {
-      const QRgb p = row[x];
-      const int a = qAlpha(p);
-      auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-      pixels.push_back(std::uint32_t(qRgb(over(qRed(p)), over(qGreen(p)), over(qBlue(p)))) & 0xFFFFFFu);
+      if (qAlpha(row[x]) != 255) return true;
     }
   }
-  return pixels;
+  return false;
 }
 
 }  // namespace
@@ -235,8 +241,14 @@ void EnhMeta::drawText(const draw::TextRun& run) {
 void EnhMeta::drawImage(const QImage& image, const QRectF& targetPixels) {
   guarded([&] {
     if (image.isNull() || targetPixels.isEmpty()) return;
-    const std::vector<std::uint32_t> pixels = opaquePixels(image);
-    writer_->stretchDiBits(toLogical(targetPixels), image.width(), image.height(), pixels);
+    // Pictures with transparent parts keep them (the notes below show through), as on screen.
+    if (hasTransparentPixels(image)) {
+      writer_->alphaBlend(toLogical(targetPixels), image.width(), image.height(),
+                          pixelsOf(image, QImage::Format_ARGB32_Premultiplied));
+    } else {
+      writer_->stretchDiBits(toLogical(targetPixels), image.width(), image.height(),
+                             pixelsOf(image, QImage::Format_RGB32));
+    }
   });
 }
 

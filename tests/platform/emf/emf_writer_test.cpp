@@ -298,6 +298,27 @@ TEST(EmfWriter, BitmapIsStoredBottomUp) {
   EXPECT_EQ(r.size, 80u + 40u + 16u);
 }
 
+TEST(EmfWriter, AlphaBitmapKeepsPerPixelAlpha) {
+  EmfWriter w(a4Header());
+  const std::uint32_t px[] = {0xFF102030, 0x00000000};
+  w.alphaBlend({0, 0, 32, 16}, 2, 1, px);
+  const EmfContents c = readEmf(w.finish());
+  ASSERT_EQ(c.error, "");
+  const auto r = c.records[1];
+  ASSERT_EQ(r.type, typeOf(RecordType::AlphaBlend));
+  EXPECT_EQ(c.i32(r.offset + 32), 32);           // cx dest
+  EXPECT_EQ(c.bytes[r.offset + 40 + 2], 255);     // constant alpha
+  EXPECT_EQ(c.bytes[r.offset + 40 + 3], 1);       // per-pixel alpha
+  EXPECT_FLOAT_EQ(c.f32(r.offset + 52), 1.0f);    // source transform: identity
+  EXPECT_EQ(c.u32(r.offset + 84), 108u);          // bitmap info right after the fixed part
+  EXPECT_EQ(c.i32(r.offset + 100), 2);            // cx source
+  EXPECT_EQ(c.i32(r.offset + 104), 1);            // cy source
+  const std::uint32_t offBits = c.u32(r.offset + 92);
+  EXPECT_EQ(c.u32(r.offset + offBits), 0xFF102030u);
+  EXPECT_EQ(c.u32(r.offset + offBits + 4), 0u);
+  EXPECT_EQ(r.size, 108u + 40u + 8u);
+}
+
 TEST(EmfWriter, RejectsMalformedCallsAndWritingAfterFinish) {
   EmfWriter w(a4Header());
   const PointL two[] = {{0, 0}, {1, 1}};
@@ -308,6 +329,7 @@ TEST(EmfWriter, RejectsMalformedCallsAndWritingAfterFinish) {
   const std::uint32_t px[] = {0};
   EXPECT_THROW(w.stretchDiBits({0, 0, 1, 1}, 2, 2, px), std::invalid_argument);
   EXPECT_THROW(w.stretchDiBits({0, 0, 1, 1}, 0, 0, {}), std::invalid_argument);
+  EXPECT_THROW(w.alphaBlend({0, 0, 1, 1}, 1, 2, px), std::invalid_argument);
   // Nothing half-written by the rejected calls.
   const std::size_t records = w.recordCount();
   const EmfContents c = readEmf(w.finish());

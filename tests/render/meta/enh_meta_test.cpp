@@ -328,6 +328,8 @@ TEST_F(EnhMetaTest, SlursArePenCurvesAndErrorsAreSkipped) {
     m.emf_DrawAntiAliasText(ctx, "x", 0, 0, 1, 1, "No Such Family Anywhere", 12, 0, 0);
     m.emf_DrawAntiAliasText(ctx, "x", 0, 0, 1, 1, kFamily, 61, 0, 0);
     m.emf_pic(ctx, "/nonexistent/picture.png", 0, 0, 150, 150);
+    m.drawImage(QImage(), QRectF(0, 0, 10, 10));
+    m.drawImage(QImage(2, 2, QImage::Format_RGB32), QRectF(0, 0, 0, 10));
     // ... and the rest of the page is still written.
     m.emf_DrawLine(ctx, 0, 150, 1500, 150, 0);
   });
@@ -367,9 +369,9 @@ TEST_F(EnhMetaTest, PrimitivesInMetafileOutputMode) {
 }
 
 TEST_F(EnhMetaTest, PictureBoxIsRoundedToWholeTwipsFirst) {
-  QImage image(4, 2, QImage::Format_ARGB32);
-  image.fill(qRgba(0, 0, 0, 0));  // transparent: laid on white
-  image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  QImage image(4, 2, QImage::Format_RGB32);
+  image.fill(qRgb(255, 255, 255));
+  image.setPixel(0, 0, qRgb(255, 0, 0));
   const QString png = path("pic.png");
   ASSERT_TRUE(image.save(png));
   draw::DrawingContext ctx;
@@ -386,7 +388,26 @@ TEST_F(EnhMetaTest, PictureBoxIsRoundedToWholeTwipsFirst) {
   // Bottom-up rows: the top-left red pixel is the first of the last stored row.
   EXPECT_EQ(c.u32(r + offBits + 4 * 4), 0xFF0000u);
   EXPECT_EQ(c.u32(r + offBits), 0xFFFFFFu);
-  EXPECT_EQ(entries(), 2);
+}
+
+TEST_F(EnhMetaTest, TransparentPicturesKeepTheirAlpha) {
+  QImage image(2, 1, QImage::Format_ARGB32);
+  image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  image.setPixel(1, 0, qRgba(0, 0, 255, 128));
+  QImage opaqueWithAlphaChannel(2, 1, QImage::Format_ARGB32);
+  opaqueWithAlphaChannel.fill(qRgba(0, 255, 0, 255));
+  const EmfContents c = recordPage([&](EnhMeta& m) {
+    m.drawImage(image, QRectF(0, 0, 20, 10));
+    m.drawImage(opaqueWithAlphaChannel, QRectF(0, 20, 20, 10));
+  });
+  ASSERT_EQ(c.error, "");
+  const auto blends = c.ofType(type(emf::RecordType::AlphaBlend));
+  ASSERT_EQ(blends.size(), 1u);
+  EXPECT_EQ(count(c, emf::RecordType::StretchDiBits), 1u);
+  const std::size_t r = blends[0].offset;
+  const std::uint32_t offBits = c.u32(r + 92);
+  EXPECT_EQ(c.u32(r + offBits), 0xFFFF0000u);
+  EXPECT_EQ(c.u32(r + offBits + 4), 0x80000080u);  // premultiplied
 }
 
 TEST_F(EnhMetaTest, ZoomIsFoldedIntoTheWorldTransform) {

@@ -94,7 +94,8 @@ class MetaRoundTrip : public MetaTest {
 // The shapes of a score page: lines of both widths and directions, slur crescent, pen curve and
 // its outlined form, the four flat ties, ellipses, texts as outlines (plain and scaled) and a
 // picture. Twips unless noted (15 twips per pixel).
-void scorePage(const draw::DrawingContext& base, draw::DrawTarget& t, const QString& picture) {
+void scorePage(const draw::DrawingContext& base, draw::DrawTarget& t, const QString& picture,
+               const QString& overlay = {}) {
   draw::DrawingContext c = base;
   draw::gdip_DrawLine(c, t, 150, 300, 4500, 300, 0);
   draw::gdip_DrawLine(c, t, 150, 450, 4500, 1050, 0x00804020);
@@ -115,6 +116,8 @@ void scorePage(const draw::DrawingContext& base, draw::DrawTarget& t, const QStr
   draw::gdip_DrawText(c, t, "Andante 1=F", 300, 3150, 1, 1, kFamily, 14, 0, 1);
   draw::gdip_DrawText(c, t, "ff", 3000, 3150, 1.6, 0.8, kFamily, 14, 0x00800000, 0);
   if (!picture.isEmpty()) draw::gdip_pic(c, t, picture, 3300, 2100, 900, 600);
+  // A picture with transparent parts over the first line: the line shows through.
+  if (!overlay.isEmpty()) draw::gdip_pic(c, t, overlay, 600, 150, 600, 300);
 }
 
 void stringText(const draw::DrawingContext& c, draw::DrawTarget& t) {
@@ -129,11 +132,20 @@ QString writePicture(const QString& file) {
   return image.save(file) ? file : QString();
 }
 
+QString writeOverlay(const QString& file) {
+  QImage image(8, 4, QImage::Format_ARGB32);
+  image.fill(qRgba(0, 0, 0, 0));
+  for (int x = 0; x < 8; ++x) image.setPixel(x, 3, qRgba(200, 0, 200, 255));
+  return image.save(file) ? file : QString();
+}
+
 // A page recorded to EMF and read back by an independent reader looks like the same page
 // painted directly: only anti-aliased edges may differ.
 TEST_F(MetaRoundTrip, PageLooksTheSameAsPaintedDirectly) {
   const QString picture = writePicture(path("picture.png"));
+  const QString overlay = writeOverlay(path("overlay.png"));
   ASSERT_FALSE(picture.isEmpty());
+  ASSERT_FALSE(overlay.isEmpty());
   struct Case {
     const char* name;
     float zoom;
@@ -142,10 +154,10 @@ TEST_F(MetaRoundTrip, PageLooksTheSameAsPaintedDirectly) {
     double maxShare;    // of the inked pixels that may differ by more
   };
   const Case cases[] = {
-      {"score figures", 1, [&](const draw::DrawingContext& c, draw::DrawTarget& t) { scorePage(c, t, picture); }, 64,
-       0.01},
+      {"score figures", 1,
+       [&](const draw::DrawingContext& c, draw::DrawTarget& t) { scorePage(c, t, picture, overlay); }, 64, 0.01},
       {"score figures at zoom 0.5", 0.5f,
-       [&](const draw::DrawingContext& c, draw::DrawTarget& t) { scorePage(c, t, picture); }, 64, 0.02},
+       [&](const draw::DrawingContext& c, draw::DrawTarget& t) { scorePage(c, t, picture, overlay); }, 64, 0.02},
       {"texts as strings", 1, stringText, 128, 0.05},
   };
   for (const Case& k : cases) {
