@@ -14,8 +14,8 @@ DESCENT = 880
 
 NOTE_ADVANCE = 375            # fits `NoteWidthUnits` at every size from 6 to 60 points
 DIGIT_H = 440
-DIGIT_W = 290
-DIGIT_SW = 60
+DIGIT_W = 300
+DIGIT_SW = 72
 DIGIT_MID = DIGIT_H / 2
 
 # Where the engraver puts octave dots and underlines, as y in font units.
@@ -134,7 +134,9 @@ def build_spec():
     for ch in '01234567':
         f.add(ch, n, note_digit(ch))
     f.add(':', n, gk.rect(25, DIGIT_MID - 27, n - 25, DIGIT_MID + 27))
-    f.add('o', n, gk.ring(n / 2, DIGIT_MID, 105, 170, 48))
+    # Placeholder note: a hollow diamond, not to be taken for the rest.
+    f.add('o', n, gk.stroke([('M', (n / 2, DIGIT_H - 30)), ('L', (n - 50, DIGIT_MID)), ('L', (n / 2, 30)),
+                             ('L', (50, DIGIT_MID)), ('L', (n / 2, DIGIT_H - 30))], 46, closed=True))
     for ch in '←↑→':
         f.add(ch, n, _arrow(ch))
     f.add('lΣ', n)

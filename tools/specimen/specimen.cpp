@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstdio>
 
 #include "render/fonts/notation_fonts.h"
@@ -15,10 +17,10 @@ namespace {
 
 using cantivo::render::glyphFont;
 
-constexpr int kCellWidth = 92;
-constexpr int kCellHeight = 132;
-constexpr int kColumns = 16;
-constexpr double kGlyphPoints = 28;
+constexpr int kCellWidth = 120;
+constexpr int kCellHeight = 230;
+constexpr int kColumns = 12;
+constexpr int kLabelHeight = 18;
 
 QString characterList(const QRawFont& raw) {
   QString chars;
@@ -29,48 +31,54 @@ QString characterList(const QRawFont& raw) {
   return chars;
 }
 
-// One block per font: a title and a cell per character with the cell's top, baseline and
-// bottom lines, the advance in red (a red tick alone marks a glyph without advance).
+// One block per font: a title and a cell per character. Every cell shows the same vertical
+// window of the font (from the highest to the lowest ink of any glyph), the text cell's top,
+// baseline and bottom in blue where they fall inside it, and the advance as two red ticks
+// (one tick alone marks a glyph without advance).
 int drawFontBlock(QPainter& p, int top, const QString& family, const QString& path) {
-  const QFont font = glyphFont(family, kGlyphPoints);
-  const QRawFont raw(path, font.pointSizeF() * 96.0 / 72.0);
-  const QString chars = characterList(raw);
+  QRawFont design(path, 1000, QFont::PreferNoHinting);
+  const QString chars = characterList(design);
+  QRectF window;
+  for (QChar ch : chars) {
+    const QList<quint32> g = design.glyphIndexesForString(QString(ch));
+    if (!g.isEmpty()) window = window.united(design.pathForGlyph(g.first()).boundingRect());
+  }
+  const double unitsToPixels = (kCellHeight - kLabelHeight - 16) / window.height();
+  const QFont cellFont = glyphFont(family, 1000 * unitsToPixels * 72.0 / 96.0);
+
   p.setPen(Qt::black);
   p.setFont(QFont("Liberation Sans", 11, QFont::Bold));
   p.drawText(12, top + 18, QStringLiteral("%1  (%2 characters)").arg(family).arg(chars.size()));
   top += 26;
-  const QFontMetricsF fm(font, p.device());
-  const double scale = std::min(1.0, (kCellHeight - 22) / fm.height());
-  const QFont cellFont = glyphFont(family, kGlyphPoints * scale);
   const QFontMetricsF cm(cellFont, p.device());
   for (int i = 0; i < chars.size(); ++i) {
     const int cx = 12 + (i % kColumns) * kCellWidth;
     const int cy = top + (i / kColumns) * kCellHeight;
     p.setPen(QColor(200, 200, 200));
     p.drawRect(cx, cy, kCellWidth - 4, kCellHeight - 4);
-    const double left = cx + 24;
-    const double cellTop = cy + 4;
-    const double baseline = cellTop + cm.ascent();
+    const double left = cx + 30;
+    const double baseline = cy + 8 - window.top() * unitsToPixels;
     p.setPen(QColor(140, 180, 255));
-    p.drawLine(QPointF(cx + 2, cellTop), QPointF(cx + kCellWidth - 6, cellTop));
-    p.drawLine(QPointF(cx + 2, baseline), QPointF(cx + kCellWidth - 6, baseline));
-    p.drawLine(QPointF(cx + 2, cellTop + cm.height()), QPointF(cx + kCellWidth - 6, cellTop + cm.height()));
+    for (double y : {baseline - cm.ascent(), baseline, baseline + cm.descent()}) {
+      if (y > cy && y < cy + kCellHeight - kLabelHeight) p.drawLine(QPointF(cx + 2, y), QPointF(cx + kCellWidth - 6, y));
+    }
     const double advance = cm.horizontalAdvance(chars[i]);
     p.setPen(QColor(230, 60, 60));
-    p.drawLine(QPointF(left, baseline + 3), QPointF(left, baseline - 3));
-    p.drawLine(QPointF(left + advance, baseline + 3), QPointF(left + advance, baseline - 3));
+    p.drawLine(QPointF(left, baseline + 4), QPointF(left, baseline - 4));
+    p.drawLine(QPointF(left + advance, baseline + 4), QPointF(left + advance, baseline - 4));
     p.setFont(cellFont);
     p.setPen(Qt::black);
     p.drawText(QPointF(left, baseline), QString(chars[i]));
-    p.setFont(QFont("Liberation Sans", 7));
+    p.setFont(QFont("Liberation Sans", 8));
     p.setPen(QColor(90, 90, 90));
-    p.drawText(cx + 4, cy + kCellHeight - 9, QStringLiteral("U+%1").arg(chars[i].unicode(), 4, 16, QChar('0')).toUpper());
+    const QString label = QStringLiteral("U+%1  %2").arg(chars[i].unicode(), 4, 16, QChar('0')).toUpper().arg(chars[i]);
+    p.drawText(cx + 4, cy + kCellHeight - 9, label);
   }
   return top + ((chars.size() + kColumns - 1) / kColumns) * kCellHeight + 16;
 }
 
 bool renderSpecimen(const QString& out, const QString& fontDir) {
-  QImage image(kColumns * kCellWidth + 24, 3200, QImage::Format_RGB32);
+  QImage image(kColumns * kCellWidth + 24, 6000, QImage::Format_RGB32);
   image.setDotsPerMeterX(3780);
   image.setDotsPerMeterY(3780);
   image.fill(Qt::white);
@@ -104,7 +112,7 @@ bool renderScore(const QString& out) {
     p.setFont(font);
     p.drawText(QPointF(x, top + QFontMetricsF(font, p.device()).ascent()), s);
   };
-  text("ZAzi", 16, 40, 0, QString::fromUtf8("1=<F   kb"));
+  text("ZAzi", 16, 40, 0, QString::fromUtf8("1=<F   hb"));
   text("ZUvo2", 14, 40, 34, QString::fromUtf8("j=96   e"));
   text("Zazi_A", 16, 300, 0, QString::fromUtf8(";1=DK?-5=@81L"));
   const QStringList lines = {
@@ -121,6 +129,35 @@ bool renderScore(const QString& out) {
   text("rododudarodo", 24, 30, top, lines[0]);
   top += QFontMetricsF(glyphFont("rododudarodo", 24), p.device()).height() * 0.75;
   text("rododudarodo", 10, 30, top, lines[2]);
+  top += 40;
+  // Grace notes placed as the engraver places them: small notes with their arc before and
+  // after a main note, at 16 and 24 points.
+  double x = 30;
+  for (double points : {16.0, 24.0}) {
+    const double c = (points == 16.0 ? 30.4 : 45.0);  // `OctaveDotOffsets` in pixels
+    const QFont normal = glyphFont("rododudarodo", points);
+    const QFont small = glyphFont("rododudarodo", std::floor(points * 2 / 3));
+    const QFontMetricsF nm(normal, p.device());
+    const QFontMetricsF sm(small, p.device());
+    const double w1 = nm.horizontalAdvance('1');
+    const auto grace = [&](double start, const QString& notes, QChar arc, bool before) {
+      const double y0 = top - 0.3 * c;
+      text("rododudarodo", small.pointSizeF(), start, y0 + 0.4 * c - 0.13 * c, notes);
+      const double width = sm.horizontalAdvance(notes);
+      const double ax = before ? start + width / 2 : start + width / 2 - sm.horizontalAdvance(arc) / 2;
+      text("rododudarodo", small.pointSizeF(), ax, y0 + 0.62 * c + 1, QString(arc));
+      return width + 0.2 * sm.horizontalAdvance('1');
+    };
+    x += grace(x - 0.2 * w1, QString::fromUtf8("z1z2"), QChar(0x03B9), true);
+    text("rododudarodo", points, x, top, "3");
+    x += w1 * 3;
+    x += grace(x - 0.2 * w1, QString::fromUtf8("x5"), QChar(0x03B2), true);
+    text("rododudarodo", points, x, top, "6");
+    x += w1;
+    x += grace(x + 0.2 * w1, QString::fromUtf8("z5z4"), QChar(0x03C9), false) + w1 * 2;
+    text("rododudarodo", points, x, top, QString::fromUtf8("5  /  5  \""));
+    x += w1 * 12;
+  }
   p.end();
   return image.save(out);
 }
