@@ -99,7 +99,7 @@ bool renderSpecimen(const QString& out, const QString& fontDir) {
 // Score text set straight in the score font, as the editor shows it, at two sizes, with the
 // "ZUvo2" dynamics and tempo, the "ZAzi" title-block key and the "Zazi_A" key sign.
 bool renderScore(const QString& out) {
-  QImage image(1200, 700, QImage::Format_RGB32);
+  QImage image(1200, 820, QImage::Format_RGB32);
   image.setDotsPerMeterX(3780);
   image.setDotsPerMeterY(3780);
   image.fill(Qt::white);
@@ -157,6 +157,57 @@ bool renderScore(const QString& out) {
     x += grace(x + 0.2 * w1, QString::fromUtf8("z5z4"), QChar(0x03C9), false) + w1 * 2;
     text("rododudarodo", points, x, top, QString::fromUtf8("5  /  5  \""));
     x += w1 * 12;
+  }
+  top += 90;
+  // A system bracket, a brace and flat ties assembled from their pieces as the engraver
+  // assembles them (all lengths in twips, 15 twips to the pixel).
+  const auto at = [&p](const QString& family, double points, double xTw, double yTw, const QString& s,
+                       double sx = 1, double sy = 1) {
+    const QFont font = glyphFont(family, points);
+    p.save();
+    p.translate(xTw / 15, yTw / 15);
+    p.scale(sx, sy);
+    p.setFont(font);
+    p.drawText(QPointF(0, QFontMetricsF(font, p.device()).ascent()), s);
+    p.restore();
+  };
+  const double topTw = top * 15;
+  const double lTw = 1500;
+  const QFontMetricsF bar(glyphFont("ZUvo2", 16), p.device());
+  at("ZUvo2", 16, 600 - 43, topTw - 320, "[");
+  at("ZUvo2", 16, 600 - 43, topTw + lTw - 240, "]");
+  at("ZUvo2", 16, 600 - 40, topTw, "|", 1, 0.99 * lTw / 15 / bar.height());
+  p.drawLine(QPointF((600 + 58) / 15.0, (topTw + 20) / 15), QPointF((600 + 58) / 15.0, (topTw + lTw - 20) / 15));
+  const QFontMetricsF brace(glyphFont("ZUvo2", 60), p.device());
+  at("ZUvo2", 60, 1500 + 60, topTw, "{", 100.0 / 15 / brace.horizontalAdvance('{'), lTw / 15 / brace.height());
+  p.drawLine(QPointF((1500 + 70) / 15.0, topTw / 15), QPointF((1500 + 70) / 15.0, (topTw + lTw) / 15));
+  const double L = 96;
+  for (double w : {600.0, 1500.0, 3000.0}) {
+    const double x = 2400 + (w == 600 ? 0 : w == 1500 ? 900 : 2700);
+    const double b = topTw + 600;
+    const double rowTop = b - 120 - 360;
+    at("Zazi_A", 16, x, rowTop, "{");
+    const int n = int(std::lround((w - 3 * L) / L));
+    at("Zazi_A", 16, x + 1.3 * L, rowTop, QString(n, '|'));
+    if (L < w - 3 * L) at("Zazi_A", 16, x + w - 2.3 * L, rowTop, "|");
+    at("Zazi_A", 16, x + w - 1.5 * L, rowTop, "}");
+    p.save();
+    p.setPen(QColor(230, 60, 60));
+    p.drawLine(QPointF(x / 15, b / 15 + 2), QPointF((x + w) / 15, b / 15 + 2));
+    p.restore();
+  }
+  // Wavy lines: a horizontal one in a box 200 twips high and a vertical one 200 wide.
+  {
+    const double hTw = 200, wTw = 3000;
+    const double pts = hTw / 10;
+    const QFontMetricsF wm(glyphFont("ZAzi", pts), p.device());
+    const double gw = wm.horizontalAdvance('s') * 15, gh = wm.height() * 15;
+    const int count = int(std::lround(wTw / gw));
+    for (int i = 0; i < count; ++i) at("ZAzi", pts, 7000 + i * gw, topTw - gh * 2 / 3 + hTw / 2, "s");
+    const QFontMetricsF vm(glyphFont("ZAzi", pts), p.device());
+    const double vgw = vm.horizontalAdvance('t') * 15, vgh = vm.height() * 15;
+    const int vcount = int(std::lround(1500 / (vgh / 10)));
+    for (int i = 0; i < vcount; ++i) at("ZAzi", pts, 10500 - vgw * 2 / 3 + 100, topTw - 0.6 * vgh + i * vgh / 10, "t");
   }
   p.end();
   return image.save(out);
