@@ -38,8 +38,9 @@ bool AtomicFile::create(const std::filesystem::path& target, std::string* error)
   }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   for (int attempt = 0; attempt < 20; ++attempt) {
-    std::filesystem::path candidate =
-        folder / ("." + target.filename().string() + "." + randomSuffix() + ".part");
+    std::string name = ".";
+    name.append(target.filename().string()).append(".").append(randomSuffix()).append(".part");
+    std::filesystem::path candidate = folder / name;
     // "x": fails instead of reusing a file that already exists.
     std::FILE* f = std::fopen(candidate.c_str(), "wbx");
     if (f) {
