@@ -1,0 +1,49 @@
+#include "document/undo/undo_commands.h"
+
+namespace cantivo::document {
+
+bool UndoCommands::undoSave(OpenDocument& doc) const {
+  const bool copied =
+      store_.store(doc.WorkingCopyPath, doc.workingCopyNumber, doc.undo.UndoPosition);
+  undo_rules::afterSnapshot(doc.undo, copied);
+  doc.DocModified = true;
+  return copied;
+}
+
+UndoOutcome UndoCommands::load(OpenDocument& doc, UndoHost& host, const QString& path) const {
+  host.clearFontCheckPending();
+  const bool loaded = host.loaddata(path);
+  // The reload clears the flag, but the working copy now differs from the saved file.
+  doc.DocModified = true;
+  host.clearEditorText();
+  return loaded ? UndoOutcome::kLoaded : UndoOutcome::kLoadFailed;
+}
+
+UndoOutcome UndoCommands::Undo(OpenDocument& doc, UndoHost& host) const {
+  if (!doc.undo.undoEnabled) return UndoOutcome::kNothing;
+  if (host.restoreEditorText()) return UndoOutcome::kEditorRestored;
+  UndoStep step;
+  if (!undo_rules::planUndo(doc.undo, step)) return UndoOutcome::kNothing;
+  // Without a copy of the current state Redo could not bring it back, so nothing is undone.
+  if (step.storeCurrent &&
+      !store_.store(doc.WorkingCopyPath, doc.workingCopyNumber, step.storeNumber)) {
+    return UndoOutcome::kStoreFailed;
+  }
+  undo_rules::applyUndo(doc.undo, step);
+  return load(doc, host, store_.path(doc.workingCopyNumber, doc.undo.UndoPosition));
+}
+
+UndoOutcome UndoCommands::Redo(OpenDocument& doc, UndoHost& host) const {
+  const int number = undo_rules::applyRedo(doc.undo);
+  if (number < 0) return UndoOutcome::kNothing;
+  return load(doc, host, store_.path(doc.workingCopyNumber, number));
+}
+
+UndoOutcome UndoCommands::loadHistoryFile(OpenDocument& doc, UndoHost& host,
+                                          const QString& fileName) const {
+  const QString path = store_.fileInFolder(fileName);
+  if (path.isEmpty()) return UndoOutcome::kLoadFailed;
+  return load(doc, host, path);
+}
+
+}  // namespace cantivo::document
