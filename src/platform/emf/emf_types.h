@@ -78,6 +78,7 @@ enum class StockObject : std::uint32_t {
   NullBrush = 0x80000005,
   BlackPen = 0x80000007,
   NullPen = 0x80000008,
+  SystemFont = 0x8000000D,
 };
 
 constexpr std::uint32_t kHeaderSignature = 0x464D4520;  // " EMF"

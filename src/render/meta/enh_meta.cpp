@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QImage>
 
-#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -24,7 +23,6 @@ namespace {
 constexpr std::uint32_t kTextAlignBaseline = 24;  // left, on the baseline
 constexpr std::int32_t kWeightNormal = 400;
 constexpr std::int32_t kWeightBold = 700;
-constexpr emf::StockObject kSystemFont = emf::StockObject(0x8000000D);
 
 emf::ColorRef toColorRef(QRgb argb) { return emf::rgb(qRed(argb), qGreen(argb), qBlue(argb)); }
 
@@ -233,7 +231,7 @@ void EnhMeta::drawText(const draw::TextRun& run) {
     writer_->selectObject(handle);
     writer_->extTextOut(toLogical(run.baseline), run.text.toStdU16String(), dx, units(font.ascent()),
                         units(font.descent()));
-    writer_->selectStockObject(kSystemFont);
+    writer_->selectStockObject(emf::StockObject::SystemFont);
     writer_->deleteObject(handle);
   });
 }
