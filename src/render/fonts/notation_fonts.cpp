@@ -47,9 +47,11 @@ QStringList addFontFile(const QString& path) {
 }  // namespace
 
 QString notationFontDir() {
-  const QString own = platform::programPath("fonts/");
-  if (QFileInfo::exists(own + kNotationFontFaces[0].fileName)) return QDir::cleanPath(own);
-  return platform::installedResourceDir() + "/fonts";
+  // The installed fonts come with the program that uses them; the copy seeded into the program
+  // folder is never refreshed, so it only serves when the installed folder has none.
+  const QString installed = platform::installedResourceDir() + "/fonts";
+  if (QFileInfo::exists(installed + '/' + kNotationFontFaces[0].fileName)) return installed;
+  return QDir::cleanPath(platform::programPath("fonts/"));
 }
 
 FontRegistration registerNotationFonts(const QString& fontDir) {

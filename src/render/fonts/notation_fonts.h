@@ -35,7 +35,7 @@ struct FontRegistration {
   bool ok() const { return missing.isEmpty(); }
 };
 
-// The "fonts" folder of the program folder when it holds the score font, else the installed one.
+// The installed "fonts" folder when it holds the score font, else the one of the program folder.
 QString notationFontDir();
 
 // Registers the four fonts of fontDir with the application's font database and sets the

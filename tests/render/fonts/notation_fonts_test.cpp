@@ -78,6 +78,41 @@ TEST(NotationFontRegistration, AFileWithTheWrongFamilyOrNoFontIsAnError) {
   EXPECT_TRUE(result.error.contains("Zazi_A.ttf cannot be read")) << result.error.toStdString();
 }
 
+// Sets an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool had_;
+};
+
+TEST(NotationFontDir, InstalledFontsFirstThenTheProgramFolder) {
+  QTemporaryDir share, home;
+  ASSERT_TRUE(share.isValid() && home.isValid());
+  const ScopedEnv shareEnv("CANTIVO_SHARE", share.path().toLocal8Bit());
+  const ScopedEnv homeEnv("CANTIVO_HOME", home.path().toLocal8Bit());
+  ASSERT_TRUE(QDir(home.path()).mkpath("fonts"));
+  ASSERT_TRUE(QFile::copy(kFontDir + "/rododudarodo.ttf", home.filePath("fonts/rododudarodo.ttf")));
+  EXPECT_EQ(QDir(notationFontDir()), QDir(home.filePath("fonts")));
+
+  ASSERT_TRUE(QDir(share.path()).mkpath("fonts"));
+  ASSERT_TRUE(QFile::copy(kFontDir + "/rododudarodo.ttf", share.filePath("fonts/rododudarodo.ttf")));
+  EXPECT_EQ(QDir(notationFontDir()), QDir(share.filePath("fonts")));
+}
+
 TEST(NotationFontBuild, RebuildingGivesByteIdenticalFiles) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
