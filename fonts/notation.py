@@ -165,12 +165,12 @@ def build_spec():
 
     # Accidentals, left of the note head with their own width.
     f.add('<', 215, dr.sharp(22, 200, 170, 360, 26, 52))
-    f.add('>', 195, dr.flat(40, 210, 130, 380, 28, 56))
+    f.add('>', 195, dr.flat(40, 210, 135, 380, 34, 64))
     f.add('|', 195, dr.natural(40, 180, 120, 380, 26, 52))
     f.add('L', 215, gk.stroke([('M', (35, 300)), ('L', (180, 460))], 40)
           + gk.stroke([('M', (35, 460)), ('L', (180, 300))], 40)
           + gk.dot(40, 305, 34) + gk.dot(175, 305, 34) + gk.dot(40, 455, 34) + gk.dot(175, 455, 34))
-    f.add(';', 190, gk.dot(95, DIGIT_MID, 46))        # augmentation dot
+    f.add(';', 190, gk.dot(95, DIGIT_MID, 50))        # augmentation dot
     f.add(' ', 250)
 
     for ch, adv, contours in bar_lines():
