@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/recordset.h"
+
+namespace cantivo::lang {
+class LanguageService;
+}
+
+namespace cantivo::document {
+
+// What showing another page needs from the main window.
+class PageListHost {
+ public:
+  virtual ~PageListHost() = default;
+  // The inline editor's gate: false when it refuses to let go of its text.
+  virtual bool DoTxttemp() { return true; }
+  // Re-docks the tool windows, redraws the page, hides and empties the editor.
+  virtual void showPage(int page) = 0;
+};
+
+// The page list of the main window: one entry per page, the entry index being the page
+// number `p`. Pages are not stored; the list is rebuilt from the records.
+class PageList {
+ public:
+  enum Mode { kLoad = 0, kAfterDelete = 1, kAfterInsertBefore = 2, kAfterInsertAfter = 3 };
+
+  int count() const { return count_; }
+  int selectedIndex() const { return selected_; }  // -1 when none
+  int CurrentPage = 0;
+
+  // Rebuilds the list and selects a page (showing it through lstpageClick). False when the
+  // only page was to be removed: the list is kept and the caller shows "Err_PageRemoveError".
+  bool UpdatePageLst(Mode mode, db::Recordset& cursor, PageListHost& host);
+
+  // The user picks an entry.
+  void lstpageClick(int index, PageListHost& host);
+
+  // Fills the list directly (a restored tab state, tests).
+  void reset(int count, int selected);
+
+ private:
+  int count_ = 0;
+  int selected_ = -1;
+};
+
+// The caption of a page entry: "Cap_PageNum" with "[VAL]" as the page number from 1.
+QString pageCaption(const lang::LanguageService& lang, int page);
+
+}  // namespace cantivo::document
