@@ -117,7 +117,7 @@ TEST(NotationFontBuild, RebuildingGivesByteIdenticalFiles) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
   QProcess build;
-  build.start("/usr/bin/python3", {"-B", CANTIVO_SOURCE_DIR "/fonts/build_fonts.py", out.path()});
+  build.start(CANTIVO_FONT_PYTHON, {"-B", CANTIVO_SOURCE_DIR "/fonts/build_fonts.py", out.path()});
   ASSERT_TRUE(build.waitForFinished(60000));
   ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
   for (const auto& face : kNotationFontFaces) {
