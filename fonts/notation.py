@@ -24,7 +24,7 @@ DOT_ABOVE_Y = 700             # centre of the first dot above
 DOT_STEP = 173                # dot diameter plus `PPSpa` at 16 points
 UNDERLINE_Y = -142            # centre of the first duration underline
 UNDERLINE_STEP = 141
-UNDERLINE_T = 45
+UNDERLINE_T = 55
 DOT_BELOW_Y = -112            # first dot below a note without underlines
 DOT_BELOW_UL_Y = -252         # first dot below one underline; each further underline 141 lower
 
