@@ -137,7 +137,8 @@ private:
     std::size_t chordEnd(std::size_t open) const;
     std::size_t handleChord(std::size_t open);
     void openTuplet(std::size_t at, char32_t opener, long start);
-    void completeSlot(std::size_t tokenIndex, TokenKind kind, std::size_t tokenOffsetInP);
+    // Completes the slot of the token at tokenIndex; returns the index after what it took in.
+    std::size_t completeSlot(std::size_t tokenIndex, TokenKind kind, std::size_t tokenOffsetInP);
     void store(long g, std::u32string_view text, int noteHeads, std::vector<ChordGaps> chords);
     void spreadOver(long from, double units, double widthTwips);
     void endLine(bool lastLine);
@@ -344,8 +345,7 @@ FirstPass Builder::run() {
             d_ = c == ch::kBarRepeat ? repeatDuration_ : kWhole32;
             previous_ = Previous::Other;
             timeSinceBar_ = true;
-            completeSlot(i, TokenKind::Repeat, offset);
-            ++i;
+            i = completeSlot(i, TokenKind::Repeat, offset);
         } else if (tuplet_.endChar != 0 && c == tuplet_.endChar) {
             P_ += c;
             tuplet_.closePending = true;
@@ -358,8 +358,7 @@ FirstPass Builder::run() {
             S_ = textcode::Beat2NoteWidth(d_, in_.settings.noteWidth) * noteUnit_;
             previous_ = Previous::Other;
             timeSinceBar_ = true;
-            completeSlot(i, TokenKind::Note, 0);
-            ++i;
+            i = completeSlot(i, TokenKind::Note, 0);
         } else {
             P_ += c;
             if (c == U'L' || c == U'|' || c == U'<' || c == U'>' || !timeSinceBar_) W_ += width(c);
@@ -464,8 +463,9 @@ std::size_t Builder::handleChord(std::size_t open) {
     S_ = textcode::Beat2NoteWidth(d_, in_.settings.noteWidth) * noteUnit_;
     previous_ = Previous::Other;
     timeSinceBar_ = true;
-    completeSlot(close, TokenKind::Chord, 0);
-    return close < text_.size() - 2 ? close + 1 : close;
+    const std::size_t next = completeSlot(close, TokenKind::Chord, 0);
+    // Without a "w" the chord ends at the last line break, which still ends the line.
+    return close < text_.size() - 2 ? next : close;
 }
 
 void Builder::measureFinishedBar() {
@@ -501,14 +501,14 @@ void Builder::spreadOver(long from, double units, double widthTwips) {
     }
 }
 
-void Builder::completeSlot(std::size_t tokenIndex, TokenKind kind, std::size_t tokenOffsetInP) {
+std::size_t Builder::completeSlot(std::size_t tokenIndex, TokenKind kind, std::size_t tokenOffsetInP) {
     if (g_ > kMaxGridPosition) {
         // Out of grid: the rest of this voice line is not laid out.
         out_.lines[line_].truncated = true;
         lineFull_ = true;
         P_.clear();
         pendingChords_.clear();
-        return;
+        return tokenIndex + 1;
     }
     const auto gi = static_cast<std::size_t>(g_);
     out_.grid.ensure(gi + 1);
@@ -623,6 +623,7 @@ void Builder::completeSlot(std::size_t tokenIndex, TokenKind kind, std::size_t t
     W_ = 0;
     ++tokenIndex_;
     ++out_.lines[line_].timeTokens;
+    return lastTaken + 1;
 }
 
 void Builder::endLine(bool lastLine) {
