@@ -15,16 +15,11 @@ void afterSnapshot(UndoState& s, bool copied) {
 bool planUndo(const UndoState& s, UndoStep& step) {
   if (!s.undoEnabled) return false;
   step = {};
-  int highest = s.highestWritten;
   if (s.UndoPosition == s.UndoTop) {
     // Nothing undone yet: the current state becomes the snapshot Redo comes back to.
     step.storeCurrent = true;
     step.storeNumber = s.UndoPosition;
-    highest = std::max(highest, s.UndoPosition);
   }
-  UndoState next = s;
-  next.highestWritten = highest;
-  step.loadNumber = std::max(s.UndoPosition - 1, next.floor());
   return true;
 }
 

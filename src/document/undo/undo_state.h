@@ -28,7 +28,6 @@ struct UndoState {
 struct UndoStep {
   bool storeCurrent = false;  // keep the current state as snapshot storeNumber first
   int storeNumber = 0;
-  int loadNumber = 0;         // snapshot to load over the working copy
 };
 
 // The state changes of the three commands, without any file work. The callers copy files
@@ -40,7 +39,8 @@ void afterSnapshot(UndoState& s, bool copied);
 
 // The plan of one Undo; nothing when Undo is disabled. Does not change the state.
 bool planUndo(const UndoState& s, UndoStep& step);
-// Applies a planned Undo once its store step (if any) succeeded.
+// Applies a planned Undo once its store step (if any) succeeded; UndoPosition is then the
+// snapshot to load.
 void applyUndo(UndoState& s, const UndoStep& step);
 
 // Moves one step on; returns the snapshot to load, or -1 when Redo only disabled itself
