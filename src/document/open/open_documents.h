@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "document/open/document_host.h"
+#include "document/open/document_save.h"
+#include "document/open/tab_strip_model.h"
+#include "document/undo/open_document.h"
+
+namespace cantivo::document {
+
+// One entry of the open-document list.
+struct OpenEntry {
+  QString lstOpenFile;      // the document path, or the untitled text
+  QString lstOpenFileTmp;   // its working copy
+  QString lstOpenFileSign;  // its tab state while it is not the current document
+  int workingCopyNumber = 0;
+  bool untitled = false;
+};
+
+// Where the working copies come from and go.
+struct WorkFolders {
+  QString docFolder;     // working copies "<n>.tmp" (the "doc" folder of the program folder)
+  QString templatePath;  // "data.dat", the source of an untitled document
+  QString startWorkingCopy;  // the working copy before any document is open ("temp.tmp")
+
+  static WorkFolders programDefaults();
+};
+
+// The open documents, each edited in its own working copy, with the state of the current
+// one live in current() and that of the others in their tab state strings. The list is
+// never empty once the first document was added: closing the last tab is refused and
+// closing all starts a new untitled document.
+class OpenDocuments {
+ public:
+  OpenDocuments(QString untitledText, WorkFolders folders, DocumentLoader& loader,
+                DocumentView& view, DocumentQuestions& questions);
+
+  // Appends a document and makes its working copy; the new entry is not yet shown. When the
+  // working copy cannot be made the user is told and no entry is added.
+  bool AddFileToList(const QString& path);
+  bool addUntitled();
+
+  // Switches to a document after opening or closing (the page index carries over).
+  bool LoadMutilFile2(int index);
+  // Switches to the document of a tab label 0..4 (tab click: each document keeps its page).
+  bool LoadMutilFile(int tab);
+
+  // Opens a document file in a new tab and shows it; false when nothing was opened. A
+  // document of a newer format is reported and opened unconverted.
+  bool openDocument(const QString& path);
+  // A new untitled document in a new tab, shown.
+  bool newDocument();
+
+  // Closes the current document after the save question; false when it stays open.
+  bool RemoveFileFromList();
+  // Asks about every modified document, then closes them all and starts one untitled
+  // document; false (with every document still open) when the user cancelled or a save failed.
+  bool ClearFileList();
+  // File > Close: 0 the current document, 1 all.
+  bool mnufileclose(int index);
+
+  // File > Save and Save As for documents; false when nothing was saved.
+  bool Save();
+  bool SaveAs();
+  // Copies the working copy over path and clears the modified flag.
+  bool savedata(const QString& path, QString* error = nullptr);
+
+  // The tab group buttons.
+  bool previousTabGroup();
+  bool nextTabGroup();
+
+  int count() const { return static_cast<int>(entries_.size()); }
+  int CurrentDocIndex() const { return current_index_; }
+  int TabGroup() const { return tab_group_; }
+  int WorkingCopyCounter() const { return working_copy_counter_; }
+  const std::vector<OpenEntry>& entries() const { return entries_; }
+  QStringList lstOpenFile() const;
+  const QString& untitledText() const { return untitled_text_; }
+
+  // The current document; undo commands and record edits work on it.
+  OpenDocument& current() { return current_; }
+  const OpenDocument& current() const { return current_; }
+  const QString& WorkingCopyPath() const { return current_.WorkingCopyPath; }
+  const QString& DocumentPath() const { return current_.DocumentPath; }
+
+  bool FontCheckPending() const { return font_check_pending_; }
+  void setFontCheckPending(bool on) { font_check_pending_ = on; }
+
+  TabStripView tabStrip() const;
+
+  // Lets a test stop a save between its temporary file and the replacement.
+  void setBeforeReplace(BeforeReplace hook) { before_replace_ = std::move(hook); }
+
+ private:
+  enum class Store { kNothing, kState, kStateAndPage };
+  bool add(const QString& path, bool untitled);
+  bool switchTo(int index, Store store, bool followGroup, std::optional<int> carryPage = {});
+  QString currentStateText(bool withPage) const;
+  bool modified(int index) const;
+  // The save question for the current document: true to go on closing it.
+  bool askToSave();
+  bool saveAsChecked();
+  void tabsChanged() { view_.tabsChanged(); }
+
+  QString untitled_text_;
+  WorkFolders folders_;
+  DocumentLoader& loader_;
+  DocumentView& view_;
+  DocumentQuestions& questions_;
+  BeforeReplace before_replace_;
+
+  std::vector<OpenEntry> entries_;
+  OpenDocument current_;
+  int current_index_ = -1;
+  int tab_group_ = 0;
+  int working_copy_counter_ = 0;
+  bool font_check_pending_ = false;
+};
+
+}  // namespace cantivo::document
