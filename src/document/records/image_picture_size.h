@@ -1,0 +1,13 @@
+#pragma once
+
+#include "document/records/record_ports.h"
+
+namespace cantivo::document {
+
+// Picture sizes from the image formats the toolkit reads (BMP, GIF, JPEG, PNG ...).
+class ImagePictureSize : public PictureSizeReader {
+ public:
+  std::optional<PictureSize> pictureSize(const QString& path) const override;
+};
+
+}  // namespace cantivo::document
