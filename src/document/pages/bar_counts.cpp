@@ -26,7 +26,7 @@ db::Query barCountRows(int page) {
 
 void normalise(BarNumberSettings& settings, const std::string& sysFont) {
   if (settings.fontName.empty()) settings.fontName = sysFont;
-  if (settings.fontSize <= 0) settings.fontSize = 8;
+  if (settings.fontSize <= 0) settings.fontSize = kDefaultBarNumberFontSize;
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 namespace cantivo::document {
 
+inline constexpr int kDefaultBarNumberFontSize = 8;
+
 // Bar-number settings shared with the renderer and the bar number dialog.
 struct BarNumberSettings {
   std::string fontName;  // empty: the language's "SysFont"
-  int fontSize = 8;      // <= 0: 8
+  int fontSize = kDefaultBarNumberFontSize;  // <= 0: the default
   bool BarShowBorder = false;
 
   bool operator==(const BarNumberSettings&) const = default;
