@@ -482,7 +482,7 @@ void Builder::measureFinishedBar() {
 
 void Builder::store(long g, std::u32string_view text, int noteHeads, std::vector<ChordGaps> chords) {
     if (text.empty() && noteHeads == 0 && chords.empty()) return;
-    Slot& slot = out_.lines[line_].slots.at(g);
+    Slot& slot = out_.lines[line_].slotList.at(g);
     slot.text += text;
     slot.noteHeads += noteHeads;
     for (auto& gaps : chords) slot.chords.push_back(gaps);

@@ -42,7 +42,7 @@ struct VoiceLineLayout {
     long endPosition = 0;         // grid position after the line's tail
     int timeTokens = 0;
     bool truncated = false;       // ran past kMaxGridPosition
-    SlotList slots;
+    SlotList slotList;
     std::vector<double> lyricMinWidths;  // empty unless lyrics were measured for it
 };
 

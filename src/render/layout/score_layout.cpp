@@ -35,7 +35,7 @@ NotePositions placeNotes(const FirstPass& pass, const ScoreRecordFields& record)
     const std::vector<double> x0 = gridStarts(pass);
     for (const VoiceLineLayout& line : pass.lines) {
         std::vector<double> xs;
-        for (const Slot& slot : line.slots.slots()) {
+        for (const Slot& slot : line.slotList.all()) {
             const auto g = static_cast<std::size_t>(slot.gridUnits);
             if (slot.noteHeads == 0 || g >= pass.grid.size() || g >= x0.size()) continue;
             // Every voice's head of one position starts at the same x.

@@ -37,7 +37,7 @@ public:
     // Appends to the slot at the position, creating it when there is none.
     Slot& at(long gridUnits);
     const Slot* find(long gridUnits) const;
-    const std::vector<Slot>& slots() const { return slots_; }
+    const std::vector<Slot>& all() const { return slots_; }
 
 private:
     std::vector<Slot> slots_;

@@ -48,8 +48,8 @@ bool spreadEqualBars(FirstPass& pass) {
     };
 
     long previous = 0;
-    const auto& slots = pass.lines[static_cast<std::size_t>(pass.referenceLine)].slots.slots();
-    for (const Slot& slot : slots) {
+    const auto& referenceSlots = pass.lines[static_cast<std::size_t>(pass.referenceLine)].slotList.all();
+    for (const Slot& slot : referenceSlots) {
         if (slot.gridUnits >= end) break;
         if (slot.text.find(marker::kBarGroup) == std::u32string::npos) continue;
         spreadBar(previous, slot.gridUnits);

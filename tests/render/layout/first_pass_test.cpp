@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FirstPass, ChordIsOneSlotWithItsNotesAndGaps) {
     FixedMeasurer measurer;
     const FirstPass pass = runFirstPass(inputFor(U"q*1 3 85w q1 *3w"), measurer);
-    const auto& slots = pass.lines[0].slots.slots();
+    const auto& lineSlots = pass.lines[0].slotList.all();
     ASSERT_EQ(headPositions(pass), (std::vector<long>{0, 80}));
-    const Slot& first = *pass.lines[0].slots.find(0);
+    const Slot& first = *pass.lines[0].slotList.find(0);
     ASSERT_EQ(first.chords.size(), 1u);
     // Dots above the third note open the gap above it; dots below the first note open none.
     EXPECT_EQ(first.chords[0][0], 0);
@@ -68,11 +68,11 @@ TEST(FirstPass, ChordIsOneSlotWithItsNotesAndGaps) {
     EXPECT_NE(first.text.find(U"q"), std::u32string::npos);
     EXPECT_NE(first.text.find(U"85"), std::u32string::npos);
     EXPECT_NE(first.text.find(U'w'), std::u32string::npos);
-    const Slot& second = *pass.lines[0].slots.find(80);
+    const Slot& second = *pass.lines[0].slotList.find(80);
     ASSERT_EQ(second.chords.size(), 1u);
     // Dots below the second note open the gap above the first.
     EXPECT_EQ(second.chords[0][0], 1);
-    EXPECT_EQ(slots.size(), 2u);  // two chords; the line end holds nothing
+    EXPECT_EQ(lineSlots.size(), 2u);  // two chords; the line end holds nothing
 }
 
 TEST(FirstPass, BarRepeatSitsInTheMiddleOfAPreviousBarsSpan) {
@@ -83,8 +83,8 @@ TEST(FirstPass, BarRepeatSitsInTheMiddleOfAPreviousBarsSpan) {
     EXPECT_EQ(repeat->gridUnits, 240);  // bar of a half note from 160: its middle
     EXPECT_EQ(repeat->text.front(), U'\u250C');
     EXPECT_EQ(repeat->noteHeads, 0);
-    ASSERT_NE(pass.lines[0].slots.find(320), nullptr);
-    EXPECT_NE(pass.lines[0].slots.find(320)->text.find(marker::kBarGroup), std::u32string::npos);
+    ASSERT_NE(pass.lines[0].slotList.find(320), nullptr);
+    EXPECT_NE(pass.lines[0].slotList.find(320)->text.find(marker::kBarGroup), std::u32string::npos);
     EXPECT_EQ(pass.barCount, 2);
     // The first bar is two slots of 50 + 540 twips. The repeat's slot is its own blanks and bar
     // line (140) and the spacing of the note before it (540), less a digit (100), plus that bar.
@@ -167,7 +167,7 @@ TEST(FirstPass, TypedMarkerCharactersAreOrdinaryGlyphs) {
     ASSERT_EQ(pass.lines.size(), 1u);
     EXPECT_EQ(headPositions(pass), (std::vector<long>{0, 80, 160, 240}));
     EXPECT_EQ(pass.barCount, 1);
-    EXPECT_NE(pass.lines[0].slots.find(80)->text.find(U'\u4E1C'), std::u32string::npos);
+    EXPECT_NE(pass.lines[0].slotList.find(80)->text.find(U'\u4E1C'), std::u32string::npos);
     // A typed line-end character does not cut the tuplet short.
     const FirstPass tuplet = runFirstPass(inputFor(U"Tz1\u4E1Cz2Vz3 1"), measurer);
     EXPECT_EQ(headPositions(tuplet), (std::vector<long>{0, 26, 52, 80}));
@@ -179,7 +179,7 @@ TEST(FirstPass, StateOfOneVoiceLineDoesNotLeakIntoTheNext) {
     const FirstPass pass = runFirstPass(inputFor(U"X1 T2 3 4 z\r\n1 2"), measurer);
     ASSERT_EQ(pass.lines.size(), 2u);
     EXPECT_EQ(headPositions(pass, 1), (std::vector<long>{0, 80}));
-    for (const Slot& slot : pass.lines[1].slots.slots()) {
+    for (const Slot& slot : pass.lines[1].slotList.all()) {
         EXPECT_EQ(slot.text.find(U'X'), std::u32string::npos);
         EXPECT_EQ(slot.text.find(U'T'), std::u32string::npos);
         EXPECT_EQ(slot.text.find(U'z'), std::u32string::npos);
@@ -228,7 +228,7 @@ TEST(FirstPass, ALineLongerThanTheGridIsCutWhereTheGridEnds) {
     ASSERT_EQ(pass.lines.size(), 2u);
     EXPECT_TRUE(pass.lines[0].truncated);
     EXPECT_LE(pass.endPosition, kMaxGridPosition + 32 * 10 + 2 * kGridUnitsPerQuarter);
-    for (const Slot& slot : pass.lines[0].slots.slots()) EXPECT_LE(slot.gridUnits, kMaxGridPosition);
+    for (const Slot& slot : pass.lines[0].slotList.all()) EXPECT_LE(slot.gridUnits, kMaxGridPosition);
     EXPECT_EQ(headPositions(pass, 1), (std::vector<long>{0, 80}));
 }
 
@@ -258,7 +258,7 @@ TEST(FirstPass, ChordOfMoreThanTwentyNotesIsStillOneSlot) {
     text += U"w 2";
     const FirstPass pass = runFirstPass(inputFor(text), measurer);
     EXPECT_EQ(headPositions(pass), (std::vector<long>{0, 80}));
-    const Slot& chord = *pass.lines[0].slots.find(0);
+    const Slot& chord = *pass.lines[0].slotList.find(0);
     ASSERT_EQ(chord.chords.size(), 1u);
     for (auto gap : chord.chords[0]) EXPECT_EQ(gap, 1);
 }
@@ -281,7 +281,7 @@ TEST(FirstPass, ArbitraryTextNeverBreaksThePass) {
         ASSERT_LE(layout.pass.lines.size(), kMaxVoiceLines);
         ASSERT_GE(layout.pass.grid.size(), static_cast<std::size_t>(layout.pass.endPosition) + 1);
         for (const auto& line : layout.pass.lines) {
-            for (const Slot& slot : line.slots.slots()) ASSERT_LE(slot.gridUnits, kMaxGridPosition);
+            for (const Slot& slot : line.slotList.all()) ASSERT_LE(slot.gridUnits, kMaxGridPosition);
         }
     }
 }

@@ -53,14 +53,14 @@ inline ScoreLineInput inputFor(std::u32string_view text, double right = 3000) {
 // Grid positions of the slots of a line that hold a note head.
 inline std::vector<long> headPositions(const FirstPass& pass, std::size_t line = 0) {
     std::vector<long> out;
-    for (const Slot& slot : pass.lines.at(line).slots.slots()) {
+    for (const Slot& slot : pass.lines.at(line).slotList.all()) {
         for (int k = 0; k < slot.noteHeads; ++k) out.push_back(slot.gridUnits);
     }
     return out;
 }
 
 inline const Slot* slotWith(const FirstPass& pass, std::size_t line, char32_t c) {
-    for (const Slot& slot : pass.lines.at(line).slots.slots()) {
+    for (const Slot& slot : pass.lines.at(line).slotList.all()) {
         if (slot.text.find(c) != std::u32string::npos) return &slot;
     }
     return nullptr;

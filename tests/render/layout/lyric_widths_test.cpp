@@ -17,8 +17,8 @@ protected:
         measurer.widths[U'/'] = 40;
         measurer.widths[U'('] = 30;
     }
-    std::vector<double> measure(std::u32string_view lyric, std::size_t slots = 6) {
-        std::vector<double> widths(slots, 0);
+    std::vector<double> measure(std::u32string_view lyric, std::size_t count = 6) {
+        std::vector<double> widths(count, 0);
         measureSyllables(lyric, font, measurer, widths);
         return widths;
     }
