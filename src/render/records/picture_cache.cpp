@@ -1,0 +1,132 @@
+#include "render/records/picture_cache.h"
+
+#include "platform/wmf/wmf_player.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cantivo::render::records {
+namespace {
+
+// QImageReader's own guard against huge allocations, in megabytes.
+constexpr int kAllocationLimitMb = 4 * kMaxPicturePixels / (1024 * 1024) + 1;
+
+// Closes a POSIX descriptor at scope end.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+struct FileBytes {
+    QByteArray bytes;
+    PictureProblem problem = PictureProblem::None;
+};
+
+// Opens without blocking (a FIFO would wait for a writer) and checks the opened file itself, so
+// nothing can swap the file between the check and the read.
+FileBytes readRegularFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return {{}, errno == ENOENT || errno == ENOTDIR ? PictureProblem::Missing : PictureProblem::Unreadable};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return {{}, PictureProblem::Unreadable};
+    if (!S_ISREG(info.st_mode))
+        return {{}, PictureProblem::NotRegular};
+    if (info.st_size > kMaxPictureFileBytes)
+        return {{}, PictureProblem::TooLarge};
+
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {{}, PictureProblem::Unreadable};
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return {bytes, PictureProblem::None};
+}
+
+}  // namespace
+
+LoadedPicture decodePicture(const QByteArray& bytes)
+{
+    if (platform::wmf::looksLikeWmf(bytes)) {
+        QImage image = platform::wmf::renderWmf(bytes);
+        if (image.isNull())
+            return {{}, PictureProblem::Unreadable};
+        return {image, PictureProblem::None};
+    }
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kAllocationLimitMb);
+    const QByteArray format = reader.format();
+    if (format != "bmp" && format != "gif" && format != "jpeg" && format != "png")
+        return {{}, PictureProblem::Unreadable};
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {{}, PictureProblem::TooLarge};
+    QImage image = reader.read();
+    if (image.isNull())
+        return {{}, PictureProblem::Unreadable};
+    return {image, PictureProblem::None};
+}
+
+LoadedPicture loadPictureFile(const QString& path)
+{
+    const FileBytes file = readRegularFile(path);
+    if (file.problem != PictureProblem::None)
+        return {{}, file.problem};
+    return decodePicture(file.bytes);
+}
+
+void PictureCache::ImgSpPicInit()
+{
+    for (Slot& slot : slots_)
+        slot = Slot{};
+    next_ = 0;
+}
+
+LoadedPicture PictureCache::picture(const QString& path)
+{
+    for (int i = 0; i < next_; ++i) {
+        if (slots_[static_cast<std::size_t>(i)].path == path)
+            return {slots_[static_cast<std::size_t>(i)].image, PictureProblem::None};
+    }
+    LoadedPicture loaded = loadPictureFile(path);
+    if (loaded.problem == PictureProblem::None && next_ < kSlots) {
+        slots_[static_cast<std::size_t>(next_)] = Slot{path, loaded.image};
+        ++next_;
+    }
+    return loaded;
+}
+
+}  // namespace cantivo::render::records

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+namespace cantivo::render::records {
+
+enum class PictureProblem {
+    None,
+    Missing,     // no such file
+    NotRegular,  // a folder, a device, a FIFO or a socket
+    TooLarge,    // more bytes or pixels than a page picture may take
+    Unreadable,  // not a picture of a known format, or damaged
+};
+
+struct LoadedPicture {
+    QImage image;  // null unless problem is None
+    PictureProblem problem = PictureProblem::None;
+};
+
+// Limits on one picture file: bytes read and pixels decoded.
+inline constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 kMaxPicturePixels = 40LL * 1000 * 1000;
+
+// Reads a BMP, GIF, JPEG, PNG or WMF picture from a regular file within the limits above. Never
+// blocks on a FIFO or device and never throws.
+LoadedPicture loadPictureFile(const QString& path);
+// The same for bytes already in memory.
+LoadedPicture decodePicture(const QByteArray& bytes);
+
+// The pictures read since the document was loaded, by full path. Only the first twelve distinct
+// pictures are kept; later ones are read from their files at every redraw. Failed reads are not
+// kept, so a file that appears later is found.
+class PictureCache {
+public:
+    static constexpr int kSlots = 12;
+
+    // `ImgSpPicInit`: forgets every picture (a document was loaded).
+    void ImgSpPicInit();
+    // The picture of `path`, from a slot or freshly read (and then kept while a slot is free).
+    LoadedPicture picture(const QString& path);
+    int filledSlots() const { return next_; }
+
+private:
+    struct Slot {
+        QString path;
+        QImage image;
+    };
+    std::array<Slot, kSlots> slots_;
+    int next_ = 0;
+};
+
+}  // namespace cantivo::render::records
