@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The tuplet rounds from its own start, not from 0.
         GridCase{U"x1 Tx1x2x3x4Vx5 1", {0, 20, 36, 52, 68, 84, 100}, -1, 260},
         GridCase{U"Tz1z2i\u252CVz3 1", {0, 26, 52, 80}, -1, 240},  // explicit normal count 2
+        GridCase{U"Ti\u252Cz1Vz2 1", {0, 26, 60}, -1, 220},          // explicit count on a duplet: 2/3, to 60
+        GridCase{U"Tx1x2x3x4Vx5 1", {0, 16, 32, 48, 64, 80}, -1, 240},
+        GridCase{U"Ti\u2534x1x2x3x4Vx5 1", {0, 12, 24, 36, 48, 60}, -1, 220},  // 5 in the time of 3
         GridCase{U"q1 3 5w 2", {0, 80}, -1, 240},         // a chord is one slot
         GridCase{U"qz1 3 5w 2", {0, 40}, -1, 200},        // the chord takes its first prefix
         GridCase{U"zq1 3w 2", {0, 80}, -1, 240},          // a prefix before "q" does not count
