@@ -1,0 +1,65 @@
+#include "records_fixture.h"
+
+#include <unistd.h>
+
+#include "document/schema/document_schema.h"
+
+namespace cantivo::document::records_testing {
+
+namespace fs = std::filesystem;
+
+void RecordsTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  dir = fs::temp_directory_path() /
+        ("cantivo_records_" + std::to_string(::getpid()) + "_" + info->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path doc = dir / "doc.cvd";
+  fs::copy_file(fs::path(CANTIVO_SHARE_DIR) / "data.dat", doc);
+  file.emplace(db::Database::open(doc.string()));
+  cursor.emplace(*file, memTable());
+  ops.emplace(*cursor, session, context, panel,
+              RecordServices{undo, selection, host, ui, measure, pictures});
+}
+
+void RecordsTest::TearDown() {
+  ops.reset();
+  cursor.reset();
+  file.reset();
+  fs::remove_all(dir);
+}
+
+RecordId RecordsTest::add(const Row& row) {
+  db::Recordset rs(*file, memTable(), db::Query().top(1));
+  rs.addNew();
+  rs.set("t", row.t);
+  rs.set("p", row.p);
+  rs.set("x", row.x);
+  rs.set("y", row.y);
+  rs.set("w", row.w);
+  rs.set("h", row.h);
+  rs.set("datap", row.datap);
+  rs.set("draw", row.draw);
+  if (row.bak) rs.set("bak", *row.bak);
+  if (row.exp) rs.set("exp", *row.exp);
+  rs.set("note", row.note);
+  rs.set("fb", row.fb);
+  rs.set("fn", row.fn);
+  rs.update();
+  return *rs.lastModified();
+}
+
+std::string RecordsTest::field(RecordId id, const char* name) {
+  db::Recordset rs(*file, memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+  if (rs.eof()) return "<missing>";
+  return rs.value(name).toText();
+}
+
+bool RecordsTest::exists(RecordId id) { return field(id, "bh") != "<missing>"; }
+
+int RecordsTest::rowCount() {
+  db::Recordset rs(*file, memTable());
+  return rs.recordCount();
+}
+
+}  // namespace cantivo::document::records_testing
