@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "document/schema/document_schema.h"
 #include "document/undo/undo_commands.h"
 #include "platform/db/recordset.h"
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace cantivo::document::testing {
 
