@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+#include "document/open/tab_strip_model.h"
+
+namespace cantivo::document {
+
+// A tab label that reports a click on release, as the label of a tab does.
+class TabLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TabLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The strip of five document tabs: for each an image (`imgTab`) with its label (`labTab`)
+// over it. It shows what OpenMutilFile computed and reports clicks; the open-document list
+// decides what a click does.
+class TabStrip : public QWidget {
+  Q_OBJECT
+ public:
+  // The label colour of the current document (&HC00000: blue 192).
+  static QColor currentTabColor() { return QColor(0, 0, 0xC0); }
+
+  explicit TabStrip(QWidget* parent = nullptr);
+
+  // Draws the strip again (`OpenMutilFile`).
+  void showTabs(const TabStripView& view);
+  // The picture behind every tab label.
+  void setTabImage(const QPixmap& picture);
+
+  QLabel* imgTab(int k) const { return images_[static_cast<size_t>(k)]; }
+  TabLabel* labTab(int k) const { return labels_[static_cast<size_t>(k)]; }
+  // The text colour of the labels that are not the current document (the menu bar's).
+  QColor otherTabColor() const;
+
+ signals:
+  void tabClicked(int label);
+  // Where the active-tab skin goes, in pixels of the strip; (-1, -1) clears it (`PaintTabSkin`).
+  void activeTabSkin(int x, int y);
+
+ private:
+  std::array<QLabel*, kTabsPerGroup> images_{};
+  std::array<TabLabel*, kTabsPerGroup> labels_{};
+};
+
+}  // namespace cantivo::document
