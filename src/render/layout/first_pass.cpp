@@ -34,7 +34,7 @@ namespace ch = textcode::ch;
 constexpr double kQuarter32 = 8;
 constexpr double kWhole32 = 32;
 constexpr int kLineTailUnits = kGridUnitsPerQuarter;
-// Columns are kept up to the last slot, its longest note and the line tail.
+// Columns are kept up to the last slot, a note of up to eight whole notes after it and the tail.
 constexpr std::size_t kGridCapacity = kMaxGridPosition + 10 * 32 * 8 + kLineTailUnits + 2;
 // Positions never run further, however long the notes.
 constexpr long kMaxAdvance = static_cast<long>(kGridCapacity) - kLineTailUnits - 2;
@@ -160,10 +160,10 @@ private:
     FontSpec font_, graceFont_;
     std::unordered_map<char32_t, double> widths_, graceWidths_;
     double noteUnit_ = 0;
-    long g_ = 0;
-    std::u32string P_, N_;
-    double W_ = 0;
-    double d_ = kQuarter32;
+    long g_ = 0;            // grid position
+    std::u32string P_, N_;  // pending slot text, pending prefix
+    double W_ = 0;          // pending width in front of and beside the note head, twips
+    double d_ = kQuarter32;  // duration of the coming token in 32nds
     Previous previous_ = Previous::LineStart;
     bool timeSinceBar_ = false;
     bool lineFull_ = false;
@@ -171,12 +171,12 @@ private:
     int tokenIndex_ = 0;
     Tuplet tuplet_;
     std::vector<ChordGaps> pendingChords_;
+    double barDuration_ = 0, barSlotWidth_ = 0;  // of the bar being filled
+    bool barHasTime_ = false;
 
     // Record-wide.
     double S_ = 0;  // spacing width of the latest time token
-    double barDuration_ = 0, barSlotWidth_ = 0;
-    bool barHasTime_ = false;
-    double repeatDuration_ = kWhole32, repeatWidth_ = 0;
+    double repeatDuration_ = kWhole32, repeatWidth_ = 0;  // of a following bar repeat
 };
 
 double Builder::cachedWidth(char32_t c, std::unordered_map<char32_t, double>& cache, const FontSpec& font) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "fixed_measurer.h"
+#include "render/layout/document_layout_settings.h"
 #include "render/layout/spreading.h"
 
 namespace cantivo::layout {
@@ -100,6 +101,20 @@ TEST(Spreading, EqualBarsWithoutABarLineMakeTheLineOneBar) {
     EXPECT_EQ(layout.pass.barCount, 1);
     const std::vector<double> x = gridStarts(layout.pass);
     EXPECT_NEAR(x[layout.pass.endPosition], 3000, 3000 * 0.02);
+}
+
+TEST(Spreading, NoteWidthFactorsComeFromTheDocument) {
+    FixedMeasurer measurer;
+    document::DocumentSettings settings;
+    settings.noteWidth = {6, 3, 2, 1};
+    settings.allBarEquallySplit = true;
+    auto in = inputFor(U"1 2 z3z4 /", 20000);
+    in.settings = layoutSettingsFrom(settings);
+    EXPECT_TRUE(runFirstPass(in, measurer).equalBars);
+    // Before spreading a quarter's slot is its blank plus 6 note units; an eighth's 3 units.
+    const FirstPass pass = runFirstPass(in, measurer);
+    EXPECT_DOUBLE_EQ(pass.grid.unitWidth[0], (50 + 6 * 135) / 80.0);
+    EXPECT_DOUBLE_EQ(pass.grid.unitWidth[160], 3 * 135 / 40.0);
 }
 
 TEST(NotePositions, VoiceLinesLineUpNoteForNote) {
