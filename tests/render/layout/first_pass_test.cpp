@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fixed_measurer.h"
 
 namespace cantivo::layout {
@@ -279,7 +281,14 @@ TEST(FirstPass, ArbitraryTextNeverBreaksThePass) {
             seed = seed * 1103515245u + 12345u;
             text += alphabet[(seed >> 16) % alphabet.size()];
         }
-        const ScoreLineLayout layout = layoutScoreLine(inputFor(text), measurer);
+        auto in = inputFor(text);
+        // Every third round in equal bars, every other with lyrics measured under it.
+        in.settings.allBarEquallySplit = round % 3 == 0;
+        in.settings.wordAutoWidth = round % 2 == 0;
+        const std::vector<PageRecordView> lyrics = {{kLyricLayer, 1100, text, {}}};
+        in.following = lyrics;
+        const ScoreLineLayout layout = layoutScoreLine(in, measurer);
+        for (double unit : layout.pass.grid.unitWidth) ASSERT_TRUE(std::isfinite(unit));
         ASSERT_FALSE(layout.pass.lines.empty());
         ASSERT_LE(layout.pass.lines.size(), kMaxVoiceLines);
         ASSERT_GE(layout.pass.grid.size(), static_cast<std::size_t>(layout.pass.endPosition) + 1);
