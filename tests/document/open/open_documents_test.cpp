@@ -252,6 +252,23 @@ TEST_F(OpenDocumentsTest, SaveAsNamesTheTabAndAsksAboutTheFileItWrites) {
   EXPECT_TRUE(QFile::exists(desk.path("Other.CVD")));
 }
 
+TEST_F(OpenDocumentsTest, AnInterruptedSaveKeepsTheFileAndTheModifiedFlag) {
+  openThree();
+  desk.edit("C1");
+  const QByteArray before = readAll(c);
+  desk.docs.setBeforeReplace([](const QString&) { return false; });
+  EXPECT_FALSE(desk.docs.Save());
+  EXPECT_EQ(readAll(c), before);
+  EXPECT_TRUE(desk.docs.current().DocModified);
+  ASSERT_EQ(desk.window.errors.size(), 1u);
+  EXPECT_EQ(desk.window.errors[0], "Err_FileOpened " + c);
+
+  desk.docs.setBeforeReplace({});
+  ASSERT_TRUE(desk.docs.Save());
+  EXPECT_EQ(readAll(c), readAll(desk.docs.WorkingCopyPath()));
+  EXPECT_FALSE(desk.docs.current().DocModified);
+}
+
 TEST_F(OpenDocumentsTest, AnEditorThatRefusesStopsSave) {
   openThree();
   desk.edit("C1");
