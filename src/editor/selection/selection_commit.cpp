@@ -29,9 +29,9 @@ bool ApplySelItemChg(SelectionSet& selection, SelectionStore& store, const QStri
   if (selection.itemChangeLocked() || selection.empty() || command.isEmpty()) return true;
 
   store.undoSave();
-  const std::vector<int> ids = selection.selectedIds();
+  const std::vector<SelRecordId> ids = selection.selectedIds();
   bool written = true;
-  for (int id : ids) {
+  for (SelRecordId id : ids) {
     if (!store.RecItemChg(id, command)) written = false;
   }
   store.printdata();

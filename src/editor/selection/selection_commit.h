@@ -15,11 +15,11 @@ class SelectionStore {
   virtual void undoSave() = 0;
   // Writes x, y, w, h of the record and clears the drawings that depend on it; false when the
   // record could not be written.
-  virtual bool MoveRecByID(int id, float x1, float y1, float x2, float y2) = 0;
+  virtual bool MoveRecByID(SelRecordId id, float x1, float y1, float x2, float y2) = 0;
   // Sets fields by name from "|"-separated "field=value" items; false when it failed.
-  virtual bool RecItemChg(int id, const QString& items) = 0;
+  virtual bool RecItemChg(SelRecordId id, const QString& items) = 0;
   // Fills the properties window from the record.
-  virtual void readrecord(int id) = 0;
+  virtual void readrecord(SelRecordId id) = 0;
   // Redraws the current page; that refreshes the boxes of the selection and draws it.
   virtual void printdata() = 0;
 };

@@ -26,7 +26,7 @@ void SelectionSet::ClearSel() {
   itemChangeLock_ = false;
 }
 
-void SelectionSet::ToggleSelRec(int id, float x1, float y1, float x2, float y2, int page) {
+void SelectionSet::ToggleSelRec(SelRecordId id, float x1, float y1, float x2, float y2, int page) {
   int lastFreed = -1;
   int found = -1;
   int others = 0;
@@ -63,7 +63,8 @@ void SelectionSet::ToggleSelRec(int id, float x1, float y1, float x2, float y2, 
   }
 }
 
-void SelectionSet::UpdateSelRecBox(int id, float x1, float y1, float x2, float y2, int page) {
+void SelectionSet::UpdateSelRecBox(SelRecordId id, float x1, float y1, float x2, float y2,
+                                   int page) {
   for (SelSlot& s : slots_) {
     if (s.occupied && s.id == id) {
       s.box = SelBox{x1, y1, x2, y2};
@@ -175,7 +176,7 @@ int SelectionSet::firstOccupiedSlot() const {
   return -1;
 }
 
-int SelectionSet::GetSelRecID() const {
+SelRecordId SelectionSet::GetSelRecID() const {
   const SelSlot* s = firstOccupied();
   return s ? s->id : 0;
 }
@@ -205,8 +206,8 @@ int SelectionSet::occupiedCount() const {
       std::count_if(slots_.begin(), slots_.end(), [](const SelSlot& s) { return s.occupied; }));
 }
 
-std::vector<int> SelectionSet::selectedIds() const {
-  std::vector<int> ids;
+std::vector<SelRecordId> SelectionSet::selectedIds() const {
+  std::vector<SelRecordId> ids;
   for (const SelSlot& s : slots_) {
     if (s.occupied) ids.push_back(s.id);
   }

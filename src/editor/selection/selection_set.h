@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace cantivo::editor {
+
+// A record's `bh`.
+using SelRecordId = std::int64_t;
 
 // A record's box in twips at zoom 1: left `x`, top `y`, right `w`, bottom `h`.
 struct SelBox {
@@ -30,7 +34,7 @@ struct PagePoint {
 
 // One slot of the set. A freed slot keeps its box and page but counts as absent everywhere.
 struct SelSlot {
-  int id = 0;
+  SelRecordId id = 0;
   bool occupied = false;
   SelBox box;
   int page = 0;
@@ -57,12 +61,12 @@ class SelectionSet {
   void ClearSel();
   // Adds the record, or removes it when it is already selected; a removal that leaves one
   // record makes that record a fresh single selection.
-  void ToggleSelRec(int id, float x1, float y1, float x2, float y2, int page);
-  void ToggleSelRec(int id, const SelBox& box, int page) {
+  void ToggleSelRec(SelRecordId id, float x1, float y1, float x2, float y2, int page);
+  void ToggleSelRec(SelRecordId id, const SelBox& box, int page) {
     ToggleSelRec(id, box.x1, box.y1, box.x2, box.y2, page);
   }
   // Every occupied slot holding id takes the new box and page.
-  void UpdateSelRecBox(int id, float x1, float y1, float x2, float y2, int page);
+  void UpdateSelRecBox(SelRecordId id, float x1, float y1, float x2, float y2, int page);
 
   // First occupied slot of that page whose zoomed box holds the point (edges included), or -1.
   int HitSelRec(PagePoint point, int page, PageZoom zoom) const;
@@ -80,7 +84,7 @@ class SelectionSet {
 
   // Readers of "the" selected record use the first occupied slot; 0 and an empty box when
   // nothing is selected.
-  int GetSelRecID() const;
+  SelRecordId GetSelRecID() const;
   float GetSelLeft() const;
   float GetSelTop() const;
   float GetSelRight() const;
@@ -93,7 +97,7 @@ class SelectionSet {
   bool empty() const { return occupiedCount() == 0; }
   // Exactly one record is selected: it gets handles and can be resized.
   bool isSingle() const { return occupiedCount() == 1; }
-  std::vector<int> selectedIds() const;
+  std::vector<SelRecordId> selectedIds() const;
 
   // Top-left corners of the handle squares in twips at zoom 1; nothing for a hidden handle.
   const std::array<std::optional<PagePoint>, kHandleCount>& handles() const { return handles_; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,16 +14,16 @@ namespace {
 class RecordingStore : public SelectionStore {
  public:
   void undoSave() override { calls.push_back("undo"); }
-  bool MoveRecByID(int id, float x1, float y1, float x2, float y2) override {
+  bool MoveRecByID(SelRecordId id, float x1, float y1, float x2, float y2) override {
     calls.push_back("move " + std::to_string(id) + " " + Num(x1) + " " + Num(y1) + " " +
                     Num(x2) + " " + Num(y2));
     return !failing.count(id);
   }
-  bool RecItemChg(int id, const QString& items) override {
+  bool RecItemChg(SelRecordId id, const QString& items) override {
     calls.push_back("item " + std::to_string(id) + " " + items.toStdString());
     return !failing.count(id);
   }
-  void readrecord(int id) override { calls.push_back("read " + std::to_string(id)); }
+  void readrecord(SelRecordId id) override { calls.push_back("read " + std::to_string(id)); }
   void printdata() override {
     calls.push_back("print");
     if (onPrint) onPrint();
@@ -31,7 +32,7 @@ class RecordingStore : public SelectionStore {
   static std::string Num(float v) { return std::to_string(static_cast<int>(v)); }
 
   std::vector<std::string> calls;
-  std::set<int> failing;
+  std::set<SelRecordId> failing;
   std::function<void()> onPrint;
 };
 
@@ -49,7 +50,8 @@ TEST(ApplySelMove, OneUndoStepForAllOccupiedSlots) {
   ASSERT_TRUE(sel.moved());
 
   EXPECT_TRUE(ApplySelMove(sel, store));
-  EXPECT_EQ(store.calls, (Calls{"undo", "move 2 110 120 210 220", "move 3 310 320 410 420", "print"}));
+  EXPECT_EQ(store.calls,
+            (Calls{"undo", "move 2 110 120 210 220", "move 3 310 320 410 420", "print"}));
   EXPECT_FALSE(sel.moved());
 }
 

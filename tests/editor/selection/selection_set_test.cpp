@@ -19,16 +19,18 @@ int PageOf(int id) { return id % 3; }
 void Toggle(SelectionSet& sel, int id) { sel.ToggleSelRec(id, BoxOf(id), PageOf(id)); }
 
 // Slot layout as ids, 0 for a freed slot.
-std::vector<int> Layout(const SelectionSet& sel) {
-  std::vector<int> ids;
-  for (int i = 0; i < sel.slotCount(); ++i) ids.push_back(sel.slot(i).occupied ? sel.slot(i).id : 0);
+std::vector<SelRecordId> Layout(const SelectionSet& sel) {
+  std::vector<SelRecordId> ids;
+  for (int i = 0; i < sel.slotCount(); ++i) {
+    ids.push_back(sel.slot(i).occupied ? sel.slot(i).id : 0);
+  }
   return ids;
 }
 
 struct ToggleCase {
   std::string name;
   std::vector<int> toggles;
-  std::vector<int> layout;
+  std::vector<SelRecordId> layout;
 };
 
 void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
@@ -106,7 +108,16 @@ TEST(SelectionReaders, UseFirstOccupiedSlot) {
   EXPECT_EQ(sel.GetSelTop(), BoxOf(7).y1);
   EXPECT_EQ(sel.GetSelRight(), BoxOf(7).x2);
   EXPECT_EQ(sel.GetSelBottom(), BoxOf(7).y2);
-  EXPECT_EQ(sel.selectedIds(), (std::vector<int>{7, 9}));
+  EXPECT_EQ(sel.selectedIds(), (std::vector<SelRecordId>{7, 9}));
+}
+
+TEST(SelectionReaders, KeepIdsBeyond32Bits) {
+  SelectionSet sel;
+  const SelRecordId big = 5'000'000'007;
+  sel.ToggleSelRec(big, 0, 0, 10, 10, 0);
+  sel.ToggleSelRec(big - (SelRecordId{1} << 32), 0, 0, 10, 10, 0);  // same low 32 bits
+  EXPECT_EQ(sel.GetSelRecID(), big);
+  EXPECT_EQ(sel.occupiedCount(), 2);
 }
 
 TEST(SelectionReaders, ClearSelResetsEverything) {
@@ -298,10 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{-1000, 0}, {-2500, 0}}, {1000, 500, 1500, 800}},
         DragCase{"TopCrossingRefused", kTop, false, {1, 1}, {{0, 350}}, {1000, 500, 2000, 800}},
         DragCase{"BottomUpToOneTwip", kBottom, false, {1, 1}, {{0, -299}}, {1000, 500, 2000, 501}},
-        DragCase{"BottomCrossingRefusedZoom2", kBottom, false, {2, 2}, {{0, -600}}, {1000, 500, 2000, 800}},
-        DragCase{"CornerOneEdgeRefused", kLeftTop, false, {1, 1}, {{1200, 100}}, {1000, 600, 2000, 800}},
+        DragCase{"BottomCrossingRefusedZoom2", kBottom, false, {2, 2}, {{0, -600}},
+                 {1000, 500, 2000, 800}},
+        DragCase{"CornerOneEdgeRefused", kLeftTop, false, {1, 1}, {{1200, 100}},
+                 {1000, 600, 2000, 800}},
         DragCase{"ForcedEdgeMayCross", kLeft, true, {1, 1}, {{1500, 0}}, {2500, 500, 2000, 800}},
-        DragCase{"ForcedEdgeMayCrossZoom2", kBottom, true, {2, 2}, {{0, -1000}}, {1000, 500, 2000, 300}}),
+        DragCase{"ForcedEdgeMayCrossZoom2", kBottom, true, {2, 2}, {{0, -1000}},
+                 {1000, 500, 2000, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DragSelEdges, MovesEverySelectedRecordOfEveryPageButNotFreedSlots) {
