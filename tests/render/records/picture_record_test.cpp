@@ -1,0 +1,268 @@
+#include "render/records/picture_cache.h"
+#include "render/records/picture_path.h"
+
+#include "records_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cantivo::render::records {
+namespace {
+
+using testing::Scene;
+
+void writePng(const QString& path, QColor colour, QSize size = {4, 2})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A BMP header that claims a picture far larger than any page needs.
+QByteArray hugeBmpHeader()
+{
+    QByteArray bytes(54, '\0');
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 16000);  // width
+    put32(22, 16000);  // height
+    bytes[26] = 1;      // planes
+    bytes[28] = 24;     // bits per pixel
+    return bytes;
+}
+
+class PictureFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(outside.isValid());
+        QDir(home.path()).mkpath(QStringLiteral("pic"));
+        QDir(home.path()).mkpath(QStringLiteral("wmf/cat"));
+        writePng(home.filePath(QStringLiteral("pic/a.png")), Qt::red);
+        writePng(home.filePath(QStringLiteral("wmf/cat/b.png")), Qt::green);
+        writePng(outside.filePath(QStringLiteral("secret.png")), Qt::blue);
+        scene.programFolder = home.path();
+    }
+    QString picPath(const QString& name) const { return QFileInfo(home.filePath(name)).canonicalFilePath(); }
+
+    QTemporaryDir home;
+    QTemporaryDir outside;
+    Scene scene;
+};
+
+TEST_F(PictureFolderTest, ResolvesEachKindAndRefusesEscapes)
+{
+    QFile::link(outside.filePath(QStringLiteral("secret.png")), home.filePath(QStringLiteral("pic/link.png")));
+    QFile::link(outside.path(), home.filePath(QStringLiteral("pic/away")));
+    const QString secret = outside.filePath(QStringLiteral("secret.png"));
+    const struct {
+        QString line;
+        PicturePathProblem problem;
+        QString path;
+    } cases[] = {
+        {QStringLiteral(">img2a.png"), PicturePathProblem::None, picPath(QStringLiteral("pic/a.png"))},
+        {QStringLiteral(">img3cat\\b.png"), PicturePathProblem::None, picPath(QStringLiteral("wmf/cat/b.png"))},
+        {QStringLiteral(">img3cat/b.png"), PicturePathProblem::None, picPath(QStringLiteral("wmf/cat/b.png"))},
+        {QStringLiteral(">img2new.png"), PicturePathProblem::None, home.filePath(QStringLiteral("pic/new.png"))},
+        {QStringLiteral(">img2../wmf/cat/b.png"), PicturePathProblem::Escapes, {}},
+        {QStringLiteral(">img3cat\\..\\..\\pic\\a.png"), PicturePathProblem::Escapes, {}},
+        {QStringLiteral(">img2") + secret, PicturePathProblem::Escapes, {}},
+        {QStringLiteral(">img2\\etc\\passwd"), PicturePathProblem::Escapes, {}},
+        {QStringLiteral(">img2link.png"), PicturePathProblem::Escapes, {}},
+        {QStringLiteral(">img2away/secret.png"), PicturePathProblem::Escapes, {}},
+        {QStringLiteral(">img1") + secret, PicturePathProblem::None, secret},
+        {QStringLiteral(">img9") + secret, PicturePathProblem::None, secret},
+        {QStringLiteral(">img1secret.png"), PicturePathProblem::NotAbsolute, {}},
+        {QStringLiteral(">img1C:\\pics\\a.png"), PicturePathProblem::NotAbsolute, {}},
+        {QStringLiteral(">img2"), PicturePathProblem::Empty, {}},
+        {QStringLiteral(">img"), PicturePathProblem::Empty, {}},
+        {QStringLiteral(">im2a.png"), PicturePathProblem::NotPicture, {}},
+    };
+    for (const auto& c : cases) {
+        const PictureReference ref = resolvePicturePath(c.line, home.path());
+        EXPECT_EQ(ref.problem, c.problem) << c.line.toStdString();
+        EXPECT_EQ(ref.path, c.path) << c.line.toStdString();
+    }
+}
+
+TEST_F(PictureFolderTest, LongReferencesAreCutAtTheirLimit)
+{
+    const QString name = QString(300, u'n');
+    const PictureReference ref = resolvePicturePath(QStringLiteral(">img2") + name, home.path());
+    ASSERT_EQ(ref.problem, PicturePathProblem::None);
+    EXPECT_EQ(QFileInfo(ref.path).fileName().size(), kMaxPictureReference);
+}
+
+TEST_F(PictureFolderTest, OnlyRegularFilesWithinLimitsAreRead)
+{
+    const QString fifo = outside.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    writeBytes(outside.filePath(QStringLiteral("junk.png")), QByteArray("not a picture at all"));
+    writeBytes(outside.filePath(QStringLiteral("huge.bmp")), hugeBmpHeader());
+    QImage tiff(2, 2, QImage::Format_RGB32);
+    tiff.fill(Qt::white);
+    const bool haveTiff = tiff.save(outside.filePath(QStringLiteral("x.tif")), "TIFF");
+
+    const struct {
+        QString path;
+        PictureProblem problem;
+    } cases[] = {
+        {home.filePath(QStringLiteral("pic/a.png")), PictureProblem::None},
+        {outside.filePath(QStringLiteral("none.png")), PictureProblem::Missing},
+        {fifo, PictureProblem::NotRegular},  // and does not wait for a writer
+        {QStringLiteral("/dev/zero"), PictureProblem::NotRegular},
+        {outside.path(), PictureProblem::NotRegular},
+        {outside.filePath(QStringLiteral("junk.png")), PictureProblem::Unreadable},
+        {outside.filePath(QStringLiteral("huge.bmp")), PictureProblem::TooLarge},
+    };
+    for (const auto& c : cases) {
+        const LoadedPicture loaded = loadPictureFile(c.path);
+        EXPECT_EQ(loaded.problem, c.problem) << c.path.toStdString();
+        EXPECT_EQ(loaded.image.isNull(), c.problem != PictureProblem::None) << c.path.toStdString();
+    }
+    if (haveTiff) {
+        EXPECT_EQ(loadPictureFile(outside.filePath(QStringLiteral("x.tif"))).problem, PictureProblem::Unreadable);
+    }
+}
+
+TEST_F(PictureFolderTest, ReadsAPictureOncePerDocumentLoad)
+{
+    const QString path = home.filePath(QStringLiteral("pic/a.png"));
+    PictureCache cache;
+    EXPECT_EQ(cache.picture(path).image.pixelColor(0, 0), QColor(Qt::red));
+    writePng(path, Qt::yellow);
+    EXPECT_EQ(cache.picture(path).image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(cache.filledSlots(), 1);
+    cache.ImgSpPicInit();
+    EXPECT_EQ(cache.picture(path).image.pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+TEST_F(PictureFolderTest, KeepsTwelvePicturesAndNoFailures)
+{
+    PictureCache cache;
+    EXPECT_EQ(cache.picture(home.filePath(QStringLiteral("pic/none.png"))).problem, PictureProblem::Missing);
+    EXPECT_EQ(cache.filledSlots(), 0);
+    for (int i = 0; i < PictureCache::kSlots + 1; ++i) {
+        const QString path = outside.filePath(QStringLiteral("p%1.png").arg(i));
+        writePng(path, Qt::red);
+        EXPECT_EQ(cache.picture(path).problem, PictureProblem::None);
+    }
+    EXPECT_EQ(cache.filledSlots(), PictureCache::kSlots);
+    // The thirteenth is read from its file every time.
+    const QString last = outside.filePath(QStringLiteral("p%1.png").arg(PictureCache::kSlots));
+    writePng(last, Qt::cyan);
+    EXPECT_EQ(cache.picture(last).image.pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+TEST_F(PictureFolderTest, DrawsThePictureStretchedIntoTheZoomedBox)
+{
+    TextRecordFields record = testing::textRecord(QStringLiteral(">img2a.png"), kSymbolLayer);
+    record.x = 1500;
+    record.y = 3000;
+    record.right = 2100;
+    record.bottom = 3300;
+    record.bak = QStringLiteral("DQY");
+    scene.ctx.zoom = {2, 2};
+    const RecordBoxUpdate box = scene.draw(record);
+    EXPECT_TRUE(box.empty());
+    ASSERT_EQ(scene.target.images.size(), 1u);
+    EXPECT_EQ(scene.target.images[0].box, QRectF(100, 200, 40, 20));
+    EXPECT_EQ(scene.target.images[0].image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(scene.target.transform, QTransform::fromScale(2, 2));
+    EXPECT_TRUE(scene.ctx.DisplayListBuffer.isEmpty()) << "pictures are not recorded";
+}
+
+TEST_F(PictureFolderTest, PictureThatCannotBeShownLeavesAPlaceholder)
+{
+    writeBytes(home.filePath(QStringLiteral("pic/junk.png")), QByteArray("junk"));
+    writeBytes(home.filePath(QStringLiteral("pic/huge.bmp")), hugeBmpHeader());
+    for (const QString& text : {QStringLiteral(">img2none.png"), QStringLiteral(">img2junk.png"),
+                                QStringLiteral(">img2huge.bmp"), QStringLiteral(">img2../x.png"),
+                                QStringLiteral(">img1/dev/zero")}) {
+        scene.target.images.clear();
+        scene.target.strokes.clear();
+        TextRecordFields record = testing::textRecord(text, kSymbolLayer);
+        scene.draw(record);
+        EXPECT_TRUE(scene.target.images.empty()) << text.toStdString();
+        ASSERT_EQ(scene.target.strokes.size(), 1u) << text.toStdString();
+        EXPECT_EQ(scene.target.strokes[0].boundingRect(), QRectF(67, 133, 333, 20));
+    }
+}
+
+TEST_F(PictureFolderTest, SnapsOntoTheFirstNoteItTouches)
+{
+    scene.notes = testing::oneVoice({1000, 2000, 3000});
+    scene.haveNotes = true;
+    TextRecordFields record = testing::textRecord(QStringLiteral(">img2a.png"), kSymbolLayer);
+    record.x = 2050;  // over the second note
+    record.right = 2650;
+    record.bak = QStringLiteral("DQY");
+    RecordBoxUpdate box = scene.draw(record);
+    ASSERT_TRUE(box.x && box.right);
+    EXPECT_DOUBLE_EQ(*box.x, 2100 - 300);
+    EXPECT_DOUBLE_EQ(*box.right, 2100 + 300);
+    EXPECT_FALSE(box.bottom);
+    EXPECT_EQ(scene.target.images.back().box.left(), 120);
+
+    record.x = 1900;  // the second note's left edge lies inside the picture
+    record.right = 2500;
+    box = scene.draw(record);
+    EXPECT_DOUBLE_EQ(*box.x, 1800);
+
+    record.x = 3500;  // beyond every note
+    record.right = 4100;
+    EXPECT_TRUE(scene.draw(record).empty());
+
+    record.x = 2050;
+    record.right = 2650;
+    record.bak = QStringLiteral("DQN");
+    EXPECT_TRUE(scene.draw(record).empty());
+
+    record.bak.clear();
+    scene.haveNotes = false;
+    EXPECT_TRUE(scene.draw(record).empty());
+}
+
+TEST_F(PictureFolderTest, MetafileOutputGetsThePictureInWholeTwips)
+{
+    testing::PictureTarget meta;
+    scene.ctx.MetaOutputMode = 1;
+    scene.ctx.metafileTarget = &meta;
+    TextRecordFields record = testing::textRecord(QStringLiteral(">img3cat/b.png"), kSymbolLayer);
+    record.x = 1507.4;
+    record.right = 2107.4;
+    scene.draw(record);
+    EXPECT_TRUE(scene.target.images.empty());
+    ASSERT_EQ(meta.images.size(), 1u);
+    EXPECT_EQ(meta.images[0].box, QRectF(100, 133, 40, 20));
+    EXPECT_EQ(meta.images[0].image.pixelColor(0, 0), QColor(Qt::green));
+
+    scene.ctx.metafileTarget = nullptr;
+    scene.draw(record);  // no metafile open: nothing, and no failure
+    EXPECT_EQ(meta.images.size(), 1u);
+}
+
+}  // namespace
+}  // namespace cantivo::render::records
