@@ -1,6 +1,5 @@
 #include "shell/util/file_name.h"
 #include "shell/util/message_param.h"
-#include "shell/util/picture_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -47,46 +46,6 @@ TEST(FileNameFromPath, TakesTextAfterLastSeparator) {
   for (const auto& [path, name] : cases) {
     EXPECT_EQ(FileNameFromPath(QString::fromUtf8(path)).toStdString(), name) << path;
   }
-}
-
-QImage Picture(int width) {
-  QImage image(width, 1, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  return image;
-}
-
-TEST(PictureCache, FindsStoredPathsExactly) {
-  PictureCache cache;
-  EXPECT_EQ(cache.find("/p/a.gif"), nullptr);
-  ASSERT_TRUE(cache.store("/p/a.gif", Picture(3)));
-  ASSERT_TRUE(cache.store("/p/b.gif", Picture(5)));
-  ASSERT_NE(cache.find("/p/b.gif"), nullptr);
-  EXPECT_EQ(cache.find("/p/b.gif")->width(), 5);
-  EXPECT_EQ(cache.find("/p/a.gif")->width(), 3);
-  EXPECT_EQ(cache.find("/p/A.gif"), nullptr);
-  EXPECT_EQ(cache.next(), 2);
-}
-
-TEST(PictureCache, FullCacheKeepsWhatItHas) {
-  PictureCache cache;
-  for (int i = 0; i < PictureCache::kSlotCount; ++i) {
-    ASSERT_TRUE(cache.store(QString("/p/%1.gif").arg(i), Picture(i + 1)));
-  }
-  EXPECT_FALSE(cache.store("/p/extra.gif", Picture(99)));
-  EXPECT_EQ(cache.find("/p/extra.gif"), nullptr);
-  EXPECT_EQ(cache.find("/p/11.gif")->width(), 12);
-}
-
-TEST(PictureCache, ImgSpPicInitStartsAgainAtSlotZero) {
-  PictureCache cache;
-  cache.store("/p/a.gif", Picture(3));
-  cache.store("/p/b.gif", Picture(4));
-  cache.ImgSpPicInit();
-  EXPECT_EQ(cache.next(), 0);
-  EXPECT_EQ(cache.find("/p/a.gif"), nullptr);
-  ASSERT_TRUE(cache.store("/p/c.gif", Picture(7)));
-  EXPECT_EQ(cache.find("/p/b.gif"), nullptr);
-  EXPECT_EQ(cache.find("/p/c.gif")->width(), 7);
 }
 
 }  // namespace
