@@ -432,17 +432,17 @@ private:
             break;
         }
         case META_STRETCHDIB: {
-            // rop (4), colour use (2), source h, w, y, x, destination h, w, y, x, then the DIB.
-            const QRectF target(QPointF(p.s16(18), p.s16(16)), QSizeF(p.s16(14), p.s16(12)));
-            const QRectF source(p.s16(10), p.s16(8), p.s16(6), p.s16(4));
-            drawDib(p, 20, source, target);
+            // rop (4 bytes), colour use, source h, w, y, x, destination h, w, y, x, then the DIB.
+            const QRectF target(QPointF(p.s16(20), p.s16(18)), QSizeF(p.s16(16), p.s16(14)));
+            const QRectF source(p.s16(12), p.s16(10), p.s16(8), p.s16(6));
+            drawDib(p, 22, source, target);
             break;
         }
         case META_DIBSTRETCHBLT: {
-            // rop (4), source h, w, y, x, destination h, w, y, x, then the DIB.
-            const QRectF target(QPointF(p.s16(16), p.s16(14)), QSizeF(p.s16(12), p.s16(10)));
-            const QRectF source(p.s16(8), p.s16(6), p.s16(4), p.s16(2));
-            drawDib(p, 18, source, target);
+            // rop (4 bytes), source h, w, y, x, destination h, w, y, x, then the DIB.
+            const QRectF target(QPointF(p.s16(18), p.s16(16)), QSizeF(p.s16(14), p.s16(12)));
+            const QRectF source(p.s16(10), p.s16(8), p.s16(6), p.s16(4));
+            drawDib(p, 20, source, target);
             break;
         }
         default:

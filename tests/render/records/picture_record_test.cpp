@@ -211,6 +211,19 @@ TEST_F(PictureFolderTest, PictureThatCannotBeShownLeavesAPlaceholder)
     }
 }
 
+TEST_F(PictureFolderTest, GalleryMetafilesAreDrawnLikeOtherPictures)
+{
+    // A 96 x 48 placeable metafile filled red.
+    writeBytes(home.filePath(QStringLiteral("wmf/cat/red.wmf")),
+               QByteArray::fromHex("d7cdc69a00000000000060003000600000000000000001000900000300000000020000000000"
+                                   "000007000000fc020000ff0000000000040000002d01000008000000fa020500000000000000"
+                                   "0000040000002d010100070000001b043000600000000000030000000000"));
+    scene.draw(testing::textRecord(QStringLiteral(">img3cat\\red.wmf"), kSymbolLayer));
+    ASSERT_EQ(scene.target.images.size(), 1u);
+    EXPECT_EQ(scene.target.images[0].image.size(), QSize(96, 48));
+    EXPECT_EQ(scene.target.images[0].image.pixelColor(10, 10), QColor(Qt::red));
+}
+
 TEST_F(PictureFolderTest, SnapsOntoTheFirstNoteItTouches)
 {
     scene.notes = testing::oneVoice({1000, 2000, 3000});
