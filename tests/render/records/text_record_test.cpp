@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include <cmath>
+
 namespace cantivo::render::records {
 namespace {
 
@@ -328,6 +332,32 @@ TEST(TextRecordTest, UnknownFontEndsSilently)
     TextRecordFields record = textRecord(QStringLiteral("a"));
     record.fontName = QStringLiteral("No Such Family 9c1e");
     EXPECT_TRUE(scene.draw(record).empty());
+}
+
+// Records come from documents of any origin: random texts and `exp` fields never break the page.
+TEST(TextRecordTest, RandomRecordsNeverThrowOrLeaveDrawingOff)
+{
+    const QString alphabet = QStringLiteral("ab |/(“一，\r\n<H>S,1-9.>img");
+    QRandomGenerator random(20261215);
+    auto randomText = [&](int maxLength) {
+        QString text;
+        const int length = random.bounded(maxLength);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random.bounded(int(alphabet.size()))];
+        return text;
+    };
+    Scene scene;
+    scene.notes = oneVoice({1000, 2000});
+    for (int round = 0; round < 1500; ++round) {
+        scene.haveNotes = random.bounded(2) == 0;
+        TextRecordFields record = textRecord(randomText(40), random.bounded(4));
+        if (random.bounded(3) != 0)
+            record.exp = randomText(30);
+        const RecordBoxUpdate box = scene.draw(record);
+        for (const std::optional<double>& v : {box.x, box.right, box.bottom})
+            ASSERT_TRUE(!v || std::isfinite(*v)) << round;
+        ASSERT_TRUE(scene.ctx.DrawVisible) << round;
+    }
 }
 
 }  // namespace

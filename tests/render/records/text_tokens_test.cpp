@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include <vector>
 
 namespace cantivo::render::records {
@@ -70,6 +72,28 @@ TEST(TextLinesTest, SplitsAtLineBreaksLikeASplit)
     EXPECT_EQ(textLines(U"a\r\n"), (Lines{U"a", U""}));
     EXPECT_EQ(textLines(U"a\nb\rc"), (Lines{U"a", U"b", U"c"}));
     EXPECT_EQ(textLines(U""), (Lines{U""}));
+}
+
+// Random lines of the characters the rules care about: the tokens lose nothing but group bars.
+TEST(CutTextLineFuzzTest, RandomLinesKeepEveryCharacterButTheBars)
+{
+    constexpr std::u32string_view kAlphabet = U"ab |/(\"\u201C\u201D\uFF08\u4E00\u4E8C\uFF0C,.: <>HS\uFF0F";
+    QRandomGenerator random(1215);
+    for (int round = 0; round < 3000; ++round) {
+        std::u32string line;
+        const int length = random.bounded(24);
+        for (int i = 0; i < length; ++i)
+            line.push_back(kAlphabet[random.bounded(int(kAlphabet.size()))]);
+        for (const bool lyric : {false, true}) {
+            std::u32string joined;
+            for (const TextToken& token : cutTextLine(line, lyric))
+                joined += token;
+            std::u32string expected = line;
+            std::erase(expected, U'|');
+            std::erase(joined, U'|');
+            ASSERT_EQ(joined, expected) << round;
+        }
+    }
 }
 
 }  // namespace
