@@ -1,0 +1,100 @@
+#include "document/loading/document_loader.h"
+
+#include <QFileInfo>
+
+#include "document/options/document_options.h"
+#include "document/schema/document_schema.h"
+#include "document/undo/file_copy.h"
+#include "platform/db/db_error.h"
+
+namespace cantivo::document {
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+LoadFailure failureOf(const db::DbError& e) {
+  switch (e.code()) {
+    case db::ErrorCode::kFileNotFound: return LoadFailure::kFileNotFound;
+    case db::ErrorCode::kFileInUse:
+    case db::ErrorCode::kCannotOpen: return LoadFailure::kFileInUse;
+    default: return LoadFailure::kUnknown;
+  }
+}
+
+}  // namespace
+
+QString loadFailureKey(LoadFailure failure) {
+  switch (failure) {
+    case LoadFailure::kFileNotFound: return QStringLiteral("Err_SysFileLost");
+    case LoadFailure::kFileInUse: return QStringLiteral("Err_FileOpened");
+    case LoadFailure::kUnknown: break;
+  }
+  return QStringLiteral("Err_UnkownSeriousErr");
+}
+
+FullDocumentLoader::FullDocumentLoader(LoaderConfig config, LoadHost& host)
+    : config_(std::move(config)), host_(host) {}
+
+bool FullDocumentLoader::failed(LoadFailure failure, const QString& file, const QString& reason,
+                                QString* error) {
+  db_.reset();
+  if (error) *error = reason;
+  host_.reportLoadFailure(failure, file, reason);
+  return false;
+}
+
+bool FullDocumentLoader::loaddata(const QString& path, const QString& workingCopy,
+                                  QString* error) {
+  host_.beforeLoad();
+  db_.reset();
+  if (!sameFile(path, workingCopy)) {
+    if (!QFileInfo::exists(path))
+      return failed(LoadFailure::kFileNotFound, path, QStringLiteral("missing"), error);
+    QString why;
+    if (!CopyFile(path, workingCopy, &why)) return failed(LoadFailure::kFileInUse, workingCopy, why, error);
+  }
+  if (!QFileInfo::exists(workingCopy))
+    return failed(LoadFailure::kFileNotFound, workingCopy, QStringLiteral("missing"), error);
+  try {
+    db_.emplace(db::Database::open(workingCopy.toStdString()));
+    db::Recordset cursor(*db_, headerTable());
+    settings_ = LoadOptions(cursor, config_.sysFont);
+    host_.optionsLoaded(settings_, cursor);
+
+    host_.picreset();
+    host_.CheckFonts(*db_, settings_);
+    cursor.open(memTable());
+    PageList& pages = host_.pageList();
+    pages.UpdatePageLst(PageList::kLoad, cursor, host_.pageListHost());
+    BarNumberSettings& bars = host_.barNumberSettings();
+    bars.fontName = settings_.barNumFontName;
+    bars.fontSize = settings_.barNumFontSize;
+    CountBar(cursor, pages.count(), bars, config_.sysFont);
+    host_.printdata(*db_);
+  } catch (const db::DbError& e) {
+    return failed(failureOf(e), workingCopy, QString::fromStdString(e.what()), error);
+  } catch (const std::exception& e) {
+    return failed(LoadFailure::kUnknown, workingCopy, QString::fromStdString(e.what()), error);
+  }
+  host_.afterLoad();
+  return true;
+}
+
+UpgradeResult FullDocumentLoader::upgrade(const QString& workingCopy, QString* error) {
+  if (db_ && sameFile(QString::fromStdString(db_->path()), workingCopy)) db_.reset();
+  UpgradeEnv env;
+  env.scratchFolder = config_.programFolder;
+  env.templatePath = config_.templatePath;
+  env.measurer = config_.measurer;
+  env.ShowMsg = [this](const QString& key) { host_.ShowMsg(key); };
+  env.HideMsg = [this] { host_.HideMsg(); };
+  return upgradeDocument(workingCopy, env, error);
+}
+
+bool FullDocumentLoader::ChangDB(const QString& workingCopy) {
+  return upgrade(workingCopy) == UpgradeResult::kUpgraded;
+}
+
+}  // namespace cantivo::document

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "document/loading/format_upgrade.h"
+#include "document/open/document_host.h"
+#include "document/options/document_settings.h"
+#include "document/pages/bar_counts.h"
+#include "document/pages/page_list.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace cantivo::document {
+
+// Why a load failed, as the user is told it.
+enum class LoadFailure {
+  kFileNotFound,  // "Err_SysFileLost"
+  kFileInUse,     // "Err_FileOpened" + the file: in use or not writable
+  kUnknown,       // "Err_UnkownSeriousErr"
+};
+
+// The language key of a failure's message.
+QString loadFailureKey(LoadFailure failure);
+
+// What a load drives in the main window, in the order of the load.
+class LoadHost {
+ public:
+  virtual ~LoadHost() = default;
+  // Selection cleared, page picture hidden, special-symbol picture state reset.
+  virtual void beforeLoad() {}
+  // The document's options were read: menu checks, the edit lock, the playback key and tempo.
+  virtual void optionsLoaded(const DocumentSettings& settings, db::Recordset& header) {}
+  virtual void picreset() {}
+  // The missing-font check (it decides itself whether it runs this time).
+  virtual void CheckFonts(db::Database& workingCopy, const DocumentSettings& settings) {}
+  virtual PageList& pageList() = 0;
+  virtual PageListHost& pageListHost() = 0;
+  virtual BarNumberSettings& barNumberSettings() = 0;
+  // Redraws the current page.
+  virtual void printdata(db::Database& workingCopy) {}
+  // The load is complete: the page picture is shown again.
+  virtual void afterLoad() {}
+  // The load failed; the document stays closed and the other open documents are kept.
+  virtual void reportLoadFailure(LoadFailure failure, const QString& file, const QString& reason) = 0;
+  // The busy panel, by language key.
+  virtual void ShowMsg(const QString& key) {}
+  virtual void HideMsg() {}
+};
+
+struct LoaderConfig {
+  QString programFolder;  // where the upgrade keeps its scratch copies
+  QString templatePath;   // "data.dat"
+  std::string sysFont;    // the language's "SysFont"
+  const layout::TextMeasurer* measurer = nullptr;
+};
+
+// Loads documents into their working copies and upgrades new working copies. It keeps the
+// current working copy open; release() closes it before a whole file is copied over it.
+class FullDocumentLoader : public DocumentLoader {
+ public:
+  FullDocumentLoader(LoaderConfig config, LoadHost& host);
+
+  bool loaddata(const QString& path, const QString& workingCopy, QString* error) override;
+  bool ChangDB(const QString& workingCopy) override;
+  // The same with the reason: too new, unreadable or failed.
+  UpgradeResult upgrade(const QString& workingCopy, QString* error = nullptr);
+
+  db::Database* database() { return db_ ? &*db_ : nullptr; }
+  void release() { db_.reset(); }
+  // The options of the document loaded last.
+  const DocumentSettings& settings() const { return settings_; }
+
+ private:
+  bool failed(LoadFailure failure, const QString& file, const QString& reason, QString* error);
+
+  LoaderConfig config_;
+  LoadHost& host_;
+  std::optional<db::Database> db_;
+  DocumentSettings settings_;
+};
+
+}  // namespace cantivo::document
