@@ -13,8 +13,6 @@
 #include "render/engrave/arcs.h"
 
 
-#undef slots  // the layout's SlotList::slots()
-
 namespace cantivo::engrave {
 
 namespace {
@@ -236,11 +234,11 @@ void PassDrawer::drawLine(std::size_t k) {
     x0_ = pass_.leftTwips;
     x_ = x0_;
     y_ = t_;
-    const auto& slots = L.slots.slots();
+    const auto& slotsOfLine = L.slotList.all();
     std::size_t next = 0;
     for (long g = 0; g <= pass_.endPosition; ++g) {
-        while (next < slots.size() && slots[next].gridUnits < g) ++next;
-        if (next < slots.size() && slots[next].gridUnits == g) drawSlot(slots[next], g);
+        while (next < slotsOfLine.size() && slotsOfLine[next].gridUnits < g) ++next;
+        if (next < slotsOfLine.size() && slotsOfLine[next].gridUnits == g) drawSlot(slotsOfLine[next], g);
         const double unit = g < long(pass_.grid.size()) ? pass_.grid.unitWidth[std::size_t(g)] : 0;
         x0_ += unit;
         A_ += unit;

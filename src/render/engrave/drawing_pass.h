@@ -38,7 +38,7 @@ struct DrawingResult {
 };
 
 // The second pass of a score line: walks the spread first pass and draws every slot through
-// the drawing primitives. The first pass must have been spread (spreadLine).
+// the drawing primitives. The first pass must have been spread (layout::spreadLine).
 DrawingResult drawScoreLines(Canvas& canvas, const layout::FirstPass& pass, const DrawingRecord& record,
                              const EngraveSettings& settings, LineExtras& extras);
 

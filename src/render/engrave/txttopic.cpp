@@ -4,7 +4,6 @@
 
 #include "render/draw/draw_error.h"
 #include "render/engrave/canvas.h"
-#include "render/engrave/spreading.h"
 
 namespace cantivo::engrave {
 
@@ -32,12 +31,12 @@ TxtTopicResult txttopic(render::draw::DrawingContext& ctx, render::draw::DrawTar
     ctx.StrokeWidth = 1;
     ctx.TextStyle = (record.bold ? 1 : 0) + (record.italic ? 2 : 0);
 
-    layout::FirstPass pass = layout::runFirstPass(input.line, measurer);
+    const layout::ScoreLineLayout laidOut = layout::layoutScoreLine(input.line, measurer);
+    const layout::FirstPass& pass = laidOut.pass;
     result.lyricBandTops = pass.lyricBandTops;
     result.lyricRecordsToRedraw = pass.lyricRecordsToRedraw;
     result.lastVoiceLine = pass.lines.empty() ? 0 : int(pass.lines.size()) - 1;
-    for (const auto& line : pass.lines) result.voiceLineHeights.push_back(line.digitHeightTwips);
-    if (!spreadLine(pass)) return result;
+    result.voiceLineHeights = laidOut.positions.VoiceLineHeights;
 
     Canvas canvas(ctx, display, measurer, input.colour);
     DrawingRecord drawing;
@@ -69,12 +68,8 @@ TxtTopicResult txttopic(render::draw::DrawingContext& ctx, render::draw::DrawTar
                              input.barNumbers.fontSize);
             ctx.DrawVisible = true;
         }
-        if (pass.lines.size() > 1) {
-            result.bottomTwips = drawn.bottomTwips;
-            marks.systemBracket(result.voiceLineTops, result.voiceLineHeights, drawn.bottomTwips);
-        } else {
-            result.bottomTwips = record.yTwips + (pass.lines.empty() ? 0 : pass.lines.front().digitHeightTwips);
-        }
+        result.bottomTwips = laidOut.bottomTwips;
+        if (pass.lines.size() > 1) marks.systemBracket(result.voiceLineTops, result.voiceLineHeights, laidOut.bottomTwips);
     } catch (const render::draw::DrawError&) {
         ctx.DrawVisible = true;
         return result;
