@@ -1,0 +1,185 @@
+#include "document/loading/document_loader.h"
+
+#include <QFile>
+
+#include "document/open/open_documents.h"
+#include "document/pages/bar_counts.h"
+#include "loading_fixture.h"
+
+namespace cantivo::document {
+namespace {
+
+using testing::DocumentFixture;
+using testing::Row;
+
+class RecordingHost : public LoadHost, public PageListHost {
+ public:
+  void beforeLoad() override { calls += "before,"; }
+  void optionsLoaded(const DocumentSettings& s, db::Recordset&) override {
+    calls += "options,";
+    editable = s.DocEditable;
+  }
+  void picreset() override { calls += "reset,"; }
+  void CheckFonts(db::Database&, const DocumentSettings&) override { calls += "fonts,"; }
+  PageList& pageList() override { return pages; }
+  PageListHost& pageListHost() override { return *this; }
+  BarNumberSettings& barNumberSettings() override { return bars; }
+  void printdata(db::Database&) override { calls += "print,"; }
+  void afterLoad() override { calls += "after,"; }
+  void reportLoadFailure(LoadFailure f, const QString& file, const QString&) override {
+    failures.push_back(f);
+    failedFile = file;
+  }
+  void ShowMsg(const QString& key) override { calls += key.toStdString() + ","; }
+  void HideMsg() override { calls += "hide,"; }
+  void showPage(int) override {}
+
+  std::string calls;
+  bool editable = true;
+  PageList pages;
+  BarNumberSettings bars;
+  std::vector<LoadFailure> failures;
+  QString failedFile;
+};
+
+class DocumentLoaderTest : public DocumentFixture {
+ protected:
+  void SetUp() override {
+    DocumentFixture::SetUp();
+    config.programFolder = dir.path();
+    config.templatePath = env.templatePath;
+    config.sysFont = "Sans";
+    config.measurer = &measurer;
+  }
+  LoaderConfig config;
+  RecordingHost host;
+};
+
+TEST_F(DocumentLoaderTest, LoadsPagesBarCountsAndDrawsOnce) {
+  const QString doc = makeDocument("song.cvd", "5;", "0|0|0|0|0|1|");
+  addRecord(doc, {{"t", 1}, {"p", 0}, {"fn", "rododudarodo"}, {"datap", "1 2 3 4 \" 5 6 \""},
+                  {"note", true}, {"bak", "JJ"}});
+  addRecord(doc, {{"t", 0}, {"p", 2}, {"fn", "Arial"}, {"datap", "text"}, {"bak", "JJ"}});
+  const QString wc = path("0.tmp");
+  FullDocumentLoader loader(config, host);
+
+  ASSERT_TRUE(loader.loaddata(doc, wc, nullptr));
+  EXPECT_EQ(host.calls, "before,options,reset,fonts,print,after,");
+  EXPECT_FALSE(host.editable);  // `sign` field 5 locks the document
+  EXPECT_EQ(host.pages.count(), 3);
+  ASSERT_NE(loader.database(), nullptr);
+  // One bar-count record per page; the user's file is not written.
+  db::Recordset bc(*loader.database(), memTable(),
+                   db::Query().where("bak", db::Op::kEq, kBarCountTag).orderBy("p"));
+  EXPECT_EQ(bc.recordCount(), 3);
+  EXPECT_EQ(BarCountData::parse(bc.value("datap").toText()).count, 2);
+  EXPECT_EQ(records(doc).size(), 2u);
+  EXPECT_TRUE(host.failures.empty());
+}
+
+TEST_F(DocumentLoaderTest, FailuresAreReportedNotFatal) {
+  FullDocumentLoader loader(config, host);
+  QString error;
+  EXPECT_FALSE(loader.loaddata(path("gone.tmp"), path("gone.tmp"), &error));
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(host.failures[0], LoadFailure::kFileNotFound);
+  EXPECT_EQ(loadFailureKey(host.failures[0]), "Err_SysFileLost");
+  EXPECT_FALSE(error.isEmpty());
+
+  EXPECT_FALSE(loader.loaddata(path("nothing.cvd"), path("1.tmp"), nullptr));
+  EXPECT_EQ(host.failures.back(), LoadFailure::kFileNotFound);
+  EXPECT_FALSE(QFile::exists(path("1.tmp")));
+
+  const QString junk = path("junk.tmp");
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'q'));
+  }
+  EXPECT_FALSE(loader.loaddata(junk, junk, nullptr));
+  EXPECT_EQ(host.failures.back(), LoadFailure::kUnknown);
+  EXPECT_EQ(loadFailureKey(LoadFailure::kUnknown), "Err_UnkownSeriousErr");
+  EXPECT_EQ(loader.database(), nullptr);
+  EXPECT_EQ(host.calls.find("after"), std::string::npos);
+
+  // A working copy held open elsewhere cannot be replaced.
+  const QString doc = makeDocument("a.cvd", "5;", "");
+  const QString busy = makeDocument("busy.tmp", "5;", "");
+  db::Database holder = db::Database::open(busy.toStdString());
+  EXPECT_FALSE(loader.loaddata(doc, busy, nullptr));
+  EXPECT_EQ(host.failures.back(), LoadFailure::kFileInUse);
+  EXPECT_EQ(loadFailureKey(LoadFailure::kFileInUse), "Err_FileOpened");
+}
+
+TEST_F(DocumentLoaderTest, UpgradeOfTheOpenWorkingCopy) {
+  const QString doc = makeDocument("old.cvd", "4.0;", "10");
+  addRecord(doc, {{"t", 1}, {"fn", "rododudarodo"}, {"datap", "1f"}});
+  const QString wc = path("3.tmp");
+  FullDocumentLoader loader(config, host);
+  ASSERT_TRUE(loader.loaddata(doc, wc, nullptr));
+  const QByteArray userFile = bytes(doc);
+
+  EXPECT_EQ(loader.upgrade(wc), UpgradeResult::kUpgraded);
+  EXPECT_NE(host.calls.find("Msg_DocConversion,hide,"), std::string::npos);
+  ASSERT_TRUE(loader.loaddata(wc, wc, nullptr));
+  db::Recordset m(*loader.database(), memTable(),
+                  db::Query().where("bak", db::Op::kNe, kBarCountTag));
+  EXPECT_EQ(m.value("datap").toText(), "1\u2558");
+  EXPECT_EQ(bytes(doc), userFile);
+}
+
+// Opening through the open-document list upgrades the working copy only.
+class NoView : public DocumentView {
+ public:
+  int pageIndex() const override { return 0; }
+  int pageCount() const override { return 1; }
+  void showPage(int) override {}
+};
+class NoQuestions : public DocumentQuestions {
+ public:
+  SaveAnswer askNeedToSave() override { return SaveAnswer::kNo; }
+  QString askSaveAsPath(const QString&) override { return {}; }
+  bool confirmOverwrite(const QString&) override { return false; }
+  void reportError(const QString& key, const QString&, const QString&) override {
+    keys.push_back(key);
+  }
+  QStringList keys;
+};
+
+TEST_F(DocumentLoaderTest, OpeningKeepsTheUsersFile) {
+  const QString v5 = makeDocument("v5.cvd", "5;", "1|");
+  addRecord(v5, {{"t", 1}, {"fn", "rododudarodo"}, {"datap", "1d2f"}, {"note", true}});
+  const QString v4 = makeDocument("v4.cvd", "4.0;", "1");
+  addRecord(v4, {{"t", 1}, {"fn", "rododudarodo"}, {"datap", "1d2f"}});
+  const QString v6 = makeDocument("v6.cvd", "6;", "1|");
+  const QByteArray v5Bytes = bytes(v5), v4Bytes = bytes(v4), v6Bytes = bytes(v6);
+
+  QDir(dir.path()).mkdir("doc");
+  WorkFolders folders{path("doc"), env.templatePath, path("temp.tmp")};
+  FullDocumentLoader loader(config, host);
+  NoView view;
+  NoQuestions questions;
+  OpenDocuments docs(QStringLiteral("Untitled"), folders, loader, view, questions);
+
+  ASSERT_TRUE(docs.openDocument(v5));
+  ASSERT_TRUE(docs.openDocument(v5));
+  ASSERT_TRUE(docs.openDocument(v4));
+  docs.openDocument(v6);
+  EXPECT_EQ(questions.keys, QStringList{"Err_FileVerTooNew"});
+  EXPECT_EQ(bytes(v5), v5Bytes);
+  EXPECT_EQ(bytes(v4), v4Bytes);
+  EXPECT_EQ(bytes(v6), v6Bytes);
+
+  loader.release();
+  const auto text = [&](const QString& file) {
+    for (const Row& r : records(file))
+      if (r.at("bak").toText() != kBarCountTag) return r.at("datap").toText();
+    return std::string();
+  };
+  EXPECT_EQ(text(docs.entries()[0].lstOpenFileTmp), "1d2f");
+  EXPECT_EQ(text(docs.entries()[1].lstOpenFileTmp), "1d2f");
+  EXPECT_EQ(text(docs.entries()[2].lstOpenFileTmp), "1\u25572\u2558");
+}
+
+}  // namespace
+}  // namespace cantivo::document
