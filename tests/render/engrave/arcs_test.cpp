@@ -123,6 +123,12 @@ TEST(CrossLineArcs, OpenArcAfterTheLastBarLineKeepsAPositiveWidth) {
     EXPECT_NEAR(flats[0].v[2], 9000, 0.01);  // the record's right edge
 }
 
+TEST(CrossLineArcs, ContinuedStartRightOfItsEndInTheNextLineDrawsNothing) {
+    const auto e = engraveText(U"1 2 3 X4\r\nV1 2");
+    EXPECT_TRUE(e.of(DisplayCode::FNLL).empty());
+    EXPECT_TRUE(e.of(DisplayCode::DB).empty());
+}
+
 EngraveOptions flatOptions(int fllType, int metaOutputMode = 0) {
     EngraveOptions options;
     options.settings.arc2Flat = true;

@@ -224,5 +224,28 @@ TEST(BarNumbers, RecordedAtBarLinesAfterNotesAndAtTheRecordStart) {
     EXPECT_TRUE(engraveText(U"1 / 2 / 3 /", options).of(DisplayCode::DBN).empty());
 }
 
+TEST(BarNumbers, BarsOfRestsAndRepeatsCountAsBars) {
+    EngraveOptions options;
+    options.recordFirstBar = 0;
+    options.barNumbers = {"Liberation Sans", 8, 0, true};
+    const auto e = engraveText(U"1 / \u03BD / \u250C / 2 /", options);
+    const auto numbers = e.of(DisplayCode::DBN);
+    ASSERT_EQ(numbers.size(), 4u);
+    EXPECT_EQ(numbers[0].n1, 1);
+    EXPECT_EQ(numbers[1].n1, 2);
+    EXPECT_EQ(numbers[2].n1, 3);
+}
+
+TEST(BarRepeat, GlyphCentredOnItsPosition) {
+    const auto e = engraveText(U"1 2 / \u250C /");
+    const auto repeat = e.texts(QStringLiteral("\u250C"));
+    ASSERT_EQ(repeat.size(), 1u);
+    const auto bars = e.texts(QStringLiteral("/"));
+    ASSERT_EQ(bars.size(), 2u);
+    // In the middle of a bar as wide as the first one.
+    EXPECT_GT(repeat[0].v[0], bars[0].v[0] + 0.3 * (bars[1].v[0] - bars[0].v[0]));
+    EXPECT_LT(repeat[0].v[0], bars[0].v[0] + 0.7 * (bars[1].v[0] - bars[0].v[0]));
+}
+
 }  // namespace
 }  // namespace cantivo::engrave
