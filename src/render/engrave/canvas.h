@@ -9,7 +9,9 @@
 
 #include "render/draw/draw_target.h"
 #include "render/draw/drawing_context.h"
-#include "render/engrave/layout_headers.h"
+#include "render/layout/first_pass.h"
+#include "render/layout/score_layout.h"
+#include "render/layout/text_measurer.h"
 
 namespace cantivo::engrave {
 

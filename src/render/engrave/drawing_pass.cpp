@@ -532,7 +532,7 @@ void PassDrawer::barLine(char32_t c, long g) {
     const double glyphX = x_ + (pass_.grid.barWidth[gi] - cw) / 2;
     if (!preBarText_.empty()) cv_.text(preBarText_, glyphX - w(preBarText_), t_, font_);
     xPastBar_ = glyphX + kBarPastShare * cw;
-    extras_.voltaBarLine(xPastBar_);
+    extras_.voltaBarLine(x_ + kBarPastShare * cw);
     if (noteSinceBar_) ++barsDrawn_;
     noteSinceBar_ = false;
     rightEdge_ = glyphX + cw;

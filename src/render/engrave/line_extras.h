@@ -21,7 +21,7 @@ public:
     // "r", "t" or "y" at x on the line whose top is t; H the height of "1", w1 its width.
     virtual void voltaMark(char32_t /*mark*/, double /*x*/, double /*t*/, double /*H*/, double /*w1*/,
                            double /*lineLeft*/) {}
-    // A bar line was drawn; xPast is just past it.
+    // A bar line was drawn in the slot at x; xPast is x + 0.8 of the bar glyph's width.
     virtual void voltaBarLine(double /*xPast*/) {}
     virtual void voltaLineEnd(double /*t*/, double /*H*/) {}
     // True while "`" and "~" must not be drawn (the current volta label has a text).

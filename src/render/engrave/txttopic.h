@@ -8,7 +8,9 @@
 #include "render/engrave/drawing_pass.h"
 #include "render/engrave/engrave_settings.h"
 #include "render/engrave/line_extras.h"
-#include "render/engrave/layout_headers.h"
+#include "render/layout/first_pass.h"
+#include "render/layout/score_layout.h"
+#include "render/layout/text_measurer.h"
 
 namespace cantivo::engrave {
 

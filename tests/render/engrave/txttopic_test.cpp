@@ -101,14 +101,17 @@ TEST(Txttopic, NoteHeadsAreRecordedOnlyForScoreLayer) {
 
 TEST(Txttopic, ArbitraryTextsNeverBreakTheList) {
     // A crude fuzz: random runs of code characters always give a readable list.
-    const std::u32string alphabet = U"1234567 0:;<>|/?[]\"zxc89*(vbnm,.qwZVQRTXWe\\P!@#$KdDp\u03BD\u250Cl";
+    const std::u32string alphabet =
+        U"1234567 0:;<>|/?[]\"zxc89*(vbnm,.qwZVQRTXWe\\P!@#$KdDp\u03BD\u250Cl\u03B8i\u252Crty`~AS";
     std::uint32_t seed = 12345;
     for (int round = 0; round < 200; ++round) {
         std::u32string text;
         const int length = 1 + int(seed % 40);
         for (int k = 0; k < length; ++k) {
             seed = seed * 1664525u + 1013904223u;
-            text += alphabet[(seed >> 8) % alphabet.size()];
+            const char32_t c = alphabet[(seed >> 8) % alphabet.size()];
+            if (c == U'~' && k % 7 == 0) text += U"\r\n";  // now and then a second voice line
+            else text += c;
         }
         const auto e = engraveText(text);
         EXPECT_EQ(e.unreadableLines, 0) << round;
