@@ -91,18 +91,25 @@ WmfBuilder& redFillNoPen(WmfBuilder& b)
         .record(kSelect, {1});
 }
 
-class WmfTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+// Painting into images and reading BMP data need a GUI application for the whole run.
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
     {
         static int argc = 1;
         static char name[] = "wmf_test";
         static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
-    static inline std::unique_ptr<QGuiApplication> app_;
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
 };
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+using WmfTest = ::testing::Test;
 
 TEST_F(WmfTest, PlaceableHeaderGivesTheSizeAt96Dpi)
 {
