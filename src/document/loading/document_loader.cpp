@@ -6,6 +6,7 @@
 #include "document/schema/document_schema.h"
 #include "document/undo/file_copy.h"
 #include "platform/db/db_error.h"
+#include "shell/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {
@@ -32,6 +33,24 @@ QString loadFailureKey(LoadFailure failure) {
     case LoadFailure::kUnknown: break;
   }
   return QStringLiteral("Err_UnkownSeriousErr");
+}
+
+LoadFailureMessage loadFailureMessage(const lang::LanguageService& lang, LoadFailure failure,
+                                      const QString& file) {
+  LoadFailureMessage m;
+  m.text = lang.GetLangText(loadFailureKey(failure));
+  switch (failure) {
+    case LoadFailure::kFileNotFound: m.caption = lang.GetLangText(QStringLiteral("Msg_Tips")); break;
+    case LoadFailure::kFileInUse:
+      m.caption = lang.GetLangText(QStringLiteral("Msg_Tips"));
+      m.text += file;
+      break;
+    case LoadFailure::kUnknown:
+      m.messageDialog = true;
+      m.caption = lang.GetLangText(QStringLiteral("Msg_OprTips"));
+      break;
+  }
+  return m;
 }
 
 FullDocumentLoader::FullDocumentLoader(LoaderConfig config, LoadHost& host)

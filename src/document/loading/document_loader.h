@@ -13,6 +13,10 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
+namespace cantivo::lang {
+class LanguageService;
+}
+
 namespace cantivo::document {
 
 // Why a load failed, as the user is told it.
@@ -24,6 +28,16 @@ enum class LoadFailure {
 
 // The language key of a failure's message.
 QString loadFailureKey(LoadFailure failure);
+
+// What the user is shown for a failure: a critical message box titled "Msg_Tips", or for an
+// unknown failure the message dialog captioned "Msg_OprTips".
+struct LoadFailureMessage {
+  bool messageDialog = false;
+  QString caption;
+  QString text;
+};
+LoadFailureMessage loadFailureMessage(const lang::LanguageService& lang, LoadFailure failure,
+                                      const QString& file);
 
 // What a load drives in the main window, in the order of the load.
 class LoadHost {

@@ -5,6 +5,7 @@
 #include "document/open/open_documents.h"
 #include "document/pages/bar_counts.h"
 #include "loading_fixture.h"
+#include "shell/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {
@@ -179,6 +180,34 @@ TEST_F(DocumentLoaderTest, OpeningKeepsTheUsersFile) {
   EXPECT_EQ(text(docs.entries()[0].lstOpenFileTmp), "1d2f");
   EXPECT_EQ(text(docs.entries()[1].lstOpenFileTmp), "1d2f");
   EXPECT_EQ(text(docs.entries()[2].lstOpenFileTmp), "1\u25572\u2558");
+}
+
+}  // namespace
+}  // namespace cantivo::document
+
+namespace cantivo::document {
+namespace {
+
+TEST(LoadFailureMessages, KeysTitlesAndFile) {
+  lang::LanguageService lang;
+  lang.LoadItems({"Err_SysFileLost=A file is missing.", "Err_FileOpened=File in use: ",
+                  "Err_UnkownSeriousErr=Serious error.", "Msg_Tips=Tips", "Msg_OprTips=Notice"});
+  const struct {
+    LoadFailure failure;
+    bool dialog;
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {LoadFailure::kFileNotFound, false, "Tips", "A file is missing."},
+      {LoadFailure::kFileInUse, false, "Tips", "File in use: doc/2.tmp"},
+      {LoadFailure::kUnknown, true, "Notice", "Serious error."},
+  };
+  for (const auto& c : cases) {
+    const LoadFailureMessage m = loadFailureMessage(lang, c.failure, "doc/2.tmp");
+    EXPECT_EQ(m.messageDialog, c.dialog);
+    EXPECT_EQ(m.caption, c.caption);
+    EXPECT_EQ(m.text, c.text);
+  }
 }
 
 }  // namespace
