@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
