@@ -239,7 +239,7 @@ TEST(EngravedPicture, PageWithGraceNotesVoltasTitlesAndBrackets)
         {"1 2 3 4 / 5 6 7 1\n3 4 5 6 / 7 1 2 3\n5 6 7 1 / 2 3 4 5", "0,,1,", "JN"},
     };
     constexpr double zoom = 1.5;
-    QImage image(int(11907 / 15 * zoom), int(scores.size() * 2000 / 15 * zoom), QImage::Format_ARGB32);
+    QImage image(int(11907 / 15 * zoom), int(scores.size() * 2600 / 15 * zoom), QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
