@@ -153,6 +153,17 @@ TEST(EngravedVolta, OpenAtTheLineEndReachesTheRightEdge)
     EXPECT_EQ(e.texts("2.").size(), 1u);
 }
 
+// "`" and "~" are left out while the volta's label has a text.
+TEST(EngravedVolta, LabelTextHidesBackQuoteAndTilde)
+{
+    const Engraved labelled = engrave({"r1` 2~ y", "0,,,1.<|>0<|>0,"});
+    EXPECT_TRUE(labelled.texts("`").empty());
+    EXPECT_TRUE(labelled.texts("~").empty());
+    const Engraved unlabelled = engrave({"r1` 2~ y", "0,"});
+    EXPECT_EQ(unlabelled.texts("`").size(), 1u);
+    EXPECT_EQ(unlabelled.texts("~").size(), 1u);
+}
+
 TEST(EngravedGrace, BeforeAndAfterNotes)
 {
     const Engraved before = engrave({"!z1@2 3"});
