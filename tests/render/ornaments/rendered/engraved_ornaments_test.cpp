@@ -29,8 +29,10 @@ constexpr double kLeft = 1200;
 constexpr double kRight = 11000;
 
 struct Score {
+    Score(std::string text_, std::string exp_ = "0,", std::string bak_ = "")
+        : text(std::move(text_)), exp(std::move(exp_)), bak(std::move(bak_)) {}
     std::string text;  // voice lines separated by "\n"
-    std::string exp = "0,";
+    std::string exp;
     std::string bak;
     bool autoBraces = true;
     bool barNumbersShown = true;
