@@ -66,8 +66,6 @@ int bracketKindOf(std::string_view expItem2) {
 
 void printline(OrnamentCanvas& canvas, double x, double y, double top, double length, int mode, int kind,
                const VoiceLines& lines) {
-    auto& ctx = canvas.ctx();
-    const float stroke = ctx.StrokeWidth;
     const layout::FontSpec stemFont{kBracketFamily, kSquareSize};
     if (kind == kSquareBracket) {
         canvas.text(U"[", x + kHookX, top + kTopHookY, stemFont);
@@ -98,7 +96,6 @@ void printline(OrnamentCanvas& canvas, double x, double y, double top, double le
             if (signY > top - kSignReach) canvas.text(U"K", x + kSignX, signY, signFont);
         }
     }
-    ctx.StrokeWidth = stroke;
 }
 
 void drawSystemBracket(OrnamentCanvas& canvas, double recordX, double recordY, const BracketPlan& plan, int kind,
