@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace cantivo::platform {
+
+// Where the lock and the socket of the running instance live: the user's runtime folder
+// (XDG_RUNTIME_DIR), else a private folder under the temporary folder.
+QString instanceRuntimeFolder();
+QString instanceLockPath();
+QString instanceSocketPath();
+
+// Sends a command line to the running instance; true once it confirmed the frame.
+bool sendHandOver(const QString& socketPath, const QString& commandLine, int timeoutMs,
+                  QString* error = nullptr);
+
+// The receiving end: accepts connections of the same user only, reads one bounded frame per
+// connection and reports it on the thread that owns the server.
+class HandOverServer : public QObject {
+  Q_OBJECT
+ public:
+  explicit HandOverServer(QObject* parent = nullptr);
+  ~HandOverServer() override;
+
+  bool listen(const QString& socketPath, QString* error = nullptr);
+  void close();
+  // A connection that has not sent a whole frame by then is dropped.
+  void setReadTimeout(int ms) { read_timeout_ms_ = ms; }
+
+ signals:
+  void received(const QString& commandLine);
+  // A connection was dropped (another user, a bad frame, too slow).
+  void rejected(const QString& reason);
+
+ private:
+  void acceptPending();
+
+  QLocalServer server_;
+  int read_timeout_ms_ = 3000;
+};
+
+// The single-instance guard: the first process takes the lock and listens; later ones find the
+// lock held and hand over their command line.
+class SingleInstance {
+ public:
+  SingleInstance();
+  ~SingleInstance();
+
+  // True when this process is now the running instance (lock taken, server listening).
+  bool acquire(QString* error = nullptr);
+  // For a process that did not acquire: hands the command line over, retrying while the
+  // running instance is still starting its server.
+  bool handOver(const QString& commandLine, int timeoutMs = 5000, QString* error = nullptr);
+
+  HandOverServer& server() { return server_; }
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+  HandOverServer server_;
+};
+
+}  // namespace cantivo::platform

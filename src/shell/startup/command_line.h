@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cantivo::shell {
+
+inline constexpr char kLinkScheme[] = "NOTAX://";
+// Received command lines shorter than this are ignored.
+inline constexpr int kMinReceivedLength = 6;
+
+struct CommandLine {
+  enum class Kind { kEmpty, kDocument, kLink };
+  Kind kind = Kind::kEmpty;
+  QString text;        // the whole command line
+  QString path;        // kDocument: the path, surrounding double quotes removed
+  QString link;        // kLink: the text after the first "NOTAX://"
+  bool scoreLink = false;  // the link names "CVshow.asp"
+  bool uiLink = false;     // the link names "CVUI.asp"
+};
+
+// The command line as one text: the program's arguments joined by blanks.
+QString commandLineText(const QStringList& argumentsAfterProgram);
+
+// Classifies a command line; every search ignores case.
+CommandLine parseCommandLine(const QString& text);
+
+}  // namespace cantivo::shell
