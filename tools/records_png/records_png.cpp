@@ -1,10 +1,11 @@
 // Draws one page with a score line, two verses of aligned lyrics, a crescendo, a slur, a
-// section bracket, a wavy line, a snapped picture and a missing picture, and saves it as PNG.
+// section bracket, a bracket, a wavy line, a snapped picture and a missing picture, and saves it as PNG.
 #include "render/draw/painter_target.h"
 #include "render/draw/primitives.h"
 #include "render/draw/text_font.h"
 #include "render/layout/score_layout.h"
 #include "render/fonts/notation_fonts.h"
+#include "render/record_marks/engraved_marks.h"
 #include "render/records/page_text_measurer.h"
 #include "render/records/text_record.h"
 
@@ -23,41 +24,6 @@ using namespace cantivo;
 using render::records::TextRecordFields;
 
 constexpr double kTwipsPerPixel = 15;
-
-// Stand-ins for the engraver's marks, enough to see where the records put them: an arc as one
-// Bezier, a section bracket as hooks and a top line. Titles and system brackets are left out.
-class ToolMarks final : public render::records::MarkDrawings {
-public:
-    void ShowLineTitle(render::draw::DrawingContext&, render::draw::DrawTarget&, double, double, double,
-                       const QString&, int, qint32) override
-    {
-    }
-    void lianyinxian(render::draw::DrawingContext& ctx, render::draw::DrawTarget& target, double x, double y,
-                     double width, double height, const QString&, int, bool, qint32 colour) override
-    {
-        render::draw::DrawBezier(ctx, target, float(x), float(y + height), float(x + width / 2), float(y - height),
-                                 float(x + width), float(y + height), colour);
-    }
-    void lianyinxian2(render::draw::DrawingContext& ctx, render::draw::DrawTarget& target, double x, double y,
-                      double width, double height, const QString& number, int shape, qint32 colour) override
-    {
-        lianyinxian(ctx, target, x, y, width, height, number, shape, true, colour);
-    }
-    void fangfuxian(render::draw::DrawingContext& ctx, render::draw::DrawTarget& target, double x, double y,
-                    double right, double height, int kind, const QString&, qint32 colour) override
-    {
-        const float top = float(y + height / 10);
-        const float hook = float(top + height / 7);
-        render::draw::DrawLine(ctx, target, float(x), top, float(x), hook, colour);
-        render::draw::DrawLine(ctx, target, float(x), top, float(right), top, colour);
-        if (kind != 2)
-            render::draw::DrawLine(ctx, target, float(right), top, float(right), hook, colour);
-    }
-    void printline(render::draw::DrawingContext&, render::draw::DrawTarget&, double, double, double, double, int, int,
-                   qint32) override
-    {
-    }
-};
 
 TextRecordFields record(const QString& text, int layer, double x, double y, double right, double bottom)
 {
@@ -134,7 +100,8 @@ int main(int argc, char** argv)
         ++n;
     }
 
-    ToolMarks marks;
+    render::records::EngravedMarks marks(
+        measurer, {"Noto Sans CJK SC", {}, layout::FontSpec{"Noto Sans CJK SC", 10}, &positions});
     render::records::PictureCache pictures;
     render::records::TextRecordScene scene{ctx, *target, measurer, marks, pictures, home.path(), true, &positions};
 
@@ -151,6 +118,7 @@ int main(int argc, char** argv)
         record(QStringLiteral(">yueduanxian1"), render::records::kSymbolLayer, 9500, 800, 13400, 1000),
         record(QStringLiteral(">BLX1"), render::records::kSymbolLayer, 1800, 5300, 6800, 5500),
         record(QStringLiteral(">zhixian3"), render::records::kSymbolLayer, 7200, 5200, 10200, 5520),
+        record(QStringLiteral(">zpkh"), render::records::kSymbolLayer, 700, 1400, 1000, 3400),
         record(QStringLiteral(">shux"), render::records::kSymbolLayer, 10600, 5100, 10900, 6300),
         record(QStringLiteral(">img2sun.png"), render::records::kSymbolLayer, 6150, 6200, 7110, 6920),
         record(QStringLiteral(">img2missing.png"), render::records::kSymbolLayer, 11200, 6200, 12160, 6920),
