@@ -26,6 +26,9 @@ constexpr qreal kOutlineHalf = 0.5;
 constexpr qreal kTieEndReach = 3;
 // Pen of a string is half a pixel right of the layout box.
 constexpr qreal kStringNudge = 0.5;
+// The default string format sets glyphs one sixth of an em inside the left edge of their layout
+// box; the note-width shift above is there to take that margin back.
+constexpr qreal kDefaultFormatLeadingEm = 1.0 / 6.0;
 
 QPointF toPixels(float x, float y) { return {x / kTpp, y / kTpp}; }
 
@@ -217,16 +220,17 @@ TextRun textRunFor(const DrawingContext& ctx, const QString& text, float x, floa
 
     const qreal x0 = x / kTpp - *noteWidth * kNoteWidthShift;
     const qreal y0 = y / kTpp;
+    const qreal pen = x0 + run.pixelSize * kDefaultFormatLeadingEm;
     run.asPath = rateW != 1 || rateH != 1 || textType == 1;
     if (run.asPath) {
         run.origin = QPointF(x0, y0);
-        run.baseline = QPointF(x0, y0 + font.ascent());
+        run.baseline = QPointF(pen, y0 + font.ascent());
         const QTransform scaleAboutOrigin(rateW, 0, 0, rateH, x0 * (1 - rateW), y0 * (1 - rateH));
         run.outline = scaleAboutOrigin.map(font.outline(text, run.baseline));
         run.outline.setFillRule(Qt::WindingFill);
     } else {
         run.origin = QPointF(x0 + kStringNudge, y0);
-        run.baseline = QPointF(x0 + kStringNudge, y0 + font.ascent());
+        run.baseline = QPointF(pen + kStringNudge, y0 + font.ascent());
         run.outline = font.outline(text, run.baseline);
     }
     return run;

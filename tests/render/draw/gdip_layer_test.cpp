@@ -229,10 +229,13 @@ TEST(GdipText, StringsSitHalfAPixelRightOfTheShiftedOrigin)
     EXPECT_DOUBLE_EQ(plain.origin.y(), 20);
     EXPECT_GT(plain.baseline.y(), 20 + 0.6 * 15.6);
     EXPECT_LT(plain.baseline.y(), 20 + 15.6);
+    // The default string format's leading margin of one sixth of an em.
+    EXPECT_DOUBLE_EQ(plain.baseline.x(), x0 + 15.6 / 6 + 0.5);
 
     const TextRun outline = textRunFor(ctx, QStringLiteral("Ab"), 1500, 300, 1, 1, kSans, 12, 0, 1);
     EXPECT_TRUE(outline.asPath);
     EXPECT_DOUBLE_EQ(outline.origin.x(), x0);
+    EXPECT_DOUBLE_EQ(outline.baseline.x(), x0 + 15.6 / 6);
     EXPECT_NEAR(plain.outline.boundingRect().left() - outline.outline.boundingRect().left(), 0.5, 1e-9);
 }
 
