@@ -1,0 +1,267 @@
+#include "render/compositor/printdata.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "document/schema/document_schema.h"
+#include "editor/selection/selection_drawing.h"
+#include "platform/db/db_error.h"
+#include "render/code/bar_count.h"
+#include "render/code/utf.h"
+#include "render/draw/painter_target.h"
+#include "render/draw/primitives.h"
+
+namespace cantivo::render::compositor {
+
+namespace {
+
+constexpr double kTwipsPerPixel = draw::DrawingContext::kTwipsPerPixel;
+
+bool layerShown(const PageView& view, int layer)
+{
+    return layer >= 0 && layer < kLayerCount && view.layerShown[size_t(layer)];
+}
+
+void sizeCanvas(PageCanvas& canvas, const PageView& view)
+{
+    const QSize size(std::max(1, zoomedPixels(view.PageWidth, view.ZoomFactor)),
+                     std::max(1, zoomedPixels(view.PageHeight, view.ZoomFactor)));
+    if (canvas.Piczoom.size() != size)
+        canvas.Piczoom = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.pic.size() != size)
+        canvas.pic = QImage(size, QImage::Format_ARGB32_Premultiplied);
+}
+
+// A step of the zoomed grid in twips, rounded half to even; 0 draws no lines.
+double zoomedStep(int stepTwips, float zoom)
+{
+    return std::nearbyint(double(stepTwips) * zoom);
+}
+
+// Grid and frame are one-pixel strokes straight onto the image, never recorded.
+void drawGrid(QImage& image, const PageView& view)
+{
+    if (!view.showGrid)
+        return;
+    QPainter painter(&image);
+    painter.setPen(QPen(kGridColor, 0));
+    const double width = view.PageWidth * view.ZoomFactor;
+    const double height = view.PageHeight * view.ZoomFactor;
+    const double rowStep = zoomedStep(view.GridStep.vertical, view.ZoomFactor);
+    if (rowStep > 0)
+        for (double y = 0; y <= height; y += rowStep)
+            painter.drawLine(QLineF(0, y / kTwipsPerPixel, width / kTwipsPerPixel, y / kTwipsPerPixel));
+    const double columnStep = zoomedStep(view.GridStep.horizontal, view.ZoomFactor);
+    if (columnStep > 0)
+        for (double x = 0; x <= width; x += columnStep)
+            painter.drawLine(QLineF(x / kTwipsPerPixel, 0, x / kTwipsPerPixel, height / kTwipsPerPixel));
+}
+
+void drawFrame(QImage& image, const PageView& view)
+{
+    if (!view.showFrame)
+        return;
+    QPainter painter(&image);
+    painter.setPen(QPen(kFrameColor, 0));
+    painter.setBrush(Qt::NoBrush);
+    const float z = view.ZoomFactor;
+    const QPointF topLeft((view.PageFrame.left * z - 1) / kTwipsPerPixel, (view.PageFrame.top * z - 1) / kTwipsPerPixel);
+    const QPointF bottomRight((view.PageFrame.right * z + 1) / kTwipsPerPixel,
+                              (view.PageFrame.bottom * z + 1) / kTwipsPerPixel);
+    painter.drawRect(QRectF(topLeft, bottomRight));
+}
+
+// Step 5: a page without rows shows grid and frame only.
+void drawEmptyPage(PageScene& scene, const PageView& view, bool meta)
+{
+    sizeCanvas(scene.canvas, view);
+    scene.NewRecordWidth = view.PageWidth * kNewRecordWidthShare;
+    if (meta)
+        return;
+    scene.canvas.Piczoom.fill(kPageBackground);
+    scene.canvas.pic.fill(kPageBackground);
+    drawGrid(scene.canvas.Piczoom, view);
+    drawFrame(scene.canvas.Piczoom, view);
+    drawFrame(scene.canvas.pic, view);
+}
+
+std::vector<PageRow> readPage(db::Recordset& cursor, int page)
+{
+    cursor.open(document::memTable(), db::Query().where("p", db::Op::kEq, page).orderBy("y"));
+    std::vector<PageRow> rows;
+    for (; !cursor.eof(); cursor.moveNext())
+        rows.push_back(readPageRow(cursor));
+    return rows;
+}
+
+// Writes the new list and box of a row; nothing when neither changed.
+bool storeRow(db::Recordset& cursor, PageRow& row, const QString& list, const RecordLayoutOutcome& outcome)
+{
+    const bool drawChanged = list != row.draw;
+    const bool xChanged = outcome.x && float(*outcome.x) != float(row.x);
+    const bool wChanged = outcome.w && float(*outcome.w) != float(row.w);
+    const bool hChanged = outcome.h && float(*outcome.h) != float(row.h);
+    if (!drawChanged && !xChanged && !wChanged && !hChanged)
+        return false;
+    if (!cursor.moveToKey(row.bh))
+        throw db::DbError(db::ErrorCode::kNoCurrentRecord, "the row left the page while it was drawn");
+    cursor.edit();
+    if (drawChanged)
+        cursor.set("draw", list.isEmpty() ? db::Value() : db::Value(list.toStdString()));
+    if (xChanged)
+        cursor.set("x", *outcome.x);
+    if (wChanged)
+        cursor.set("w", *outcome.w);
+    if (hChanged)
+        cursor.set("h", *outcome.h);
+    cursor.update();
+    row.draw = list;
+    // Read back as stored, so the boxes handed on match the file.
+    row.x = cursor.value("x").toDouble();
+    row.w = cursor.value("w").toDouble();
+    row.h = cursor.value("h").toDouble();
+    return true;
+}
+
+// Drops the cached list of a row that an earlier record made stale.
+void dropCache(db::Recordset& cursor, PageRow& row)
+{
+    if (row.draw.isEmpty() || !cursor.moveToKey(row.bh))
+        return;
+    cursor.edit();
+    cursor.set("draw", db::Value());
+    cursor.update();
+    row.draw.clear();
+}
+
+RecordLayoutOutcome layOut(PageScene& scene, std::span<const PageRow> rows, size_t index,
+                           draw::DrawTarget& target)
+{
+    const PageRow& row = rows[index];
+    scene.ctx.beginRecording();
+    RecordLayoutOutcome outcome;
+    try {
+        outcome = row.note ? scene.layouter.layoutScoreLine(row, rows.subspan(index + 1), scene.ctx, target)
+                           : scene.layouter.layoutRecord(row, scene.ctx, target);
+    } catch (const std::exception&) {
+        // A record that cannot be laid out must not end the page.
+        outcome = RecordLayoutOutcome{};
+        outcome.completed = false;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+int zoomedPixels(double twips, float zoom)
+{
+    return int(std::lround(twips * zoom / kTwipsPerPixel));
+}
+
+PrintResult printdata(PageScene& scene, const PageView& view)
+{
+    draw::DrawingContext& ctx = scene.ctx;
+    const bool meta = ctx.MetaOutputMode == 1;
+    PrintResult result;
+    result.page = meta ? view.ExportPage : view.currentPage;
+    const int page = result.page;
+    db::Recordset& cursor = scene.cursor;
+    ctx.zoom = {view.ZoomFactor, view.ZoomFactor};
+
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<draw::DrawTarget> target;
+    try {
+        const int firstBar = document::GetCurBars(cursor, page, scene.barNumbers) + 1;
+        int bar = firstBar;
+        std::vector<PageRow> rows = readPage(cursor, page);
+        if (rows.empty()) {
+            drawEmptyPage(scene, view, meta);
+            result.empty = true;
+            return result;
+        }
+        if (!meta) {
+            sizeCanvas(scene.canvas, view);
+            scene.canvas.Piczoom.fill(kPageBackground);
+            drawGrid(scene.canvas.Piczoom, view);
+            drawFrame(scene.canvas.Piczoom, view);
+            painter = std::make_unique<QPainter>(&scene.canvas.Piczoom);
+            painter->setRenderHint(QPainter::Antialiasing);
+            target = std::make_unique<draw::PainterTarget>(*painter);
+        } else {
+            // The primitives send every figure to the metafile in this mode.
+            target = std::make_unique<draw::NullDrawTarget>();
+        }
+        scene.NewRecordWidth = view.PageWidth * kNewRecordWidthShare;
+        if (scene.HideTxtTemp)
+            scene.HideTxtTemp();
+        scene.layouter.beginPage();
+        double widest = -1;
+
+        for (size_t i = 0; i < rows.size(); ++i) {
+            PageRow& row = rows[i];
+            if (row.bak == QLatin1String(document::kBarCountTag)) {
+                scene.selection.UpdateSelRecBox(row.bh, float(row.x), float(row.y), float(row.w), float(row.h), row.p);
+                continue;
+            }
+            if (row.note) {
+                ctx.RecordFirstBar = qint16(bar);
+                const int bars = textcode::GetStrBar(textcode::utf8ToU32(row.datap.toStdString()),
+                                                     textcode::utf8ToU32(row.exp.value_or(QString()).toStdString()));
+                bar += bars;
+                if (bars == 0)
+                    ctx.RecordFirstBar = -1;
+            }
+            if (layerShown(view, row.t)) {
+                if (!row.draw.isEmpty()) {
+                    ctx.DisplayListRecording = false;
+                    draw::DrawStrItems(ctx, *target, row.draw);
+                    ++result.replayed;
+                } else {
+                    const RecordLayoutOutcome outcome = layOut(scene, rows, i, *target);
+                    QString list = ctx.endRecording();
+                    if (!outcome.completed)
+                        list.clear();  // laid out again next time rather than cached half-drawn
+                    ++result.laidOut;
+                    if (storeRow(cursor, row, list, outcome))
+                        ++result.rowsUpdated;
+                    for (const std::int64_t stale : outcome.staleRows)
+                        for (size_t k = i + 1; k < rows.size(); ++k)
+                            if (rows[k].bh == stale && !rows[k].draw.isEmpty()) {
+                                dropCache(cursor, rows[k]);
+                                ++result.rowsUpdated;
+                            }
+                }
+            }
+            if (row.t == kScoreLayer || row.t == kLyricLayer)
+                widest = std::max(widest, row.w - row.x);
+            scene.selection.UpdateSelRecBox(row.bh, float(row.x), float(row.y), float(row.w), float(row.h), row.p);
+        }
+        if (widest != -1)
+            scene.NewRecordWidth = widest;
+        target.reset();
+        painter.reset();
+        result.barsOnPage = bar - firstBar;
+        document::UpdatePageBar(cursor, page, result.barsOnPage, scene.barNumbers, view.sysFont);
+        editor::DrawSelection(scene.selection, scene.canvas.pic, scene.canvas.Piczoom, view.currentPage,
+                              {view.ZoomFactor, view.ZoomFactor});
+        result.completed = true;
+    } catch (const db::DbError& error) {
+        ctx.DisplayListRecording = false;
+        target.reset();
+        painter.reset();
+        if (error.code() == db::ErrorCode::kNoCurrentRecord) {
+            drawEmptyPage(scene, view, meta);
+            result.empty = true;
+        } else {
+            sizeCanvas(scene.canvas, view);
+            scene.NewRecordWidth = view.PageWidth * kNewRecordWidthShare;
+        }
+    }
+    return result;
+}
+
+}  // namespace cantivo::render::compositor

@@ -1,0 +1,92 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "document/pages/bar_counts.h"
+#include "editor/selection/selection_set.h"
+#include "platform/db/recordset.h"
+#include "render/compositor/record_layouter.h"
+#include "render/draw/drawing_context.h"
+
+namespace cantivo::render::compositor {
+
+inline const QColor kGridColor{213, 211, 210};
+inline const QColor kFrameColor{128, 128, 255};
+// The page image's background (the system window colour).
+inline const QColor kPageBackground{255, 255, 255};
+// A new record's editor box on a page without score lines or lyrics: this share of the width.
+inline constexpr double kNewRecordWidthShare = 0.8;
+inline constexpr int kLayerCount = 4;
+inline constexpr int kScoreLayer = 1;
+inline constexpr int kLyricLayer = 2;
+
+// Left, top, right, bottom in twips at zoom 1.
+struct PageFrameTwips {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// "Abscissa": spacing of the vertical lines; "Ordinate": of the horizontal ones.
+struct GridStepTwips {
+    int horizontal = 200;
+    int vertical = 200;
+};
+
+// What the pass reads of the window, the document and the options.
+struct PageView {
+    int currentPage = 0;   // the selected entry of the page list
+    int ExportPage = 0;    // the page drawn in metafile output mode
+    double PageWidth = 11907;
+    double PageHeight = 16840;
+    float ZoomFactor = 1;
+    PageFrameTwips PageFrame;
+    GridStepTwips GridStep;
+    bool showGrid = false;
+    bool showFrame = false;
+    std::array<bool, kLayerCount> layerShown{true, true, true, true};
+    std::string sysFont;   // for a new bar-count record
+};
+
+// The hidden page image and the visible canvas, both in pixels of the zoomed page.
+struct PageCanvas {
+    QImage Piczoom;
+    QImage pic;
+};
+
+// What the last pass did, for the window and for tests.
+struct PrintResult {
+    int page = 0;
+    bool empty = false;       // no rows: only grid and frame
+    bool completed = false;   // the whole pass ran (bar count stored, selection drawn)
+    int barsOnPage = 0;
+    int laidOut = 0;          // records laid out afresh
+    int replayed = 0;         // records drawn from their cache
+    int rowsUpdated = 0;      // rows written back
+};
+
+// Everything the pass works with; one per open document window.
+struct PageScene {
+    db::Recordset& cursor;    // the shared cursor of the working copy
+    RecordLayouter& layouter;
+    editor::SelectionSet& selection;
+    document::BarNumberSettings& barNumbers;
+    draw::DrawingContext& ctx;
+    PageCanvas& canvas;
+    // `NewRecordWidth`: width in twips for a new record's editor box.
+    double NewRecordWidth = 0;
+    // `HideTxtTemp`: hides the inline editor; may be empty.
+    std::function<void()> HideTxtTemp;
+};
+
+// Draws the page through the scene: the current page, or ExportPage in metafile output mode.
+PrintResult printdata(PageScene& scene, const PageView& view);
+
+// Pixels of the zoomed page for a length in twips at zoom 1.
+int zoomedPixels(double twips, float zoom);
+
+}  // namespace cantivo::render::compositor
