@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kOldSignFieldCount = 35;
 constexpr int kMaxGapDigits = 256;
 constexpr int kGapField = 5;
+constexpr size_t kExpFieldCount = 7;
 // From this old version on, a gap field holding "|" is already in pixels.
 constexpr float kFirstPixelGapVersion = 4.1f;
 
@@ -155,6 +157,7 @@ void copyRecords(db::Database& src, db::Database& dst, double oldVersion, int fu
     // already, so a current document's records keep their fields as written.
     if (oldFormat) {
       std::vector<std::string> fields = splitPadded(exp, ',', 5);
+      fields.resize(std::max<size_t>(fields.size(), kExpFieldCount));  // an empty `exp` gives six
       const bool pixelGaps = fields[kGapField].find('|') != std::string::npos &&
                              static_cast<float>(oldVersion) >= kFirstPixelGapVersion;
       if (!pixelGaps) {
@@ -168,7 +171,7 @@ void copyRecords(db::Database& src, db::Database& dst, double oldVersion, int fu
         }
       }
       exp.clear();
-      for (int i = 0; i < 7; ++i) exp += fields[static_cast<size_t>(i)] + ",";
+      for (size_t i = 0; i < kExpFieldCount; ++i) exp += fields[i] + ",";
     }
     out.set("exp", exp);
     out.set("datap", datapValue.isNull() ? db::Value() : db::Value(datap));

@@ -122,6 +122,7 @@ TEST_F(FormatUpgrade, OlderDocumentGainsTheCurrentFields) {
   addRecord(doc, {{"t", 2}, {"fn", "Arial"}, {"fs", 12}, {"datap", "fd"}, {"bak", "JJ2"},
                   {"note", true}});
   addRecord(doc, {{"t", 3}, {"fn", "Arial"}, {"datap", ">img2cat.bmp"}, {"exp", "1,0,"}});
+  addRecord(doc, {{"t", 0}, {"fn", "Arial"}, {"datap", "empty exp"}, {"exp", ""}, {"bak", "JJ1"}});
   addTract(doc, "Flute", 3, 73);
 
   ASSERT_TRUE(ChangDB(doc, env));
@@ -132,7 +133,7 @@ TEST_F(FormatUpgrade, OlderDocumentGainsTheCurrentFields) {
   EXPECT_EQ(h.at("copyright").toText(), "words and music");
 
   const std::vector<Row> r = records(doc);
-  ASSERT_EQ(r.size(), 4u);
+  ASSERT_EQ(r.size(), 5u);
   // Notation records: the score font, or a score line.
   EXPECT_TRUE(r[0].at("note").toBool());
   EXPECT_TRUE(r[1].at("note").toBool());
@@ -148,6 +149,8 @@ TEST_F(FormatUpgrade, OlderDocumentGainsTheCurrentFields) {
   EXPECT_EQ(RecordExp::parse(r[1].at("exp").toText()).field(5), "8|0|");
   EXPECT_EQ(RecordExp::parse(r[2].at("exp").toText()).field(5), "9|");
   EXPECT_EQ(r[3].at("exp").toText(), "1,0,,,,,,");
+  // An empty `exp` still gets all seven fields; 18 * 1 / 4 = 4.5 pixels rounds to 4.
+  EXPECT_EQ(r[4].at("exp").toText(), ",,,,,4|,,");
 
   db::Database d = db::Database::open(doc.toStdString());
   db::Recordset t(d, tractTable());
