@@ -66,7 +66,8 @@ function(cantivo_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "CANTIVO_SHARE=set:${CANTIVO_SHARE_DIR}")
 endfunction()
 
 # cantivo_bench(NAME LIBS ...): one Google Benchmark executable of the calling folder.
