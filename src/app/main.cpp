@@ -1,28 +1,119 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QStatusBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 #include "platform/files/program_folder.h"
+#include "platform/instance/single_instance.h"
+#include "render/draw/gdip_startup.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/dialogs/frm_lang.h"
+#include "shell/lang/current_language.h"
+#include "shell/lang/language_service.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/recent_files.h"
+#include "shell/startup/startup_steps.h"
+
+using namespace cantivo;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Cantivo");
+  QApplication::setApplicationName(QStringLiteral("Cantivo"));
+  const QString commandLine = shell::commandLineText(QApplication::arguments().mid(1));
 
-  QString error;
-  if (!cantivo::platform::seedProgramFolder(&error)) {
-    QMessageBox::critical(nullptr, "Cantivo", error);
+  lang::LanguageService lang;
+  lang::SetCurrentLanguage(&lang);
+  platform::SingleInstance instance;
+  std::unique_ptr<shell::frmmain> window;
+
+  const auto fail = [&](const shell::StepFailure& failure) {
+    std::fprintf(stderr, "cantivo: %s: %s\n", qPrintable(failure.name), qPrintable(failure.reason));
+    if (failure.required) {
+      QMessageBox::critical(nullptr, QStringLiteral("Cantivo"),
+                            lang.GetLangText(QStringLiteral("Err_MissingFiles")) +
+                                QStringLiteral("\n") + failure.reason);
+    } else {
+      QMessageBox::warning(nullptr, QStringLiteral("Cantivo"), failure.reason);
+    }
+  };
+
+  bool handedOver = false;
+  const std::vector<shell::Step> steps{
+      {QStringLiteral("program folder"), true,
+       [](QString* why) { return platform::seedProgramFolder(why); }},
+      {QStringLiteral("language"), true,
+       [&](QString*) {
+         dialogs::LoadLanguageAtStart(lang, nullptr);
+         return true;
+       }},
+      {QStringLiteral("single instance"), true,
+       [&](QString* why) {
+         if (instance.acquire()) return true;
+         QString error;
+         if (!instance.handOver(commandLine, 5000, &error)) {
+           std::fprintf(stderr, "cantivo: hand-over failed: %s\n", qPrintable(error));
+         }
+         handedOver = true;
+         return true;
+       }},
+  };
+  const shell::StepRun first = shell::runSteps(steps, fail);
+  if (!first.completed) return 1;
+  if (handedOver) return 0;
+
+  const std::vector<shell::Step> loadSteps{
+      {QStringLiteral("fonts"), true,
+       [](QString* why) {
+         const auto fonts = render::registerNotationFonts(render::notationFontDir());
+         if (!fonts.ok()) *why = fonts.error;
+         return fonts.ok();
+       }},
+      {QStringLiteral("drawing layer"), true,
+       [](QString*) {
+         render::draw::InitGdip();
+         return true;
+       }},
+      {QStringLiteral("main window"), true,
+       [&](QString*) {
+         window = std::make_unique<shell::frmmain>(lang);
+         QObject::connect(&instance.server(), &platform::HandOverServer::received, window.get(),
+                          [w = window.get()](const QString& text) { w->receiver().receive(text); });
+         window->show();
+         return true;
+       }},
+      {QStringLiteral("command line"), true,
+       [&](QString*) {
+         shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
+         window->receiver().setReady(true);
+         return true;
+       }},
+  };
+  if (!shell::runSteps(loadSteps, fail).completed) {
+    window.reset();
+    render::draw::TerminateGdip();
     return 1;
   }
 
-  QMainWindow window;
-  window.setWindowTitle("Cantivo");
-  auto* page = new QLabel(&window);
-  page->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(page);
-  window.statusBar()->showMessage(cantivo::platform::programFolder());
-  window.resize(1024, 768);
-  window.show();
-  return app.exec();
+  const int rc = app.exec();
+
+  const std::vector<shell::Step> unloadSteps{
+      {QStringLiteral("recent files"), false,
+       [&](QString* why) {
+         return shell::SaveRecentFile(platform::programPath(QLatin1String(shell::kRecentFileName)),
+                                      window->recentFiles(), why);
+       }},
+      {QStringLiteral("drawing layer"), false,
+       [&](QString*) {
+         window.reset();
+         render::draw::TerminateGdip();
+         return true;
+       }},
+  };
+  shell::runSteps(unloadSteps, [](const shell::StepFailure& f) {
+    std::fprintf(stderr, "cantivo: %s: %s\n", qPrintable(f.name), qPrintable(f.reason));
+  });
+  return rc;
 }

@@ -1,0 +1,191 @@
+#include "shell/mainwindow/frm_main.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "document/tabstrip/tab_strip.h"
+#include "platform/files/program_folder.h"
+#include "shell/startup/query_unload.h"
+#include "shell/startup/recent_files.h"
+
+namespace cantivo::shell {
+
+frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
+    : QMainWindow(parent), lang_(lang), renderer_(std::make_unique<BlankPageRenderer>()),
+      receiver_(*this) {
+  setObjectName(QStringLiteral("frmmain"));
+  base_caption_ = QStringLiteral("Cantivo3.0 ") + lang_.GetLangText(QStringLiteral("Ver")) +
+                  VersionString();
+  setWindowTitle(base_caption_);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tabs_ = new document::TabStrip(central);
+  layout->addWidget(tabs_);
+  scroll_ = new QScrollArea(central);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  canvas_ = new PageCanvas;
+  scroll_->setWidget(canvas_);
+  layout->addWidget(scroll_, 1);
+  setCentralWidget(central);
+  status_ = new QLabel(this);
+  statusBar()->addWidget(status_, 1);
+  resize(1024, 768);
+
+  document::LoaderConfig config;
+  config.programFolder = platform::programFolder();
+  config.templatePath = platform::programPath(QStringLiteral("data.dat"));
+  config.sysFont = lang_.GetLangText(QStringLiteral("SysFont")).toStdString();
+  config.measurer = &measurer_;
+  loader_ = std::make_unique<document::FullDocumentLoader>(config, *this);
+  docs_ = std::make_unique<document::OpenDocuments>(lang_.GetLangText(QStringLiteral("UnTitle")),
+                                                    document::WorkFolders::programDefaults(),
+                                                    *loader_, *this, *this);
+  connect(tabs_, &document::TabStrip::tabClicked, this, [this](int label) {
+    docs_->LoadMutilFile(label);
+  });
+  recent_ = LoadRecentFileList(platform::programPath(QLatin1String(kRecentFileName)));
+}
+
+frmmain::~frmmain() = default;
+
+void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
+  renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();
+  redraw();
+}
+
+int frmmain::pageIndex() const { return std::max(page_list_.selectedIndex(), 0); }
+int frmmain::pageCount() const { return page_list_.count(); }
+
+void frmmain::showPage(int index) {
+  page_list_.CurrentPage = index;
+  redraw();
+}
+
+void frmmain::printdata(db::Database&) { redraw(); }
+
+void frmmain::redraw() {
+  const QSize pixels(kDefaultPageTwips.width() / kTwipsPerPixel,
+                     kDefaultPageTwips.height() / kTwipsPerPixel);
+  canvas_->setPageImage(renderer_->renderPage(loader_ ? loader_->database() : nullptr,
+                                              page_list_.CurrentPage, pixels));
+  statuchg();
+}
+
+void frmmain::statuchg() {
+  if (!docs_ || docs_->count() == 0) return;
+  const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];
+  const QString name = entry.untitled ? entry.lstOpenFile : QFileInfo(entry.lstOpenFile).fileName();
+  setWindowTitle(name + QStringLiteral(" - ") + base_caption_);
+  status_->setText(entry.lstOpenFile + QStringLiteral("   ") +
+                   document::pageCaption(lang_, page_list_.CurrentPage));
+}
+
+void frmmain::tabsChanged() {
+  tabs_->showTabs(docs_->tabStrip());
+  statuchg();
+}
+
+document::SaveAnswer frmmain::askNeedToSave() {
+  if (save_answer_) return save_answer_();
+  const auto button = QMessageBox::warning(
+      this, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+      lang_.GetLangText(QStringLiteral("Msg_NeedToSave")),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (button == QMessageBox::Yes) return document::SaveAnswer::kYes;
+  if (button == QMessageBox::No) return document::SaveAnswer::kNo;
+  return document::SaveAnswer::kCancel;
+}
+
+QString frmmain::askSaveAsPath(const QString& proposedName) {
+  return QFileDialog::getSaveFileName(this, QString(), proposedName, QStringLiteral("*.cvd"));
+}
+
+bool frmmain::confirmOverwrite(const QString& path) {
+  return QMessageBox::question(this, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+                               lang_.GetLangText(QStringLiteral("Msg_OverwriteFiles")) + path) ==
+         QMessageBox::Yes;
+}
+
+void frmmain::message(const QString& titleKey, const QString& text) {
+  if (message_sink_) {
+    message_sink_(titleKey, text);
+    return;
+  }
+  QMessageBox::warning(this, lang_.GetLangText(titleKey), text);
+}
+
+void frmmain::reportError(const QString& key, const QString& file, const QString& reason) {
+  QString text = lang_.GetLangText(key) + file;
+  if (!reason.isEmpty()) text += QStringLiteral("\n") + reason;
+  message(QStringLiteral("Msg_Tips"), text);
+}
+
+void frmmain::reportLoadFailure(document::LoadFailure failure, const QString& file,
+                                const QString& reason) {
+  const auto shown = document::loadFailureMessage(lang_, failure, file);
+  QString text = shown.text;
+  if (!reason.isEmpty()) text += QStringLiteral("\n") + reason;
+  message(QStringLiteral("Msg_Tips"), text);
+}
+
+void frmmain::raiseWindow() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+bool frmmain::openDocumentPath(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    reportError(QStringLiteral("Err_SysFileLost"), path, QString());
+    return false;
+  }
+  docs_->setFontCheckPending(true);
+  if (!docs_->openDocument(info.absoluteFilePath())) return false;
+  addRecentFile(recent_, info.absoluteFilePath());
+  // Written at once, so the list survives a crash; a failure is only worth a line.
+  QString error;
+  if (!SaveRecentFile(platform::programPath(QLatin1String(kRecentFileName)), recent_, &error)) {
+    qWarning("cantivo: recent files not saved: %s", qPrintable(error));
+  }
+  return true;
+}
+
+bool frmmain::openUntitled() {
+  docs_->setFontCheckPending(true);
+  return docs_->newDocument();
+}
+
+void frmmain::linkNotAvailable(const QString& link) {
+  message(QStringLiteral("Msg_OprTips"),
+          tr("Downloading from the online library is not available yet:") + QStringLiteral("\n") +
+              link);
+}
+
+void frmmain::changeEvent(QEvent* event) {
+  // A modal dialog disables the window; hand-overs then wait in the queue.
+  if (event->type() == QEvent::EnabledChange) receiver_.setReady(isEnabled() && isVisible());
+  QMainWindow::changeEvent(event);
+}
+
+void frmmain::closeEvent(QCloseEvent* event) {
+  if (!QueryUnload(*docs_, *this)) {
+    event->ignore();
+    return;
+  }
+  receiver_.setReady(false);
+  event->accept();
+  emit unloading();
+}
+
+}  // namespace cantivo::shell
