@@ -82,7 +82,8 @@ void frmmain::redraw() {
 }
 
 void frmmain::statuchg() {
-  if (!docs_ || docs_->count() == 0) return;
+  // Between adding a tab and switching to it there is no current document yet.
+  if (!docs_ || docs_->CurrentDocIndex() < 0 || docs_->CurrentDocIndex() >= docs_->count()) return;
   const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];
   const QString name = entry.untitled ? entry.lstOpenFile : QFileInfo(entry.lstOpenFile).fileName();
   setWindowTitle(name + QStringLiteral(" - ") + base_caption_);

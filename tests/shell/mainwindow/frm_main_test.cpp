@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "document/tabstrip/tab_strip.h"
+#include "shell/lang/language_service.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/startup/recent_files.h"
+
+namespace cantivo::shell {
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char arg0[] = "mainwindow_test";
+  static char* argv[] = {arg0, nullptr};
+  static QApplication a(argc, argv);
+  return a;
+}
+
+// A private program folder with the seed and the English language file.
+struct ProgramFolder {
+  ProgramFolder() {
+    home = dir.filePath("home");
+    QDir().mkpath(home + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
+                home + "/language.ini");
+    runtime = dir.filePath("run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // A document to open: an empty one of the current format.
+  QString document(const QString& name) const {
+    const QString p = dir.filePath(name);
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", p);
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
+    return p;
+  }
+  QTemporaryDir dir;
+  QString home;
+  QString runtime;
+};
+
+class FrmMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    qputenv("CANTIVO_HOME", folder.home.toUtf8());
+    lang.LoadLanguageFile(folder.home + "/language.ini");
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
+    window->setSaveAnswer([this] {
+      ++asked;
+      return answer;
+    });
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  ProgramFolder folder;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+  QStringList messages;
+  document::SaveAnswer answer = document::SaveAnswer::kCancel;
+  int asked = 0;
+};
+
+TEST_F(FrmMainTest, ModifiedDocumentAndCancelKeepsTheWindowOpen) {
+  ASSERT_TRUE(window->openUntitled());
+  window->documents().current().DocModified = true;
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window->documents().count(), 1);
+  EXPECT_TRUE(window->documents().current().DocModified);
+}
+
+TEST_F(FrmMainTest, EveryModifiedDocumentIsAskedAbout) {
+  ASSERT_TRUE(window->openUntitled());
+  window->documents().current().DocModified = true;
+  ASSERT_TRUE(window->openUntitled());
+  window->documents().current().DocModified = true;
+  ASSERT_TRUE(window->openUntitled());  // unmodified: no question
+  answer = document::SaveAnswer::kNo;
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(FrmMainTest, UnmodifiedDocumentClosesWithoutQuestion) {
+  ASSERT_TRUE(window->openUntitled());
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(asked, 0);
+}
+
+TEST_F(FrmMainTest, MissingHandOverPathIsReportedAndDocumentsStay) {
+  const QString doc = folder.document("kept.cvd");
+  ASSERT_TRUE(window->openDocumentPath(doc));
+  window->receiver().setReady(true);
+  window->receiver().receive(folder.dir.filePath("gone.cvd"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("gone.cvd"));
+  EXPECT_EQ(window->documents().count(), 1);
+  EXPECT_EQ(window->documents().DocumentPath(), doc);
+}
+
+TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
+  ASSERT_TRUE(window->openUntitled());
+  window->receiver().setReady(true);
+  const QString doc = folder.document("song.cvd");
+  window->receiver().receive(doc);
+  EXPECT_EQ(window->documents().count(), 2);
+  EXPECT_EQ(window->documents().CurrentDocIndex(), 1);
+  EXPECT_TRUE(window->tabStrip()->labTab(1)->text().endsWith("song.cvd"));
+  EXPECT_EQ(LoadRecentFileList(folder.home + "/0003.ini"), QStringList{doc});
+  EXPECT_TRUE(window->windowTitle().startsWith("song.cvd - Cantivo3.0 "));
+  EXPECT_FALSE(window->canvas()->Piczoom().isNull());
+}
+
+template <typename Pred>
+bool waitFor(Pred pred, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!pred() && t.elapsed() < ms) QThread::msleep(50);
+  return pred();
+}
+
+// Two real processes: the second start hands its path to the first and ends.
+TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
+  ProgramFolder folder;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("CANTIVO_HOME", folder.home);
+  env.insert("XDG_RUNTIME_DIR", folder.runtime);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000))
+      << "the first instance did not start its hand-over server";
+
+  for (const QString name : {QStringLiteral("one.cvd"), QStringLiteral("two.cvd")}) {
+    const QString doc = folder.document(name);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(CANTIVO_EXECUTABLE), {doc});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // The first instance opens it and puts it at the top of the recent list.
+    EXPECT_TRUE(waitFor(
+        [&] {
+          const QStringList recent = LoadRecentFileList(folder.home + "/0003.ini");
+          return !recent.isEmpty() && recent.first() == doc;
+        },
+        10000))
+        << qPrintable(name);
+  }
+  EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_EQ(LoadRecentFileList(folder.home + "/0003.ini").size(), 2);
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+}  // namespace
+}  // namespace cantivo::shell
