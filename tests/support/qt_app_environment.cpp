@@ -9,7 +9,7 @@ class QtAppEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "tabstrip_test";
+    static char name[] = "cantivo_test";
     static char* argv[] = {name, nullptr};
     app_ = new QApplication(argc, argv);
   }

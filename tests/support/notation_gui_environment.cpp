@@ -14,7 +14,7 @@ class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "engrave_test";
+        static char name[] = "cantivo_test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QGuiApplication>(argc, argv);
         const auto fonts = cantivo::render::registerNotationFonts(QStringLiteral(CANTIVO_SHARE_DIR "/fonts"));
