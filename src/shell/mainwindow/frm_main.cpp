@@ -11,6 +11,7 @@
 
 #include "document/tabstrip/tab_strip.h"
 #include "platform/files/program_folder.h"
+#include "shell/mainwindow/compositor_renderer.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -47,6 +48,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   config.sysFont = lang_.GetLangText(QStringLiteral("SysFont")).toStdString();
   config.measurer = &measurer_;
   loader_ = std::make_unique<document::FullDocumentLoader>(config, *this);
+  renderer_ = std::make_unique<CompositorPageRenderer>(config.sysFont);
   docs_ = std::make_unique<document::OpenDocuments>(lang_.GetLangText(QStringLiteral("UnTitle")),
                                                     document::WorkFolders::programDefaults(),
                                                     *loader_, *this, *this);

@@ -1,0 +1,66 @@
+#include "shell/mainwindow/compositor_renderer.h"
+
+#include <QtGlobal>
+
+#include <exception>
+
+#include "document/pages/bar_counts.h"
+#include "document/schema/document_schema.h"
+#include "editor/selection/selection_set.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/files/program_folder.h"
+#include "render/compositor/printdata.h"
+#include "render/compositor_layout/engraving_layouter.h"
+
+namespace cantivo::shell {
+
+struct CompositorPageRenderer::State {
+  std::string sysFont;
+  std::unique_ptr<render::compositor::EngravingLayouter> layouter;
+  editor::SelectionSet selection;
+  document::BarNumberSettings barNumbers;
+  render::draw::DrawingContext ctx;
+  render::compositor::PageCanvas canvas;
+  db::Database* lastDb = nullptr;
+};
+
+CompositorPageRenderer::CompositorPageRenderer(std::string sysFont)
+    : state_(std::make_unique<State>()) {
+  state_->sysFont = std::move(sysFont);
+}
+
+CompositorPageRenderer::~CompositorPageRenderer() = default;
+
+QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
+  if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
+  State& s = *state_;
+  if (!s.layouter || s.lastDb != workingCopy) {
+    render::compositor::EngravingOptions options;
+    options.systemFont = s.sysFont;
+    options.programFolder = platform::programFolder();
+    options.barNumbers = {s.sysFont, 8, 0, true};
+    s.layouter = std::make_unique<render::compositor::EngravingLayouter>(options);
+    s.lastDb = workingCopy;
+  }
+  try {
+    db::Recordset cursor(*workingCopy, document::headerTable());
+    render::compositor::PageView view;
+    if (!cursor.eof()) {
+      view.PageWidth = cursor.value("picw").toDouble();
+      view.PageHeight = cursor.value("pich").toDouble();
+    }
+    view.currentPage = page;
+    view.ExportPage = page;
+    view.sysFont = s.sysFont;
+    render::compositor::PageScene scene{cursor, *s.layouter, s.selection, s.barNumbers, s.ctx,
+                                        s.canvas};
+    const auto result = render::compositor::printdata(scene, view);
+    return result.empty ? s.canvas.Piczoom : s.canvas.pic;
+  } catch (const std::exception& e) {
+    qWarning("cantivo: page %d not drawn: %s", page, e.what());
+    return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
+  }
+}
+
+}  // namespace cantivo::shell
