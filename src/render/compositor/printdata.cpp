@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "document/schema/document_schema.h"
 #include "editor/selection/selection_drawing.h"
+#include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "render/code/bar_count.h"
 #include "render/code/utf.h"
@@ -174,11 +176,15 @@ PrintResult printdata(PageScene& scene, const PageView& view)
 
     std::unique_ptr<QPainter> painter;
     std::unique_ptr<draw::DrawTarget> target;
+    // The rows written back during one pass go to the file in one commit.
+    std::optional<db::Transaction> writes;
     try {
+        writes.emplace(cursor);
         const int firstBar = document::GetCurBars(cursor, page, scene.barNumbers) + 1;
         int bar = firstBar;
         std::vector<PageRow> rows = readPage(cursor, page);
         if (rows.empty()) {
+            writes->commit();
             drawEmptyPage(scene, view, meta);
             result.empty = true;
             return result;
@@ -248,9 +254,16 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         document::UpdatePageBar(cursor, page, result.barsOnPage, scene.barNumbers, view.sysFont);
         editor::DrawSelection(scene.selection, scene.canvas.pic, scene.canvas.Piczoom, view.currentPage,
                               {view.ZoomFactor, view.ZoomFactor});
+        writes->commit();
         result.completed = true;
     } catch (const db::DbError& error) {
         ctx.DisplayListRecording = false;
+        // What was stored before the error stays stored.
+        try {
+            if (writes)
+                writes->commit();
+        } catch (const db::DbError&) {
+        }
         target.reset();
         painter.reset();
         if (error.code() == db::ErrorCode::kNoCurrentRecord) {

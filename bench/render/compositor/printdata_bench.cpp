@@ -1,0 +1,132 @@
+// A dense A4 page: 12 score lines of 4 bars, each with a lyric line, drawn through printdata
+// with the real engraver, first with every record laid out and then from the caches.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "document/schema/document_schema.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "render/compositor/printdata.h"
+#include "render/compositor_layout/engraving_layouter.h"
+#include "render/fonts/notation_fonts.h"
+
+namespace {
+
+using namespace cantivo;
+using namespace cantivo::render::compositor;
+
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "compositor_bench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    static const bool fonts = render::registerNotationFonts(render::notationFontDir()).ok();
+    (void)fonts;
+    return app;
+}
+
+class DensePage {
+public:
+    DensePage()
+    {
+        application();
+        const QString path = dir_.filePath(QStringLiteral("dense.cvd"));
+        QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR "/data.dat"), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        db_ = std::make_unique<db::Database>(db::Database::open(path.toStdString()));
+        cursor_ = std::make_unique<db::Recordset>(*db_, document::memTable());
+        db::Transaction transaction(*cursor_);
+        for (int line = 0; line < 12; ++line) {
+            const double y = 900 + line * 1250;
+            add(1, y, y + 600, "1 2 3 1 / z1z2 3 5 : / 6; z5 4 3 / 2 5 1 0 /", true, "rododudarodo", 16);
+            add(2, y + 700, y + 1000, "one two three four five six se ven eight nine ten e le ven twelve", false,
+                "Liberation Sans", 11);
+        }
+        transaction.commit();
+        EngravingOptions options;
+        options.systemFont = "Liberation Sans";
+        options.barNumbers = {"Liberation Sans", 8, 0, true};
+        layouter_ = std::make_unique<EngravingLayouter>(options);
+        scene_ = std::make_unique<PageScene>(
+            PageScene{*cursor_, *layouter_, selection_, bars_, ctx_, canvas_});
+        view_.sysFont = "Liberation Sans";
+    }
+
+    PrintResult draw() { return printdata(*scene_, view_); }
+
+    void clearCaches()
+    {
+        cursor_->open(document::memTable(), db::Query().where("draw", db::Op::kNotNull));
+        db::Transaction transaction(*cursor_);
+        for (; !cursor_->eof(); cursor_->moveNext()) {
+            cursor_->edit();
+            cursor_->set("draw", db::Value());
+            cursor_->update();
+        }
+        transaction.commit();
+    }
+
+private:
+    void add(int layer, double y, double bottom, const char* text, bool note, const char* font, double size)
+    {
+        cursor_->addNew();
+        cursor_->set("p", 0);
+        cursor_->set("t", layer);
+        cursor_->set("x", 900);
+        cursor_->set("y", y);
+        cursor_->set("w", 11000);
+        cursor_->set("h", bottom);
+        cursor_->set("datap", text);
+        cursor_->set("note", note);
+        cursor_->set("bak", "DQY");
+        cursor_->set("fn", font);
+        cursor_->set("fs", size);
+        cursor_->update();
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Database> db_;
+    std::unique_ptr<db::Recordset> cursor_;
+    std::unique_ptr<EngravingLayouter> layouter_;
+    editor::SelectionSet selection_;
+    document::BarNumberSettings bars_;
+    render::draw::DrawingContext ctx_;
+    PageCanvas canvas_;
+    std::unique_ptr<PageScene> scene_;
+    PageView view_;
+};
+
+void BM_FirstRenderWithLayout(benchmark::State& state)
+{
+    DensePage page;
+    page.draw();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.clearCaches();
+        state.ResumeTiming();
+        const PrintResult result = page.draw();
+        if (result.laidOut != 24)
+            state.SkipWithError("not every record was laid out");
+    }
+}
+BENCHMARK(BM_FirstRenderWithLayout)->Unit(benchmark::kMillisecond);
+
+void BM_CachedRedraw(benchmark::State& state)
+{
+    DensePage page;
+    page.draw();
+    for (auto _ : state) {
+        const PrintResult result = page.draw();
+        if (result.replayed != 24)
+            state.SkipWithError("records were laid out again");
+    }
+}
+BENCHMARK(BM_CachedRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
