@@ -4,6 +4,7 @@
 
 #include "render/code/utf.h"
 #include "render/engrave/txttopic.h"
+#include "render/ornaments/score_line_extras.h"
 #include "render/record_marks/engraved_marks.h"
 #include "render/records/text_record.h"
 
@@ -66,9 +67,19 @@ RecordLayoutOutcome EngravingLayouter::layoutScoreLine(const PageRow& row, std::
     input.settings = options_.engrave;
     input.barNumbers = options_.barNumbers;
 
-    // Grace groups, voltas, titles and brackets are left to the ornaments' extras once they are
-    // wired in here; the engraver draws the notes without them.
-    const engrave::TxtTopicResult laid = engrave::txttopic(ctx, target, input, measurer_);
+    ornaments::OrnamentRecord ornamentRecord;
+    ornamentRecord.xTwips = row.x;
+    ornamentRecord.yTwips = row.y;
+    ornamentRecord.rightTwips = row.w;
+    ornamentRecord.fontName = input.line.record.fontName;
+    ornamentRecord.fontSize = row.fs;
+    ornamentRecord.bold = row.fb;
+    ornamentRecord.italic = row.fi;
+    ornamentRecord.bak = input.line.record.bak;
+    ornamentRecord.exp = input.line.record.exp;
+    ornaments::ScoreLineExtras extras(ctx, target, measurer_, row.fc, std::move(ornamentRecord),
+                                      {options_.autoBraces, options_.systemFont});
+    const engrave::TxtTopicResult laid = engrave::txttopic(ctx, target, input, measurer_, &extras);
 
     RecordLayoutOutcome outcome;
     outcome.completed = laid.completed;

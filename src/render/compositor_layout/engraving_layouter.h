@@ -19,6 +19,7 @@ struct EngravingOptions {
     engrave::BarNumberStyle barNumbers;
     std::string systemFont;   // the language's "SysFont"
     bool autoAlign = false;   // "W-SAutoAlign"
+    bool autoBraces = true;   // "AutoBraces"
     QString programFolder;    // where picture records find their files
 };
 
