@@ -8,6 +8,7 @@
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
+#include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/dialogs/frm_lang.h"
 #include "shell/lang/current_language.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[]) {
   };
   if (!shell::runSteps(loadSteps, fail).completed) {
     window.reset();
+    render::draw::TextFont::releaseCachedFonts();
     render::draw::TerminateGdip();
     return 1;
   }
@@ -108,6 +110,7 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("drawing layer"), false,
        [&](QString*) {
          window.reset();
+         render::draw::TextFont::releaseCachedFonts();
          render::draw::TerminateGdip();
          return true;
        }},

@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "document/schema/document_schema.h"
 #include "document/tabstrip/tab_strip.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
 #include "shell/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/startup/recent_files.h"
@@ -16,13 +21,25 @@
 namespace cantivo::shell {
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char arg0[] = "mainwindow_test";
-  static char* argv[] = {arg0, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
+// The application lives in a test environment, so it goes away before exit handlers run.
+class GuiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char arg0[] = "mainwindow_test";
+    static char* argv[] = {arg0, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override {
+    render::draw::TextFont::releaseCachedFonts();
+    delete app_;
+    app_ = nullptr;
+  }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+const auto* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 // A private program folder with the seed and the English language file.
 struct ProgramFolder {
@@ -51,7 +68,6 @@ struct ProgramFolder {
 class FrmMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app();
     qputenv("CANTIVO_HOME", folder.home.toUtf8());
     lang.LoadLanguageFile(folder.home + "/language.ini");
     window = std::make_unique<frmmain>(lang);
@@ -64,6 +80,8 @@ class FrmMainTest : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
+    // Cached fonts must go before the application object does.
+    render::draw::TextFont::releaseCachedFonts();
     qunsetenv("CANTIVO_HOME");
   }
 
@@ -124,6 +142,46 @@ TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
   EXPECT_EQ(LoadRecentFileList(folder.home + "/0003.ini"), QStringList{doc});
   EXPECT_TRUE(window->windowTitle().startsWith("song.cvd - Cantivo3.0 "));
   EXPECT_FALSE(window->canvas()->Piczoom().isNull());
+}
+
+// Counts dark pixels in a band of the page image.
+int darkPixels(const QImage& image, int top, int bottom) {
+  int n = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+  }
+  return n;
+}
+
+TEST_F(FrmMainTest, OpenedDocumentShowsItsFirstPageEngraved) {
+  ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+  const QString doc = folder.document("song.cvd");
+  {
+    auto db = db::Database::open(doc.toStdString());
+    db::Recordset mem(db, document::memTable());
+    mem.addNew();
+    mem.set("p", 0);
+    mem.set("t", 1);
+    mem.set("x", 900.0);
+    mem.set("y", 1500.0);
+    mem.set("w", 11000.0);
+    mem.set("h", 2100.0);
+    mem.set("datap", std::string("1 2 3 1 / 3 4 5 0 \""));
+    mem.set("note", true);
+    mem.set("bak", std::string("DQY"));
+    mem.set("fn", std::string("rododudarodo"));
+    mem.set("fs", 16);
+    mem.set("fc", 0);
+    mem.set("fb", false);
+    mem.set("fi", false);
+    mem.update();
+  }
+  ASSERT_TRUE(window->openDocumentPath(doc));
+  const QImage& page = window->canvas()->Piczoom();
+  ASSERT_FALSE(page.isNull());
+  // The score line sits 1500 to 2100 twips down (100 to 140 pixels); above it the page is empty.
+  EXPECT_GT(darkPixels(page, 95, 145), 50);
+  EXPECT_EQ(darkPixels(page, 0, 60), 0);
 }
 
 template <typename Pred>
