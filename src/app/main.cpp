@@ -81,14 +81,14 @@ int main(int argc, char* argv[]) {
        [&](QString*) {
          window = std::make_unique<shell::frmmain>(lang);
          QObject::connect(&instance.server(), &platform::HandOverServer::received, window.get(),
-                          [w = window.get()](const QString& text) { w->receiver().receive(text); });
+                          [w = window.get()](const QString& text) { w->handOverArrived(text); });
          window->show();
          return true;
        }},
       {QStringLiteral("command line"), true,
        [&](QString*) {
          shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
-         window->receiver().setReady(true);
+         window->startupDone();
          return true;
        }},
   };

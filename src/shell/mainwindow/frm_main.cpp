@@ -1,5 +1,6 @@
 #include "shell/mainwindow/frm_main.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -54,6 +55,12 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
                                                     *loader_, *this, *this);
   connect(tabs_, &document::TabStrip::tabClicked, this, [this](int label) {
     docs_->LoadMutilFile(label);
+  });
+  modal_wait_.setInterval(300);
+  connect(&modal_wait_, &QTimer::timeout, this, [this] {
+    if (!started_ || QApplication::activeModalWidget()) return;
+    modal_wait_.stop();
+    receiver_.setReady(isEnabled());
   });
   recent_ = LoadRecentFileList(platform::programPath(QLatin1String(kRecentFileName)));
 }
@@ -175,9 +182,16 @@ void frmmain::linkNotAvailable(const QString& link) {
               link);
 }
 
+void frmmain::handOverArrived(const QString& text) {
+  const bool free = started_ && isEnabled() && !QApplication::activeModalWidget();
+  if (!free) receiver_.setReady(false);
+  receiver_.receive(text);
+  if (!receiver_.queued().isEmpty()) modal_wait_.start();
+}
+
 void frmmain::changeEvent(QEvent* event) {
   // A modal dialog disables the window; hand-overs then wait in the queue.
-  if (event->type() == QEvent::EnabledChange) receiver_.setReady(isEnabled() && isVisible());
+  if (started_ && event->type() == QEvent::EnabledChange) receiver_.setReady(isEnabled() && isVisible());
   QMainWindow::changeEvent(event);
 }
 
@@ -186,6 +200,7 @@ void frmmain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  started_ = false;
   receiver_.setReady(false);
   event->accept();
   emit unloading();

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,13 @@ class frmmain : public QMainWindow,
   void setPageRenderer(std::unique_ptr<PageRenderer> renderer);
   // Hand-overs: served now when the window is ready, else queued.
   CommandLineReceiver& receiver() { return receiver_; }
+  // A command line from a later start: served now, or once start-up and any modal dialog are over.
+  void handOverArrived(const QString& text);
+  // Start-up has served its command line: hand-overs are served from now on.
+  void startupDone() {
+    started_ = true;
+    receiver_.setReady(isEnabled());
+  }
 
   QStringList& recentFiles() { return recent_; }
 
@@ -108,6 +116,8 @@ class frmmain : public QMainWindow,
   std::unique_ptr<PageRenderer> renderer_;
   CommandLineReceiver receiver_;
   QStringList recent_;
+  bool started_ = false;
+  QTimer modal_wait_;
 
   PageCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;

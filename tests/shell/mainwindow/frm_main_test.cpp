@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -123,7 +125,7 @@ TEST_F(FrmMainTest, UnmodifiedDocumentClosesWithoutQuestion) {
 TEST_F(FrmMainTest, MissingHandOverPathIsReportedAndDocumentsStay) {
   const QString doc = folder.document("kept.cvd");
   ASSERT_TRUE(window->openDocumentPath(doc));
-  window->receiver().setReady(true);
+  window->startupDone();
   window->receiver().receive(folder.dir.filePath("gone.cvd"));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("gone.cvd"));
@@ -133,7 +135,7 @@ TEST_F(FrmMainTest, MissingHandOverPathIsReportedAndDocumentsStay) {
 
 TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
   ASSERT_TRUE(window->openUntitled());
-  window->receiver().setReady(true);
+  window->startupDone();
   const QString doc = folder.document("song.cvd");
   window->receiver().receive(doc);
   EXPECT_EQ(window->documents().count(), 2);
@@ -182,6 +184,27 @@ TEST_F(FrmMainTest, OpenedDocumentShowsItsFirstPageEngraved) {
   // The score line sits 1500 to 2100 twips down (100 to 140 pixels); above it the page is empty.
   EXPECT_GT(darkPixels(page, 95, 145), 50);
   EXPECT_EQ(darkPixels(page, 0, 60), 0);
+}
+
+TEST_F(FrmMainTest, HandOverDuringStartUpOrAModalDialogWaitsAndIsServedAfter) {
+  ASSERT_TRUE(window->openUntitled());
+  const QString early = folder.document("early.cvd");
+  window->handOverArrived(early);  // start-up not done yet
+  EXPECT_EQ(window->documents().count(), 1);
+  window->startupDone();
+  EXPECT_EQ(window->documents().count(), 2);
+
+  QDialog dialog(window.get());
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_TRUE(QApplication::activeModalWidget());
+  const QString later = folder.document("later.cvd");
+  window->handOverArrived(later);
+  QTest::qWait(400);
+  EXPECT_EQ(window->documents().count(), 2);
+  dialog.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->documents().count() == 3; }, 3000));
+  EXPECT_EQ(window->documents().DocumentPath(), later);
 }
 
 template <typename Pred>
