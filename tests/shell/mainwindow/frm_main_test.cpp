@@ -253,5 +253,38 @@ TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
   first.waitForFinished(5000);
 }
 
+// A crashed instance leaves its lock and socket behind; the next start takes over.
+TEST(TwoProcesses, StartAfterACrashedInstanceBecomesTheRunningOne) {
+  ProgramFolder folder;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("CANTIVO_HOME", folder.home);
+  env.insert("XDG_RUNTIME_DIR", folder.runtime);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString socket = folder.runtime + "/cantivo.socket";
+  QProcess crashed;
+  crashed.setProcessEnvironment(env);
+  crashed.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, 15000));
+  crashed.kill();
+  crashed.waitForFinished(5000);
+  ASSERT_TRUE(QFile::exists(folder.runtime + "/cantivo.lock"));
+
+  QProcess next;
+  next.setProcessEnvironment(env);
+  next.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(next.waitForStarted(5000));
+  EXPECT_FALSE(next.waitForFinished(1500)) << "the new start gave up instead of taking over";
+  const QString doc = folder.document("after.cvd");
+  QProcess handing;
+  handing.setProcessEnvironment(env);
+  handing.start(QStringLiteral(CANTIVO_EXECUTABLE), {doc});
+  ASSERT_TRUE(handing.waitForFinished(15000));
+  EXPECT_EQ(handing.exitCode(), 0);
+  EXPECT_TRUE(waitFor(
+      [&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == doc; }, 10000));
+  next.kill();
+  next.waitForFinished(5000);
+}
+
 }  // namespace
 }  // namespace cantivo::shell
