@@ -1,24 +1,26 @@
+#include "render/draw/text_font.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <memory>
 
-#include "render/draw/text_font.h"
+#include <memory>
 
 namespace {
 
-// Fonts and images need a GUI application; one lives for the whole test run.
+// Fonts need a GUI application; one lives for the whole test run.
 class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
         static int argc = 1;
-        static char name[] = "compositor_test";
+        static char name[] = "cantivo_test";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
     void TearDown() override
     {
+        // Fonts go before the application that owns the font database.
         cantivo::render::draw::TextFont::releaseCachedFonts();
         app_.reset();
     }
