@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+
+#include "support/bench_application.h"
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -22,10 +24,7 @@ using namespace cantivo::render::compositor;
 
 QGuiApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "compositor_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    QGuiApplication& app = cantivo::bench::benchApplication();
     static const bool fonts = render::registerNotationFonts(render::notationFontDir()).ok();
     (void)fonts;
     return app;

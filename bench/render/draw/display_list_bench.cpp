@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+
+#include "support/bench_application.h"
 #include <QPainter>
 
 #include <memory>
@@ -18,17 +20,7 @@ using namespace cantivo::render::draw;
 constexpr int kPageWidthPx = 794;   // A4 at 96 dpi
 constexpr int kPageHeightPx = 1123;
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "draw_bench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
-    if (!app) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-}
+void ensureApplication() { cantivo::bench::benchApplication(); }
 
 // About 3,000 primitives laid out like 14 score lines of 4 voices: note digits, underlines,
 // octave dots, bar lines, slurs, ties, lyrics and bar numbers.

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+
+#include "support/bench_application.h"
 #include <QTemporaryDir>
 
 #include <memory>
@@ -17,16 +19,7 @@ using namespace cantivo::render;
 constexpr int kPageWidthPx = 794;  // A4 at 96 dpi
 constexpr int kPageHeightPx = 1123;
 
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "meta_bench";
-  static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QGuiApplication> app;
-  if (!app) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
-}
+void ensureApplication() { cantivo::bench::benchApplication(); }
 
 // About 3,000 primitives laid out like 14 score lines of 4 voices. Returns the count.
 int drawDensePage(draw::DrawingContext& ctx, draw::DrawTarget& screen) {
