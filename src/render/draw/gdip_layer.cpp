@@ -231,9 +231,15 @@ TextRun textRunFor(const DrawingContext& ctx, const QString& text, float x, floa
     } else {
         run.origin = QPointF(x0 + kStringNudge, y0);
         run.baseline = QPointF(pen + kStringNudge, y0 + font.ascent());
-        run.outline = font.outline(text, run.baseline);
     }
     return run;
+}
+
+QPainterPath textRunOutline(const TextRun& run)
+{
+    if (run.asPath)
+        return run.outline;
+    return TextFont::find(run.family, run.pixelSize, run.bold, run.italic).outline(run.text, run.baseline);
 }
 
 void gdip_DrawText(const DrawingContext& ctx, DrawTarget& hdc, const QString& text, float x, float y, float rateW,

@@ -48,5 +48,8 @@ void gdip_pic(const DrawingContext& ctx, DrawTarget& hdc, const QString& filePat
 // The text run gdip_DrawText hands to its target (exposed for tests and measuring).
 TextRun textRunFor(const DrawingContext& ctx, const QString& text, float x, float y, float rateW, float rateH,
                    const QString& fontName, int fontSize, qint32 color, int textType);
+// The glyphs of a run as a filled path in page pixels: its outline when drawn as a path, else
+// the outline of the string at its baseline.
+QPainterPath textRunOutline(const TextRun& run);
 
 }  // namespace cantivo::render::draw

@@ -236,7 +236,8 @@ TEST(GdipText, StringsSitHalfAPixelRightOfTheShiftedOrigin)
     EXPECT_TRUE(outline.asPath);
     EXPECT_DOUBLE_EQ(outline.origin.x(), x0);
     EXPECT_DOUBLE_EQ(outline.baseline.x(), x0 + 15.6 / 6);
-    EXPECT_NEAR(plain.outline.boundingRect().left() - outline.outline.boundingRect().left(), 0.5, 1e-9);
+    EXPECT_TRUE(plain.outline.isEmpty());
+    EXPECT_NEAR(textRunOutline(plain).boundingRect().left() - outline.outline.boundingRect().left(), 0.5, 1e-9);
 }
 
 TEST(GdipText, ScaledTextIsAnOutlineScaledAboutTheOrigin)
@@ -279,7 +280,7 @@ TEST(GdipText, StringAndOutlineCoverTheSamePlace)
             if (qGray(page.pixel(x, y)) < 128)
                 inked |= QRect(x, y, 1, 1);
     ASSERT_FALSE(inked.isEmpty());
-    const QRectF expected = run.outline.boundingRect();
+    const QRectF expected = textRunOutline(run).boundingRect();
     EXPECT_NEAR(inked.left(), expected.left(), 1.5);
     EXPECT_NEAR(inked.right() + 1, expected.right(), 1.5);
     EXPECT_NEAR(inked.top(), expected.top(), 1.5);
