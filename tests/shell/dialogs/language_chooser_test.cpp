@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
+
 #include "shell/dialogs/qstring_printer.h"
 
 #include <QApplication>
@@ -18,17 +20,8 @@
 namespace cantivo::dialogs {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using cantivo::test_support::readFile;
+using cantivo::test_support::writeFile;
 
 class LanguageChooserTest : public ::testing::Test {
  protected:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_files.h"
+
 #include "shell/lang/qstring_printer.h"
 
 #include <QDir>
@@ -14,17 +16,8 @@
 namespace cantivo::lang {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using cantivo::test_support::readFile;
+using cantivo::test_support::writeFile;
 
 class LanguageFoldersTest : public ::testing::Test {
  protected:
