@@ -1,5 +1,6 @@
 // A dense A4 page: 12 score lines of 4 bars, each with a lyric line, drawn through printdata
-// with the real engraver, first with every record laid out and then from the caches.
+// with the real engraver: with every record laid out, replayed from the stored lists, and
+// composed from the records' page images.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -54,10 +55,12 @@ public:
         layouter_ = std::make_unique<EngravingLayouter>(options);
         scene_ = std::make_unique<PageScene>(
             PageScene{*cursor_, *layouter_, selection_, bars_, ctx_, canvas_});
+        scene_->recordImages = &images_;
         view_.sysFont = "Liberation Sans";
     }
 
     PrintResult draw() { return printdata(*scene_, view_); }
+    void forgetRecordImages() { images_.clear(); }
 
     void clearCaches()
     {
@@ -97,6 +100,7 @@ private:
     document::BarNumberSettings bars_;
     render::draw::DrawingContext ctx_;
     PageCanvas canvas_;
+    RecordImageCache images_;
     std::unique_ptr<PageScene> scene_;
     PageView view_;
 };
@@ -120,12 +124,30 @@ void BM_CachedRedraw(benchmark::State& state)
 {
     DensePage page;
     page.draw();
+    page.draw();
     for (auto _ : state) {
         const PrintResult result = page.draw();
-        if (result.replayed != 24)
-            state.SkipWithError("records were laid out again");
+        if (result.replayed != 24 || result.composed != 24)
+            state.SkipWithError("records were not composed from their page images");
     }
 }
 BENCHMARK(BM_CachedRedraw)->Unit(benchmark::kMillisecond);
+
+// The first redraw after opening the document or changing the zoom: lists replayed figure by
+// figure, and the records' page images made again.
+void BM_ReplayFromStoredLists(benchmark::State& state)
+{
+    DensePage page;
+    page.draw();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.forgetRecordImages();
+        state.ResumeTiming();
+        const PrintResult result = page.draw();
+        if (result.replayed != 24 || result.composed != 0)
+            state.SkipWithError("records were not replayed from their lists");
+    }
+}
+BENCHMARK(BM_ReplayFromStoredLists)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,7 +14,11 @@ void RepaintCanvas(QPainter& painter, QImage& canvas, const QImage& pageImage) {
   if (pageImage.isNull()) {
     canvas.fill(Qt::white);
   } else {
+    // The page image replaces what the canvas showed; copied, not blended over it.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QRectF(0, 0, canvas.width(), canvas.height()), pageImage);
+    painter.restore();
   }
 }
 

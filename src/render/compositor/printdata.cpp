@@ -14,6 +14,8 @@
 #include "platform/db/db_error.h"
 #include "render/code/bar_count.h"
 #include "render/code/utf.h"
+#include "render/draw/draw_error.h"
+#include "render/draw/figure_list.h"
 #include "render/draw/painter_target.h"
 #include "render/draw/primitives.h"
 
@@ -157,6 +159,51 @@ RecordLayoutOutcome layOut(PageScene& scene, std::span<const PageRow> rows, size
     return outcome;
 }
 
+// Replays a row's cached list onto the page: from the row's kept page image when list and state
+// are those it was made from, else through its figures, keeping their image for the next pass.
+// Returns true when the kept image was used.
+bool replayRow(PageScene& scene, QPainter* page, draw::DrawTarget& target, const PageRow& row)
+{
+    draw::DrawingContext& ctx = scene.ctx;
+    ctx.DisplayListRecording = false;
+    if (!page || !scene.recordImages) {
+        draw::DrawStrItems(ctx, target, row.draw);
+        return false;
+    }
+    const ReplayState state = ReplayState::of(ctx);
+    if (const RecordImage* kept = scene.recordImages->find(row.bh, row.draw, state)) {
+        composeRecordImage(*page, *kept);
+        ctx.TextStyle = kept->TextStyleAfter;
+        return true;
+    }
+    draw::FigureList figures;
+    try {
+        draw::DrawStrItems(ctx, figures, row.draw);
+    } catch (const draw::DrawError&) {
+        figures.replay(target);  // what came before the failure, as a direct replay draws it
+        throw;
+    }
+    RecordImage image{row.draw, state, {}, {}, ctx.TextStyle};
+    const QRect pageRect(0, 0, page->device()->width(), page->device()->height());
+    const QRect box = figures.deviceBounds().toAlignedRect() & pageRect;
+    if (!box.isEmpty()) {
+        image.origin = box.topLeft();
+        image.pixels = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.pixels.fill(Qt::transparent);
+        QPainter tile(&image.pixels);
+        tile.setRenderHint(QPainter::Antialiasing);
+        {
+            // Whole-pixel offset: every figure is sampled exactly where the page would sample it.
+            draw::PainterTarget tileTarget(tile, QTransform::fromTranslate(-box.left(), -box.top()));
+            figures.replay(tileTarget);
+        }
+        tile.end();
+    }
+    composeRecordImage(*page, image);
+    scene.recordImages->store(row.bh, std::move(image));
+    return false;
+}
+
 }  // namespace
 
 int zoomedPixels(double twips, float zoom)
@@ -223,8 +270,12 @@ PrintResult printdata(PageScene& scene, const PageView& view)
             }
             if (layerShown(view, row.t)) {
                 if (!row.draw.isEmpty()) {
-                    ctx.DisplayListRecording = false;
-                    draw::DrawStrItems(ctx, *target, row.draw);
+                    try {
+                        if (replayRow(scene, painter.get(), *target, row))
+                            ++result.composed;
+                    } catch (const draw::DrawError&) {
+                        // A list naming a font this machine lacks keeps what it drew; the page goes on.
+                    }
                     ++result.replayed;
                 } else {
                     const RecordLayoutOutcome outcome = layOut(scene, rows, i, *target);
@@ -250,6 +301,13 @@ PrintResult printdata(PageScene& scene, const PageView& view)
             scene.NewRecordWidth = widest;
         target.reset();
         painter.reset();
+        if (scene.recordImages && !meta) {
+            std::vector<std::int64_t> drawn;
+            drawn.reserve(rows.size());
+            for (const PageRow& row : rows)
+                drawn.push_back(row.bh);
+            scene.recordImages->keepOnly(drawn);
+        }
         result.barsOnPage = bar - firstBar;
         document::UpdatePageBar(cursor, page, result.barsOnPage, scene.barNumbers, view.sysFont);
         editor::DrawSelection(scene.selection, scene.canvas.pic, scene.canvas.Piczoom, view.currentPage,

@@ -8,6 +8,7 @@
 #include "document/pages/bar_counts.h"
 #include "editor/selection/selection_set.h"
 #include "platform/db/recordset.h"
+#include "render/compositor/record_image_cache.h"
 #include "render/compositor/record_layouter.h"
 #include "render/draw/drawing_context.h"
 
@@ -66,6 +67,7 @@ struct PrintResult {
     int barsOnPage = 0;
     int laidOut = 0;          // records laid out afresh
     int replayed = 0;         // records drawn from their cache
+    int composed = 0;         // of those, records composed from their kept page image
     int rowsUpdated = 0;      // rows written back
 };
 
@@ -81,6 +83,8 @@ struct PageScene {
     double NewRecordWidth = 0;
     // `HideTxtTemp`: hides the inline editor; may be empty.
     std::function<void()> HideTxtTemp;
+    // Page images of replayed records, composed again while their lists stay the same; may be null.
+    RecordImageCache* recordImages = nullptr;
 };
 
 // Draws the page through the scene: the current page, or ExportPage in metafile output mode.

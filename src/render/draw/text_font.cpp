@@ -16,6 +16,10 @@ struct TextFont::Face {
     QRawFont design;
     qreal unitsPerEm = 1;
     QHash<quint32, QPainterPath> outlines;
+    // Design advances by glyph: the raw font reloads each glyph to measure it.
+    QHash<quint32, QPointF> advances;
+    // Ink boxes by glyph in design units, for the same reason.
+    QHash<quint32, QRectF> inkBoxes;
     QHash<qreal, QRawFont> sized;
 
     const QPainterPath& outline(quint32 glyph)
@@ -24,6 +28,32 @@ struct TextFont::Face {
         if (it == outlines.end())
             it = outlines.insert(glyph, design.pathForGlyph(glyph));
         return *it;
+    }
+
+    QRectF inkBox(quint32 glyph)
+    {
+        auto it = inkBoxes.find(glyph);
+        if (it == inkBoxes.end())
+            it = inkBoxes.insert(glyph, design.boundingRect(glyph));
+        return *it;
+    }
+
+    QList<QPointF> advancesOf(const QList<quint32>& glyphs)
+    {
+        QList<quint32> unknown;
+        for (quint32 glyph : glyphs)
+            if (!advances.contains(glyph) && !unknown.contains(glyph))
+                unknown.append(glyph);
+        if (!unknown.isEmpty()) {
+            const QList<QPointF> measured = design.advancesForGlyphIndexes(unknown, QRawFont::SeparateAdvances);
+            for (qsizetype i = 0; i < unknown.size() && i < measured.size(); ++i)
+                advances.insert(unknown[i], measured[i]);
+        }
+        QList<QPointF> result;
+        result.reserve(glyphs.size());
+        for (quint32 glyph : glyphs)
+            result.append(advances.value(glyph));
+        return result;
     }
 };
 
@@ -130,7 +160,7 @@ qreal TextFont::descent() const { return face_->design.descent() * scale(); }
 QGlyphRun TextFont::glyphRun(const QString& text) const
 {
     const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
-    const QList<QPointF> advances = face_->design.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    const QList<QPointF> advances = face_->advancesOf(glyphs);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
     QPointF pen;
@@ -155,15 +185,33 @@ qreal TextFont::advanceWidth(const QString& text) const
 {
     const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
     qreal width = 0;
-    for (const QPointF& advance : face_->design.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances))
+    for (const QPointF& advance : face_->advancesOf(glyphs))
         width += advance.x();
     return width * scale();
+}
+
+QRectF TextFont::inkBounds(const QString& text, QPointF baseline) const
+{
+    const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
+    const QList<QPointF> advances = face_->advancesOf(glyphs);
+    const qreal s = scale();
+    QRectF ink;
+    QPointF pen = baseline;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QRectF box = face_->inkBox(glyphs[i]);
+        if (!box.isEmpty()) {
+            const QRectF placed(pen.x() + box.x() * s, pen.y() + box.y() * s, box.width() * s, box.height() * s);
+            ink = ink.isNull() ? placed : ink.united(placed);
+        }
+        pen += advances[i] * s;
+    }
+    return ink;
 }
 
 QPainterPath TextFont::outline(const QString& text, QPointF baseline) const
 {
     const QList<quint32> glyphs = face_->design.glyphIndexesForString(text);
-    const QList<QPointF> advances = face_->design.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+    const QList<QPointF> advances = face_->advancesOf(glyphs);
     const qreal s = scale();
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);

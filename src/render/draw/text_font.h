@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QRawFont>
 #include <QString>
 
@@ -30,6 +31,8 @@ public:
     QGlyphRun glyphRun(const QString& text) const;
     // Sum of the advances in pixels.
     qreal advanceWidth(const QString& text) const;
+    // The box holding the glyphs' ink with the first glyph's pen at `baseline`; null without ink.
+    QRectF inkBounds(const QString& text, QPointF baseline) const;
     // The glyph outlines with the first glyph's pen at `baseline`, winding fill.
     QPainterPath outline(const QString& text, QPointF baseline) const;
 

@@ -22,6 +22,7 @@ struct CompositorPageRenderer::State {
   document::BarNumberSettings barNumbers;
   render::draw::DrawingContext ctx;
   render::compositor::PageCanvas canvas;
+  render::compositor::RecordImageCache recordImages;
   db::Database* lastDb = nullptr;
 };
 
@@ -41,6 +42,7 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
     options.programFolder = platform::programFolder();
     options.barNumbers = {s.sysFont, 8, 0, true};
     s.layouter = std::make_unique<render::compositor::EngravingLayouter>(options);
+    s.recordImages.clear();
     s.lastDb = workingCopy;
   }
   try {
@@ -55,6 +57,7 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
     view.sysFont = s.sysFont;
     render::compositor::PageScene scene{cursor, *s.layouter, s.selection, s.barNumbers, s.ctx,
                                         s.canvas};
+    scene.recordImages = &s.recordImages;
     const auto result = render::compositor::printdata(scene, view);
     return result.empty ? s.canvas.Piczoom : s.canvas.pic;
   } catch (const std::exception& e) {

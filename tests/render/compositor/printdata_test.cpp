@@ -331,5 +331,103 @@ TEST_F(PrintdataTest, MetafileModeReplaysIntoTheMetafileWithoutTouchingTheImage)
     EXPECT_EQ(spy_.layouts[rows.score], 1);
 }
 
+class RecordImagesTest : public PrintdataTest {
+protected:
+    RecordImagesTest() { scene_.recordImages = &images_; }
+
+    void setDraw(std::int64_t key, const QString& list)
+    {
+        cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, key));
+        cursor_.edit();
+        cursor_.set("draw", list.isEmpty() ? db::Value() : db::Value(list.toStdString()));
+        cursor_.update();
+    }
+
+    RecordImageCache images_;
+};
+
+TEST_F(RecordImagesTest, UnchangedRecordsAreComposedFromTheirImages)
+{
+    const FixtureRows rows = testing::addFixtureRows(mem_);
+    printdata(scene_, view_);
+    const PrintResult replayed = printdata(scene_, view_);
+    EXPECT_EQ(replayed.replayed, 5);
+    EXPECT_EQ(replayed.composed, 0);
+    const QImage fromLists = canvas_.Piczoom.copy();
+
+    const PrintResult composed = printdata(scene_, view_);
+    EXPECT_EQ(composed.replayed, 5);
+    EXPECT_EQ(composed.composed, 5);
+    EXPECT_EQ(composed.laidOut, 1);  // the picture
+    EXPECT_EQ(canvas_.Piczoom, fromLists);
+
+    // A new list for one record: only that one is drawn afresh.
+    setDraw(rows.symbol, field(rows.title, "draw"));
+    EXPECT_EQ(printdata(scene_, view_).composed, 4);
+    // Another zoom: every image is made again.
+    view_.ZoomFactor = 1.5f;
+    EXPECT_EQ(printdata(scene_, view_).composed, 0);
+    EXPECT_EQ(printdata(scene_, view_).composed, 5);
+}
+
+TEST_F(RecordImagesTest, OnlyTheLastPageDrawnKeepsImages)
+{
+    testing::addFixtureRows(mem_);
+    testing::addRow(mem_, {.page = 1, .layer = 0, .y = 10, .text = "other page"});
+    printdata(scene_, view_);
+    printdata(scene_, view_);
+    EXPECT_EQ(images_.size(), 5u);
+    view_.currentPage = 1;
+    printdata(scene_, view_);
+    printdata(scene_, view_);
+    EXPECT_EQ(images_.size(), 1u);
+    view_.currentPage = 0;
+    EXPECT_EQ(printdata(scene_, view_).composed, 0);
+}
+
+TEST_F(RecordImagesTest, ABarNumberFollowsTheBarsAboveIt)
+{
+    const auto first = testing::addRow(mem_, {.layer = 1, .y = 100, .text = "1 / 2 /", .note = true});
+    const auto second = testing::addRow(mem_, {.layer = 1, .y = 1500, .text = "3 / 4 /", .note = true});
+    ctx_.barNumbers.atLineStart = true;
+    printdata(scene_, view_);
+    // The second line's list numbers its first bar.
+    ctx_.beginRecording();
+    draw::NullDrawTarget nowhere;
+    draw::DrawBarNumber(ctx_, nowhere, 1200, 1500, 0, 0, QStringLiteral("Liberation Sans"), 14, 0);
+    setDraw(second, ctx_.endRecording());
+    printdata(scene_, view_);
+    const PrintResult composed = printdata(scene_, view_);
+    EXPECT_EQ(composed.composed, 2);
+    const QImage numberedThree = canvas_.Piczoom.copy();
+
+    // One more bar above: the number becomes 4 and the image is made again.
+    cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, first));
+    cursor_.edit();
+    cursor_.set("datap", "1 / 2 / 3 /");
+    cursor_.update();
+    const PrintResult renumbered = printdata(scene_, view_);
+    EXPECT_EQ(renumbered.composed, 1);
+    EXPECT_NE(canvas_.Piczoom, numberedThree);
+}
+
+TEST_F(RecordImagesTest, AListNamingAMissingFontDoesNotEndThePage)
+{
+    const FixtureRows rows = testing::addFixtureRows(mem_);
+    printdata(scene_, view_);
+    ctx_.beginRecording();
+    draw::NullDrawTarget nowhere;
+    draw::DrawAntiAliasText(ctx_, nowhere, QStringLiteral("T"), 300, 300, 1, 1, QStringLiteral("Liberation Sans"), 12, 0);
+    setDraw(rows.title, ctx_.endRecording().replace(QStringLiteral("Liberation Sans"),
+                                                    QStringLiteral("No Such Family Here")));
+    for (RecordImageCache* images : {static_cast<RecordImageCache*>(nullptr), &images_}) {
+        scene_.recordImages = images;
+        const PrintResult result = printdata(scene_, view_);
+        EXPECT_TRUE(result.completed);
+        EXPECT_EQ(result.replayed, 5);
+        EXPECT_FALSE(field(rows.score, "draw").isEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace cantivo::render::compositor

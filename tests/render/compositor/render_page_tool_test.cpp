@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdlib>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -123,6 +125,56 @@ TEST_F(RenderPageTool, RealLayoutWritesBoxesAndCaches)
     EXPECT_TRUE(field(rows_.picture, "draw").isNull());
     EXPECT_NE(field(rows_.score, "h").toDouble(), 2100);  // the engraver's bottom
     EXPECT_EQ(layouter.notePositions().NoteCounts.empty(), false);
+}
+
+// Largest difference of any colour channel between two images of one size.
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// Composing the records' kept images gives the page that replaying their lists draws.
+TEST_F(RenderPageTool, ComposedPageLooksLikeTheReplayedPage)
+{
+    const auto fonts = registerNotationFonts(notationFontDir());
+    ASSERT_TRUE(fonts.ok()) << fonts.error.toStdString();
+    db::Database db = db::Database::open(docPath_.toStdString());
+    db::Recordset cursor(db, document::memTable());
+    EngravingOptions options;
+    options.systemFont = "Liberation Sans";
+    options.programFolder = folder_;
+    EngravingLayouter layouter(options);
+    editor::SelectionSet selection;
+    document::BarNumberSettings bars;
+    draw::DrawingContext ctx;
+    PageCanvas canvas;
+    RecordImageCache images;
+    PageScene scene{cursor, layouter, selection, bars, ctx, canvas};
+    for (const float zoom : {1.0f, 1.5f}) {
+        PageView view;
+        view.ZoomFactor = zoom;
+        scene.recordImages = nullptr;
+        printdata(scene, view);
+        printdata(scene, view);
+        const QImage replayed = canvas.Piczoom.copy();
+
+        scene.recordImages = &images;
+        const PrintResult making = printdata(scene, view);
+        EXPECT_EQ(making.composed, 0);
+        const PrintResult composed = printdata(scene, view);
+        EXPECT_EQ(composed.composed, 5) << zoom;
+        ASSERT_EQ(canvas.Piczoom.size(), replayed.size());
+        // Layers blended in another order round differently by a level at most.
+        EXPECT_LE(largestChannelDifference(canvas.Piczoom, replayed), 2) << zoom;
+    }
 }
 
 }  // namespace
