@@ -184,8 +184,7 @@ bool replayRow(PageScene& scene, QPainter* page, draw::DrawTarget& target, const
         throw;
     }
     RecordImage image{row.draw, state, {}, {}, ctx.TextStyle};
-    const QRect pageRect(0, 0, page->device()->width(), page->device()->height());
-    const QRect box = figures.deviceBounds().toAlignedRect() & pageRect;
+    const QRect box = figures.deviceBounds().toAlignedRect() & scene.canvas.Piczoom.rect();
     if (!box.isEmpty()) {
         image.origin = box.topLeft();
         image.pixels = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);

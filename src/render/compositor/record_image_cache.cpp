@@ -6,16 +6,6 @@
 
 namespace cantivo::render::compositor {
 
-namespace {
-
-bool sameBarNumbers(const draw::BarNumberOptions& a, const draw::BarNumberOptions& b)
-{
-    return a.templateText == b.templateText && a.interval == b.interval && a.countFromBar == b.countFromBar &&
-           a.startNumber == b.startNumber && a.atLineStart == b.atLineStart && a.hiddenNumbers == b.hiddenNumbers;
-}
-
-}  // namespace
-
 ReplayState ReplayState::of(const draw::DrawingContext& ctx)
 {
     ReplayState state;
@@ -28,14 +18,6 @@ ReplayState ReplayState::of(const draw::DrawingContext& ctx)
     state.showBarNumbers = ctx.showBarNumbers;
     state.barNumbers = ctx.barNumbers;
     return state;
-}
-
-bool ReplayState::operator==(const ReplayState& other) const
-{
-    return zoom.x == other.zoom.x && zoom.y == other.zoom.y && DrawVisible == other.DrawVisible &&
-           StrokeWidth == other.StrokeWidth && ThinCurves == other.ThinCurves &&
-           OutlineCurves == other.OutlineCurves && RecordFirstBar == other.RecordFirstBar &&
-           showBarNumbers == other.showBarNumbers && sameBarNumbers(barNumbers, other.barNumbers);
 }
 
 const RecordImage* RecordImageCache::find(std::int64_t bh, const QString& draw, const ReplayState& state) const

@@ -25,7 +25,7 @@ struct ReplayState {
     draw::BarNumberOptions barNumbers;
 
     static ReplayState of(const draw::DrawingContext& ctx);
-    bool operator==(const ReplayState& other) const;
+    bool operator==(const ReplayState&) const = default;
 };
 
 // A record's replayed display list as pixels of the zoomed page, placed at `origin`.

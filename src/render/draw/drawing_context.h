@@ -15,12 +15,16 @@ struct BarNumberOptions {
     qint32 startNumber = 1;
     bool atLineStart = false;                       // a number at the first bar of each line
     QString hiddenNumbers;                          // comma-separated numbers never shown
+
+    bool operator==(const BarNumberOptions&) const = default;
 };
 
 // Page zoom, horizontal and vertical (always equal in practice).
 struct ZoomFactor {
     float x = 1;
     float y = 1;
+
+    bool operator==(const ZoomFactor&) const = default;
 };
 
 // The shared drawing state of the renderer: one object per page pass, passed by reference to

@@ -2,7 +2,6 @@
 
 #include "render/draw/text_font.h"
 
-
 namespace cantivo::render::draw {
 
 namespace {
@@ -71,24 +70,25 @@ QRectF FigureList::deviceBounds() const
 {
     QTransform zoom;
     QRectF bounds;
-    const auto add = [&](const QRectF& inPixels, qreal deviceMargin) {
+    const auto add = [&](const QRectF& inPixels) {
         if (inPixels.isNull())
             return;
-        const QRectF device = zoom.mapRect(inPixels).adjusted(-deviceMargin, -deviceMargin, deviceMargin, deviceMargin);
+        const QRectF device = zoom.mapRect(inPixels).adjusted(-kAntialiasMargin, -kAntialiasMargin, kAntialiasMargin,
+                                                              kAntialiasMargin);
         bounds = bounds.isNull() ? device : bounds.united(device);
     };
     for (const Figure& figure : figures_) {
         if (const auto* next = std::get_if<QTransform>(&figure)) {
             zoom = *next;
         } else if (const auto* fill = std::get_if<Fill>(&figure)) {
-            add(fill->path.controlPointRect(), kAntialiasMargin);
+            add(fill->path.controlPointRect());
         } else if (const auto* stroke = std::get_if<Stroke>(&figure)) {
             const qreal reach = stroke->width * kMiterReach;
-            add(stroke->path.controlPointRect().adjusted(-reach, -reach, reach, reach), kAntialiasMargin);
+            add(stroke->path.controlPointRect().adjusted(-reach, -reach, reach, reach));
         } else if (const auto* text = std::get_if<TextRun>(&figure)) {
-            add(inkOfText(*text), kAntialiasMargin);
+            add(inkOfText(*text));
         } else if (const auto* image = std::get_if<Image>(&figure)) {
-            add(image->box, kAntialiasMargin);
+            add(image->box);
         }
     }
     return bounds;
