@@ -33,6 +33,9 @@ endfunction()
 
 function(cantivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(CANTIVO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # cantivo_library(NAME [QT] LIBS ...): a static library of every .cpp in the calling folder.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what Cantivo needs, builds it and runs every test: once in a plain build and once
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what Cantivo needs, checks that includes follow the layer order, builds it and runs
+# every test: once in a plain build (warnings are errors) and once with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$root/scripts/install-deps.sh"
 
-bash "$root/scripts/build.sh" "$root/build"
+python3 "$root/scripts/check_layers.py" "$root"
+
+bash "$root/scripts/build.sh" "$root/build" -DCANTIVO_WERROR=ON
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-#include "render/code/utf.h"
+#include "core/code/utf.h"
 #include "render/draw/gdip_startup.h"
 #include "render/draw/painter_target.h"
 #include "render/layout_measure/font_measurer.h"

@@ -6,7 +6,7 @@
 #include "document/schema/document_schema.h"
 #include "document/undo/file_copy.h"
 #include "platform/db/db_error.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::document {
 namespace {

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "document/loading/document_loader.h"
-#include "shell/dialogs/frm_show_msg.h"
+#include "widgets/dialogs/frm_show_msg.h"
 
 namespace cantivo::document {
 

@@ -5,8 +5,8 @@
 #include "document/options/option_codec.h"
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
-#include "render/code/bar_count.h"
-#include "render/code/utf.h"
+#include "core/code/bar_count.h"
+#include "core/code/utf.h"
 
 namespace cantivo::document {
 namespace {

@@ -5,8 +5,8 @@
 #include "document/pages/bar_counts.h"
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
-#include "render/code/char_classes.h"
-#include "render/code/utf.h"
+#include "core/code/char_classes.h"
+#include "core/code/utf.h"
 
 namespace cantivo::document {
 namespace {

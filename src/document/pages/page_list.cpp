@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "document/pages/page_ops.h"
-#include "shell/lang/language_service.h"
-#include "shell/lang/placeholders.h"
+#include "core/lang/language_service.h"
+#include "core/lang/placeholders.h"
 
 namespace cantivo::document {
 

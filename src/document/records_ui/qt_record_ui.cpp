@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 
-#include "shell/dialogs/frm_show_msg.h"
-#include "shell/lang/language_service.h"
+#include "widgets/dialogs/frm_show_msg.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {

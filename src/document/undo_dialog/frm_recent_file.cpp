@@ -8,8 +8,8 @@
 #include <QScreen>
 
 #include "document/undo/undo_commands.h"
-#include "shell/dialogs/widget_captions.h"
-#include "shell/lang/caption_translation.h"
+#include "widgets/dialogs/widget_captions.h"
+#include "core/lang/caption_translation.h"
 
 namespace cantivo::document {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/selection/selection_set.h"
+#include "document/selection/selection_set.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "document/records/record_operations.h"
 #include "document/records/record_ports.h"
 #include "editor/selection/selection_commit.h"
-#include "editor/selection/selection_set.h"
+#include "document/selection/selection_set.h"
 
 namespace cantivo::editor {
 

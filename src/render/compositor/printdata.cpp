@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "document/schema/document_schema.h"
-#include "editor/selection/selection_drawing.h"
+#include "render/selection/selection_drawing.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
-#include "render/code/bar_count.h"
-#include "render/code/utf.h"
+#include "core/code/bar_count.h"
+#include "core/code/utf.h"
 #include "render/draw/draw_error.h"
 #include "render/draw/figure_list.h"
 #include "render/draw/painter_target.h"

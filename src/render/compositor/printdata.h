@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/pages/bar_counts.h"
-#include "editor/selection/selection_set.h"
+#include "document/selection/selection_set.h"
 #include "platform/db/recordset.h"
 #include "render/compositor/record_image_cache.h"
 #include "render/compositor/record_layouter.h"
@@ -82,7 +82,7 @@ struct PageScene {
     // `NewRecordWidth`: width in twips for a new record's editor box.
     double NewRecordWidth = 0;
     // `HideTxtTemp`: hides the inline editor; may be empty.
-    std::function<void()> HideTxtTemp;
+    std::function<void()> HideTxtTemp{};
     // Page images of replayed records, composed again while their lists stay the same; may be null.
     RecordImageCache* recordImages = nullptr;
 };

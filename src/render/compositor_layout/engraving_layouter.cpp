@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "render/code/utf.h"
+#include "core/code/utf.h"
 #include "render/engrave/txttopic.h"
 #include "render/ornaments/score_line_extras.h"
 #include "render/record_marks/engraved_marks.h"

@@ -1,7 +1,7 @@
 #include "render/draw/gdip_layer.h"
 
-#include "render/code/notation_metrics.h"
-#include "render/code/rounding.h"
+#include "core/code/notation_metrics.h"
+#include "core/code/rounding.h"
 #include "render/draw/colors.h"
 #include "render/draw/draw_error.h"
 #include "render/draw/text_font.h"

@@ -1,6 +1,6 @@
 #include "render/draw/primitives.h"
 
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 #include "render/draw/display_list.h"
 #include "render/draw/draw_error.h"
 #include "render/draw/gdip_layer.h"

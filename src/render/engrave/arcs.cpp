@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 
 namespace cantivo::engrave {
 

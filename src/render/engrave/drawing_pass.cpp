@@ -6,9 +6,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "render/code/char_classes.h"
-#include "render/code/notation_metrics.h"
-#include "render/code/rounding.h"
+#include "core/code/char_classes.h"
+#include "core/code/notation_metrics.h"
+#include "core/code/rounding.h"
 #include "render/draw/primitives.h"
 #include "render/engrave/arcs.h"
 

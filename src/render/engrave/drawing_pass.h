@@ -8,7 +8,7 @@
 #include "render/engrave/line_extras.h"
 #include "render/layout/first_pass.h"
 #include "render/layout/score_layout.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::engrave {
 

@@ -6,8 +6,8 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
-#include "shell/lang/language_service.h"
-#include "shell/lang/placeholders.h"
+#include "core/lang/language_service.h"
+#include "core/lang/placeholders.h"
 
 namespace cantivo::render {
 namespace {

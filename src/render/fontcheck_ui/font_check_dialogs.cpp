@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "shell/busy/busy_panel.h"
-#include "shell/lang/language_service.h"
+#include "widgets/busy/busy_panel.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::render {
 

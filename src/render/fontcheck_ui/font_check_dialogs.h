@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "render/fontcheck/font_check.h"
-#include "shell/dialogs/frm_show_msg.h"
+#include "widgets/dialogs/frm_show_msg.h"
 
 namespace cantivo::busy {
 class BusyPanel;

@@ -7,10 +7,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "render/code/char_classes.h"
-#include "render/code/duration_tables.h"
-#include "render/code/rounding.h"
-#include "render/code/tuplet_number.h"
+#include "core/code/char_classes.h"
+#include "core/code/duration_tables.h"
+#include "core/code/rounding.h"
+#include "core/code/tuplet_number.h"
 #include "render/layout/lyric_widths.h"
 
 namespace cantivo::layout {

@@ -5,7 +5,7 @@
 
 #include "render/layout/layout_input.h"
 #include "render/layout/slot_table.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::layout {
 

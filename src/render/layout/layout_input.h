@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "render/code/notation_metrics.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/notation_metrics.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::layout {
 

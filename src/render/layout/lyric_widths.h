@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "render/layout/layout_input.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::layout {
 

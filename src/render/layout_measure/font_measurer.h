@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "render/draw/text_font.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::layout {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 
 namespace cantivo::render::meta {
 

@@ -8,11 +8,11 @@
 
 #include "platform/emf/emf_file.h"
 #include "platform/emf/emf_writer.h"
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 #include "render/draw/gdip_layer.h"
 #include "render/draw/text_font.h"
 #include "render/meta/emf_path.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::render::meta {
 

@@ -1,6 +1,6 @@
 #include "render/meta/reference_device.h"
 
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 
 namespace cantivo::render::meta {
 

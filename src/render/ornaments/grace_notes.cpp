@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "render/code/char_classes.h"
-#include "render/code/notation_metrics.h"
-#include "render/code/rounding.h"
+#include "core/code/char_classes.h"
+#include "core/code/notation_metrics.h"
+#include "core/code/rounding.h"
 #include "render/draw/draw_error.h"
 
 namespace cantivo::ornaments {

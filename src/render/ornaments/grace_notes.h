@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/ornaments/ornament_canvas.h"
 
 namespace cantivo::ornaments {

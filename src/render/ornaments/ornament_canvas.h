@@ -7,7 +7,7 @@
 
 #include "render/draw/draw_target.h"
 #include "render/draw/drawing_context.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::ornaments {
 

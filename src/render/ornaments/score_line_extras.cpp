@@ -4,7 +4,7 @@
 
 #include "document/options/option_codec.h"
 #include "document/options/record_exp.h"
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 
 namespace cantivo::ornaments {
 

@@ -7,7 +7,7 @@
 #include "render/draw/draw_target.h"
 #include "render/draw/drawing_context.h"
 #include "render/engrave/line_extras.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/ornaments/grace_notes.h"
 #include "render/ornaments/line_titles.h"
 #include "render/ornaments/ornament_canvas.h"

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "document/options/record_tag.h"
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 
 namespace cantivo::ornaments {
 

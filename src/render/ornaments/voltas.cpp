@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "document/options/record_exp.h"
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 
 namespace cantivo::ornaments {
 

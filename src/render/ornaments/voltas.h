@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/ornaments/ornament_canvas.h"
 
 namespace cantivo::ornaments {

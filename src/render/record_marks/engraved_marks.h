@@ -4,7 +4,7 @@
 
 #include "render/engrave/engrave_settings.h"
 #include "render/layout/score_layout.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/records/mark_drawings.h"
 
 namespace cantivo::render::records {

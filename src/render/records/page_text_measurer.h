@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::render::records {
 

@@ -1,6 +1,6 @@
 #include "render/records/symbol_records.h"
 
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 #include "render/draw/primitives.h"
 #include "render/fonts/notation_fonts.h"
 

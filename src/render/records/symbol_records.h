@@ -7,7 +7,7 @@
 
 #include "render/draw/drawing_context.h"
 #include "render/draw/draw_target.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/records/mark_drawings.h"
 
 namespace cantivo::render::records {

@@ -1,6 +1,6 @@
 #include "render/records/text_record.h"
 
-#include "render/code/rounding.h"
+#include "core/code/rounding.h"
 #include "render/draw/primitives.h"
 #include "render/records/picture_path.h"
 #include "render/records/symbol_records.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "shell/lang/language_service.h"
-#include "shell/lang/placeholders.h"
+#include "core/lang/language_service.h"
+#include "core/lang/placeholders.h"
 
 namespace cantivo::render {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "document/pages/bar_counts.h"
 #include "document/schema/document_schema.h"
-#include "editor/selection/selection_set.h"
+#include "document/selection/selection_set.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/files/program_folder.h"

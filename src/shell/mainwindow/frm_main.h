@@ -12,7 +12,7 @@
 #include "document/pages/bar_counts.h"
 #include "document/pages/page_list.h"
 #include "render/layout_measure/font_measurer.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 #include "shell/mainwindow/page_canvas.h"
 #include "shell/startup/command_server.h"
 

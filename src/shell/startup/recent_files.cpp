@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "shell/lang/language_file.h"
+#include "core/lang/language_file.h"
 
 namespace cantivo::shell {
 

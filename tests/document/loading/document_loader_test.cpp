@@ -5,7 +5,7 @@
 #include "document/open/open_documents.h"
 #include "document/pages/bar_counts.h"
 #include "loading_fixture.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {

@@ -15,7 +15,7 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 
 namespace cantivo::document::testing {
 

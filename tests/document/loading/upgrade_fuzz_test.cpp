@@ -53,7 +53,9 @@ TEST_F(UpgradeFuzz, RandomFieldsUpgradeOrLeaveTheFileAlone) {
     const std::vector<Row> rows = records(file);
     ASSERT_EQ(rows.size(), static_cast<size_t>(count));
     for (const Row& r : rows) {
-      if (r.at("t").toInt() == 1) EXPECT_TRUE(r.at("note").toBool());
+      if (r.at("t").toInt() == 1) {
+        EXPECT_TRUE(r.at("note").toBool());
+      }
       EXPECT_FALSE(r.at("bak").isNull());
       EXPECT_FALSE(r.at("exp").isNull());
     }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "document/pages/pages_fixture.h"
-#include "render/code/bar_count.h"
-#include "render/code/utf.h"
+#include "core/code/bar_count.h"
+#include "core/code/utf.h"
 
 namespace cantivo::document {
 namespace {

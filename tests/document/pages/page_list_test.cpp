@@ -7,7 +7,7 @@
 
 #include "document/pages/page_ops.h"
 #include "document/pages/pages_fixture.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {

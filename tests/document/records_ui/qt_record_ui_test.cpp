@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "document/records_ui/qt_text_measure.h"
-#include "shell/dialogs/dialog_mailbox.h"
-#include "shell/lang/language_service.h"
+#include "widgets/dialogs/dialog_mailbox.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {

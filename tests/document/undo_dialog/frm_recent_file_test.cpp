@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::document {
 namespace {

@@ -17,10 +17,10 @@ struct RowSpec {
     double y = 0;
     double w = 11000;
     double h = 0;
-    std::string text;
+    std::string text{};
     bool note = false;
-    std::string bak;
-    std::optional<std::string> exp;
+    std::string bak{};
+    std::optional<std::string> exp{};
     std::string font = "Liberation Sans";
     double size = 12;
 };

@@ -1,7 +1,7 @@
 #include "render/draw/gdip_layer.h"
 
 #include "draw_test_support.h"
-#include "render/code/notation_metrics.h"
+#include "core/code/notation_metrics.h"
 #include "render/draw/colors.h"
 #include "render/draw/draw_error.h"
 #include "render/draw/painter_target.h"

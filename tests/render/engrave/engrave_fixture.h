@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/code/char_classes.h"
+#include "core/code/char_classes.h"
 #include "render/draw/display_list.h"
 #include "render/draw/draw_target.h"
 #include "render/engrave/txttopic.h"

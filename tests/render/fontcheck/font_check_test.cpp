@@ -8,7 +8,7 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 
 namespace cantivo::render {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "render/code/notation_metrics.h"
+#include "core/code/notation_metrics.h"
 #include "render/fonts/notation_fonts.h"
 
 namespace cantivo::render {

@@ -8,7 +8,7 @@
 
 #include "render/draw/draw_target.h"
 #include "render/draw/drawing_context.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/ornaments/ornament_canvas.h"
 
 // Readable failure messages for list lines.

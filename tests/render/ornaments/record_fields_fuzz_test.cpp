@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ornament_test_support.h"
-#include "render/code/utf.h"
+#include "core/code/utf.h"
 #include "render/ornaments/score_line_extras.h"
 
 namespace cantivo::ornaments {

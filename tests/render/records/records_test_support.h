@@ -4,7 +4,7 @@
 #include "render/draw/draw_target.h"
 #include "render/draw/drawing_context.h"
 #include "render/layout/score_layout.h"
-#include "render/layout/text_measurer.h"
+#include "core/code/text_measurer.h"
 #include "render/records/mark_drawings.h"
 #include "render/records/picture_cache.h"
 #include "render/records/text_record.h"

@@ -16,7 +16,7 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
-#include "shell/lang/language_service.h"
+#include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/startup/recent_files.h"
 
@@ -230,7 +230,7 @@ TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
   ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000))
       << "the first instance did not start its hand-over server";
 
-  for (const QString name : {QStringLiteral("one.cvd"), QStringLiteral("two.cvd")}) {
+  for (const QString& name : {QStringLiteral("one.cvd"), QStringLiteral("two.cvd")}) {
     const QString doc = folder.document(name);
     QProcess second;
     second.setProcessEnvironment(env);

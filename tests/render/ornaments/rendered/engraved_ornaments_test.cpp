@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "render/code/utf.h"
+#include "core/code/utf.h"
 #include "render/draw/display_list.h"
 #include "render/draw/painter_target.h"
 #include "render/engrave/txttopic.h"

@@ -1,0 +1,85 @@
+#include "render/selection/selection_drawing.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace cantivo::editor {
+
+namespace {
+
+void RepaintCanvas(QPainter& painter, QImage& canvas, const QImage& pageImage) {
+  if (pageImage.isNull()) {
+    canvas.fill(Qt::white);
+  } else {
+    // The page image replaces what the canvas showed; copied, not blended over it.
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, canvas.width(), canvas.height()), pageImage);
+    painter.restore();
+  }
+}
+
+int ToPixel(float zoomedTwips, float twipsPerPixel) {
+  return static_cast<int>(std::lround(zoomedTwips / twipsPerPixel));
+}
+
+// Outline through the four corner pixels, both edges included.
+void DrawOutline(QPainter& painter, const QPoint& topLeft, const QPoint& bottomRight) {
+  const QPoint topRight(bottomRight.x(), topLeft.y());
+  const QPoint bottomLeft(topLeft.x(), bottomRight.y());
+  painter.drawLine(topLeft, topRight);
+  painter.drawLine(topRight, bottomRight);
+  painter.drawLine(bottomRight, bottomLeft);
+  painter.drawLine(bottomLeft, topLeft);
+}
+
+}  // namespace
+
+void DrawSelection(SelectionSet& selection, QImage& canvas, const QImage& pageImage, int page,
+                   PageZoom zoom, float twipsPerPixel) {
+  selection.PlaceMarks(page);
+  if (canvas.isNull()) return;
+
+  QPainter painter(&canvas);
+  RepaintCanvas(painter, canvas, pageImage);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(kSelectionColor, 0));
+
+  const auto pixel = [&](float twipsX, float twipsY, PageZoom z) {
+    return QPoint(ToPixel(twipsX * z.x, twipsPerPixel), ToPixel(twipsY * z.y, twipsPerPixel));
+  };
+
+  for (int i = 0; i < selection.slotCount(); ++i) {
+    const SelSlot& s = selection.slot(i);
+    if (!s.occupied || s.page != page) continue;
+    DrawOutline(painter, pixel(s.box.x1, s.box.y1, zoom), pixel(s.box.x2, s.box.y2, zoom));
+  }
+
+  for (const std::optional<PagePoint>& corner : selection.handles()) {
+    if (!corner) continue;
+    const QPoint from = pixel(corner->x, corner->y, zoom);
+    const QPoint to = pixel(corner->x + selection.handleWidth(),
+                            corner->y + selection.handleHeight(), zoom);
+    // The square spans from its corner up to, not including, corner + size.
+    painter.fillRect(QRect(from, QPoint(to.x() - 1, to.y() - 1)), kSelectionColor);
+  }
+}
+
+void DrawRubberBand(SelectionSet& selection, QImage& canvas, const QImage& pageImage, float left,
+                    float top, float right, float bottom, float twipsPerPixel) {
+  selection.setBand(left, top, right, bottom);
+  selection.setLastPoint(PagePoint{left, top});
+  if (canvas.isNull()) return;
+
+  QPainter painter(&canvas);
+  RepaintCanvas(painter, canvas, pageImage);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(QBrush(Qt::black), 0, Qt::DotLine));
+  DrawOutline(painter, QPoint(ToPixel(left, twipsPerPixel), ToPixel(top, twipsPerPixel)),
+              QPoint(ToPixel(right, twipsPerPixel), ToPixel(bottom, twipsPerPixel)));
+}
+
+}  // namespace cantivo::editor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/lang/caption_translation.h"
+
+#include <QRect>
+
+class QWidget;
+
+namespace cantivo::lang {
+class LanguageService;
+}
+
+namespace cantivo::dialogs {
+
+// Captions of widgets and actions: window titles, label and button texts, group box titles,
+// menu titles and action texts. A widget can name its kind for the main window's key list
+// with the dynamic property "cantivoKind" (for example the skinned "owcheck").
+class WidgetCaptionAccess : public lang::CaptionAccess {
+ public:
+  QString kind(const QObject& object) const override;
+  std::optional<QString> caption(const QObject& object) const override;
+  bool setCaption(QObject& object, const QString& text) const override;
+};
+
+inline constexpr char kKindProperty[] = "cantivoKind";
+
+// The load step every dialog runs: translate the form and its controls, and paint the skin's
+// form background "skins/default/pic/formbg.gif" when the program folder has one.
+void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang);
+
+// Form geometry is given in twips; dialogs use the fixed reference of 15 twips per pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr QRect TwipsRect(int x, int y, int w, int h) {
+  return QRect(x / kTwipsPerPixel, y / kTwipsPerPixel, w / kTwipsPerPixel, h / kTwipsPerPixel);
+}
+
+}  // namespace cantivo::dialogs
