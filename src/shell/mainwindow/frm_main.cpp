@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -63,6 +64,23 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
     receiver_.setReady(isEnabled());
   });
   recent_ = LoadRecentFileList(platform::programPath(QLatin1String(kRecentFileName)));
+  addMenusAndCommands();
+}
+
+void frmmain::addMenusAndCommands() {
+  commands_ = new CommandTable(lang_, *this);
+  // The menus of the menu bar, in their order; each feature adds its commands to them.
+  commands_->addMenu(QStringLiteral("mnufile"), QStringLiteral("File(&F)"));
+  commands_->addMenu(QStringLiteral("mnuedit"), QStringLiteral("Edit(&E)"));
+  commands_->addMenu(QStringLiteral("mnuinsert"), QStringLiteral("Insert(&I)"));
+  commands_->addMenu(QStringLiteral("mnuplay"), QStringLiteral("Play(&P)"));
+  commands_->addMenu(QStringLiteral("mnuopt"), QStringLiteral("Option(&O)"));
+  commands_->addMenu(QStringLiteral("mnuwindow"), QStringLiteral("Window(&W)"));
+  commands_->addMenu(QStringLiteral("mnuhelp"), QStringLiteral("Help(&H)"));
+  commands_->fillMenuBar(*menuBar());
+
+  commands_->add({.id = QStringLiteral("mnufileexit"), .menu = QStringLiteral("mnufile"),
+                  .captionKey = QStringLiteral("Exit(&X)"), .handler = [this] { close(); }});
 }
 
 frmmain::~frmmain() = default;

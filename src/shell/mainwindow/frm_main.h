@@ -13,6 +13,7 @@
 #include "document/pages/page_list.h"
 #include "render/layout_measure/font_measurer.h"
 #include "core/lang/language_service.h"
+#include "shell/commands/command_table.h"
 #include "shell/mainwindow/page_canvas.h"
 #include "shell/startup/command_server.h"
 
@@ -47,6 +48,8 @@ class frmmain : public QMainWindow,
   PageCanvas* canvas() const { return canvas_; }
   document::TabStrip* tabStrip() const { return tabs_; }
   QLabel* statusText() const { return status_; }
+  // The table of the window's commands; every menu, button, pop-up and shortcut binds to it.
+  CommandTable& commands() { return *commands_; }
 
   void setPageRenderer(std::unique_ptr<PageRenderer> renderer);
   // Hand-overs: served now when the window is ready, else queued.
@@ -104,6 +107,7 @@ class frmmain : public QMainWindow,
 
  private:
   void redraw();
+  void addMenusAndCommands();
   void message(const QString& titleKey, const QString& text);
 
   lang::LanguageService& lang_;
@@ -119,6 +123,7 @@ class frmmain : public QMainWindow,
   bool started_ = false;
   QTimer modal_wait_;
 
+  CommandTable* commands_ = nullptr;
   PageCanvas* canvas_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   document::TabStrip* tabs_ = nullptr;

@@ -1,0 +1,104 @@
+#include "shell/commands/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "core/lang/language_service.h"
+
+namespace cantivo::shell {
+namespace {
+
+class CommandTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { lang_.LoadItems({QStringLiteral("SelFile=File"), QStringLiteral("New=New")}); }
+  lang::LanguageService lang_;
+  QWidget owner_;
+};
+
+TEST_F(CommandTableTest, CommandsSitInTheirMenusWithTranslatedCaptions) {
+  CommandTable table(lang_, owner_);
+  table.addMenu(QStringLiteral("mnufile"), QStringLiteral("SelFile"));
+  int runs = 0;
+  QAction* a = table.add({.id = QStringLiteral("mnufilenew"), .menu = QStringLiteral("mnufile"),
+                          .captionKey = QStringLiteral("New"), .handler = [&] { ++runs; }});
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(), QStringLiteral("New"));
+  EXPECT_EQ(table.menu(QStringLiteral("mnufile"))->title(), QStringLiteral("File"));
+  EXPECT_TRUE(table.menu(QStringLiteral("mnufile"))->actions().contains(a));
+  QMenuBar bar;
+  table.fillMenuBar(bar);
+  ASSERT_EQ(bar.actions().size(), 1);
+  a->trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CommandTableTest, AnIdIsTakenOnce) {
+  CommandTable table(lang_, owner_);
+  EXPECT_NE(table.add({.id = QStringLiteral("x")}), nullptr);
+  EXPECT_EQ(table.add({.id = QStringLiteral("x")}), nullptr);
+  EXPECT_EQ(table.add({.id = QString()}), nullptr);
+  EXPECT_EQ(table.ids(), QStringList{QStringLiteral("x")});
+}
+
+TEST_F(CommandTableTest, DisabledOrLockedCommandsDoNotRunByAnyWay) {
+  CommandTable table(lang_, owner_);
+  bool allowed = false;
+  int runs = 0;
+  QAction* a = table.add({.id = QStringLiteral("cmd"), .handler = [&] { ++runs; },
+                          .enabled = [&] { return allowed; }});
+  int freeRuns = 0;
+  table.add({.id = QStringLiteral("free"), .handler = [&] { ++freeRuns; }});
+  EXPECT_FALSE(a->isEnabled());
+  EXPECT_FALSE(table.trigger(QStringLiteral("cmd")));
+  a->trigger();
+  EXPECT_EQ(runs, 0);
+
+  allowed = true;
+  table.refresh();
+  EXPECT_TRUE(a->isEnabled());
+  EXPECT_TRUE(table.trigger(QStringLiteral("cmd")));
+  EXPECT_EQ(runs, 1);
+
+  table.setLocked(true, {QStringLiteral("free")});
+  EXPECT_FALSE(a->isEnabled());
+  EXPECT_FALSE(table.trigger(QStringLiteral("cmd")));
+  EXPECT_TRUE(table.trigger(QStringLiteral("free")));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(freeRuns, 1);
+  table.setLocked(false);
+  EXPECT_TRUE(a->isEnabled());
+  EXPECT_FALSE(table.trigger(QStringLiteral("unknown")));
+}
+
+TEST_F(CommandTableTest, CheckedStateFollowsItsRule) {
+  CommandTable table(lang_, owner_);
+  bool on = true;
+  QAction* a = table.add({.id = QStringLiteral("opt"), .handler = [&] { on = !on; },
+                          .checked = [&] { return on; }});
+  EXPECT_TRUE(a->isCheckable());
+  EXPECT_TRUE(a->isChecked());
+  table.trigger(QStringLiteral("opt"));
+  EXPECT_FALSE(a->isChecked());
+}
+
+TEST_F(CommandTableTest, SubMenusAndATranslationAfterALanguageChange) {
+  CommandTable table(lang_, owner_);
+  table.addMenu(QStringLiteral("mnufile"), QStringLiteral("SelFile"));
+  QMenu* sub = table.addMenu(QStringLiteral("mnufilesp"), QStringLiteral("Recent"), QStringLiteral("mnufile"));
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(table.addMenu(QStringLiteral("orphan"), QStringLiteral("X"), QStringLiteral("nomenu")), nullptr);
+  QAction* a = table.add({.id = QStringLiteral("mnufilenew"), .menu = QStringLiteral("mnufile"),
+                          .captionKey = QStringLiteral("New")});
+  lang_.LoadItems({QStringLiteral("SelFile=Datei"), QStringLiteral("New=Neu")});
+  table.translate();
+  EXPECT_EQ(a->text(), QStringLiteral("Neu"));
+  EXPECT_EQ(table.menu(QStringLiteral("mnufile"))->title(), QStringLiteral("Datei"));
+  EXPECT_EQ(sub->title(), QStringLiteral("Recent"));
+}
+
+}  // namespace
+}  // namespace cantivo::shell
