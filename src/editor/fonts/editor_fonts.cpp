@@ -1,0 +1,183 @@
+#include "editor/fonts/editor_fonts.h"
+
+namespace cantivo::editor {
+namespace {
+
+constexpr int kRecentShown = 11;
+constexpr int kLayerText = 0;
+constexpr int kLayerScore = 1;
+constexpr int kLayerLyrics = 2;
+
+// Fonts that draw marks of the notation and never become a layer's font.
+bool isHelperNotationFont(const QString& family) {
+  return family.compare(QLatin1String("ZAzi"), Qt::CaseInsensitive) == 0 ||
+         family.compare(QLatin1String("ZUVO2"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+EditorFontState EditorFontState::defaults(const QString& sysFont, QStringList drawableFamilies) {
+  EditorFontState s;
+  s.LayerFonts = {LayerFont{sysFont, 20}, LayerFont{kDefaultNotationFont, 16}, LayerFont{sysFont, 11},
+                  LayerFont{sysFont, 11}};
+  s.TextFontList = std::move(drawableFamilies);
+  return s;
+}
+
+QStringList notationFontsOf(const QStringList& drawableFamilies, const QStringList& ownFamilies) {
+  QStringList out;
+  auto take = [&](const QString& family) {
+    if (family.compare(QLatin1String(kDefaultNotationFont), Qt::CaseInsensitive) == 0) return;
+    if (!out.contains(family, Qt::CaseInsensitive)) out.append(family);
+  };
+  for (const QString& f : drawableFamilies) {
+    if (f.startsWith(QLatin1String(kNotationFontPrefix))) take(f);
+  }
+  for (const QString& f : ownFamilies) {
+    if (drawableFamilies.contains(f, Qt::CaseInsensitive)) take(f);
+  }
+  return out;
+}
+
+QStringList fontComboItems(const EditorFontState& state, EntryMode mode) {
+  QStringList items;
+  if (mode == EntryMode::kNotation) {
+    items.append(QLatin1String(kDefaultNotationFont));
+    items += state.NotationFontList;
+    return items;
+  }
+  int shown = 0;
+  for (const QString& f : state.RecentFontList) {
+    if (f.isEmpty() || shown == kRecentShown) continue;
+    items.append(f);
+    ++shown;
+  }
+  if (shown > 0) items.append(QLatin1String(kFontSeparator));
+  items += state.TextFontList;
+  return items;
+}
+
+int getfont(QString& name, const QStringList& items, const QString& sysFont) {
+  if (name.isEmpty()) name = sysFont;
+  const int at = int(items.indexOf(name));
+  return at < 0 ? 0 : at;
+}
+
+EditorFonts::EditorFonts(EditorFontState& state, EditorFontHost& host,
+                         std::function<bool(const QString&)> drawable, QString sysFont)
+    : state_(state), host_(host), drawable_(std::move(drawable)), sysFont_(std::move(sysFont)) {
+  fillFontCombo();
+}
+
+void EditorFonts::selectLayerFont() {
+  QString name = state_.LayerFonts[size_t(layer_)].name;
+  const int at = getfont(name, items_, sysFont_);
+  fontText_ = items_.isEmpty() ? name : items_.at(at);
+}
+
+void EditorFonts::fillFontCombo() {
+  items_ = fontComboItems(state_, mode_);
+  selectLayerFont();
+}
+
+bool EditorFonts::lstlayerClick(int layer) {
+  if (layer < 0 || layer >= kLayerCount || layer == layer_) return true;
+  if (!host_.DoTxttemp()) return false;
+  layer_ = layer;
+  host_.setItemChangeLock(true);
+  switching_ = true;
+  const LayerFont& font = state_.LayerFonts[size_t(layer)];
+  sizeText_ = QString::number(font.size);
+  if (layer == kLayerText || layer == kLayerLyrics) {
+    opCharClick(EntryMode::kText);
+    modeButtonsEnabled_ = false;
+    host_.setEditorSize(font.size);
+  } else if (layer == kLayerScore) {
+    opCharClick(EntryMode::kNotation);
+    modeButtonsEnabled_ = false;
+  } else {
+    opCharClick(EntryMode::kText);
+    modeButtonsEnabled_ = true;
+  }
+  switching_ = false;
+  host_.setItemChangeLock(false);
+  host_.setCurrentLayer(layer_, mode_ == EntryMode::kNotation);
+  host_.emptyEditor();
+  return true;
+}
+
+void EditorFonts::opCharClick(EntryMode mode) {
+  mode_ = mode;
+  fillFontCombo();
+  host_.setEditorFont(fontText_);
+  if (mode == EntryMode::kNotation) host_.setEditorColour(fontColour_);
+  if (!switching_) host_.setCurrentLayer(layer_, mode_ == EntryMode::kNotation);
+}
+
+void EditorFonts::cbowtypeClick(const QString& item) {
+  if (item == QLatin1String(kFontSeparator)) {
+    QString sys = sysFont_;
+    fontText_ = items_.value(getfont(sys, items_, sysFont_), sys);
+    return;
+  }
+  if (drawable_ && !drawable_(item)) host_.showNotDrawable();
+  if (!isHelperNotationFont(item)) state_.LayerFonts[size_t(layer_)].name = item;
+  // Compared by whole names: a font whose name is part of another's is a font of its own.
+  if (!item.startsWith(QLatin1String(kNotationFontPrefix)) && item != QLatin1String(kDefaultNotationFont) &&
+      !state_.RecentFontList.contains(item)) {
+    state_.RecentFontList.append(item);
+  }
+  if (mode_ == EntryMode::kNotation) state_.NotationFontName = item;
+  fontText_ = item;
+  if (host_.editorVisible()) {
+    host_.setEditorFont(item);
+  } else {
+    host_.ApplySelItemChg(QStringLiteral("fn=") + item);
+  }
+}
+
+void EditorFonts::cmbfontSizeClick(const QString& item) {
+  bool ok = false;
+  const double points = item.toDouble(&ok);
+  if (!ok) return;
+  sizeText_ = item;
+  if (host_.editorVisible()) {
+    host_.setEditorSize(points);
+  } else {
+    host_.ApplySelItemChg(QStringLiteral("fs=") + item);
+  }
+  state_.LayerFonts[size_t(layer_)].size = qRound(points);
+  host_.GetTxtSize();
+}
+
+void EditorFonts::SetFontBold() {
+  if (host_.editorVisible()) {
+    host_.toggleEditorBold();
+  } else {
+    host_.ApplySelItemChg(QStringLiteral("fb=not"));
+  }
+}
+
+void EditorFonts::SetFontItalic() {
+  if (host_.editorVisible()) {
+    host_.toggleEditorItalic();
+  } else {
+    host_.ApplySelItemChg(QStringLiteral("fi=not"));
+  }
+}
+
+void EditorFonts::fontColourChosen(int rgb) {
+  fontColour_ = rgb;
+  if (host_.editorVisible()) {
+    host_.setEditorColour(rgb);
+  } else {
+    host_.ApplySelItemChg(QStringLiteral("fc=") + QString::number(rgb));
+  }
+}
+
+void EditorFonts::backColourChosen(int rgb) {
+  backColour_ = rgb;
+  host_.setPageBackground(rgb);
+}
+
+}  // namespace cantivo::editor
