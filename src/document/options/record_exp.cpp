@@ -83,4 +83,12 @@ std::string unescapeLabelText(std::string_view text) {
   return replaceAll(replaceAll(text, "<&fh>", ";"), "<&dh>", ",");
 }
 
+std::string escapeTitleField(std::string_view text) {
+  return replaceAll(replaceAll(replaceAll(text, ",", "<&dh>"), "|", "<&sx>"), "\\", "<&fx>");
+}
+
+std::string unescapeTitleField(std::string_view text) {
+  return replaceAll(replaceAll(replaceAll(text, "<&fx>", "\\"), "<&sx>", "|"), "<&dh>", ",");
+}
+
 }  // namespace cantivo::document

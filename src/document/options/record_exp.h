@@ -41,4 +41,9 @@ class RecordExp {
 std::string escapeLabelText(std::string_view text);
 std::string unescapeLabelText(std::string_view text);
 
+// A field of a line title spec (item 6): "," is kept as "<&dh>", "|" as "<&sx>" and "\" as
+// "<&fx>", so that a title or font name never splits the item, the entry or the spec.
+std::string escapeTitleField(std::string_view text);
+std::string unescapeTitleField(std::string_view text);
+
 }  // namespace cantivo::document

@@ -1,4 +1,5 @@
 #include "render/ornaments/line_titles.h"
+#include "document/options/record_exp.h"
 
 #include <QString>
 
@@ -37,8 +38,8 @@ LineTitleSpec LineTitleSpec::parse(std::string_view spec) {
     QStringList fields = QString::fromUtf8(spec.data(), qsizetype(spec.size())).split(QLatin1Char('\\'));
     while (fields.size() < kFieldCount) fields.append(QString());
     LineTitleSpec title;
-    title.text = fields[0].toStdU32String();
-    title.fontName = fields[1].toStdString();
+    title.text = QString::fromStdString(document::unescapeTitleField(fields[0].toStdString())).toStdU32String();
+    title.fontName = document::unescapeTitleField(fields[1].toStdString());
     bool ok = false;
     const double size = fields[2].trimmed().toDouble(&ok);
     title.fontSize = ok && size > 0 ? size : kDefaultTitleSize;
