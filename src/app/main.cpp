@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
          window = std::make_unique<shell::frmmain>(lang);
          QObject::connect(&instance.server(), &platform::HandOverServer::received, window.get(),
                           [w = window.get()](const QString& text) { w->handOverArrived(text); });
-         window->show();
+         window->showMaximized();
          return true;
        }},
       {QStringLiteral("command line"), true,

@@ -24,6 +24,7 @@ struct CompositorPageRenderer::State {
   render::compositor::PageCanvas canvas;
   render::compositor::RecordImageCache recordImages;
   db::Database* lastDb = nullptr;
+  float zoom = 1;
 };
 
 CompositorPageRenderer::CompositorPageRenderer(std::string sysFont)
@@ -32,6 +33,8 @@ CompositorPageRenderer::CompositorPageRenderer(std::string sysFont)
 }
 
 CompositorPageRenderer::~CompositorPageRenderer() = default;
+
+void CompositorPageRenderer::setZoom(double zoom) { state_->zoom = static_cast<float>(zoom); }
 
 QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
   if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
@@ -52,6 +55,7 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
       view.PageWidth = cursor.value("picw").toDouble();
       view.PageHeight = cursor.value("pich").toDouble();
     }
+    view.ZoomFactor = s.zoom;
     view.currentPage = page;
     view.ExportPage = page;
     view.sysFont = s.sysFont;

@@ -13,6 +13,7 @@ class CompositorPageRenderer : public PageRenderer {
   explicit CompositorPageRenderer(std::string sysFont);
   ~CompositorPageRenderer() override;
   QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) override;
+  void setZoom(double zoom) override;
 
  private:
   struct State;

@@ -7,13 +7,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScrollArea>
-#include <QStatusBar>
-#include <QVBoxLayout>
 
 #include "document/tabstrip/tab_strip.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/compositor_renderer.h"
+#include "shell/mainwindow/window_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -27,21 +25,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
                   VersionString();
   setWindowTitle(base_caption_);
 
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  tabs_ = new document::TabStrip(central);
-  layout->addWidget(tabs_);
-  scroll_ = new QScrollArea(central);
-  scroll_->setBackgroundRole(QPalette::Dark);
-  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  canvas_ = new PageCanvas;
-  scroll_->setWidget(canvas_);
-  layout->addWidget(scroll_, 1);
-  setCentralWidget(central);
-  status_ = new QLabel(this);
-  statusBar()->addWidget(status_, 1);
+  buildPanels();
   resize(1024, 768);
 
   document::LoaderConfig config;
@@ -81,6 +65,7 @@ void frmmain::addMenusAndCommands() {
 
   commands_->add({.id = QStringLiteral("mnufileexit"), .menu = QStringLiteral("mnufile"),
                   .captionKey = QStringLiteral("Exit(&X)"), .handler = [this] { close(); }});
+  addWindowCommands(*this);
 }
 
 frmmain::~frmmain() = default;
@@ -101,8 +86,10 @@ void frmmain::showPage(int index) {
 void frmmain::printdata(db::Database&) { redraw(); }
 
 void frmmain::redraw() {
-  const QSize pixels(kDefaultPageTwips.width() / kTwipsPerPixel,
-                     kDefaultPageTwips.height() / kTwipsPerPixel);
+  const auto& settings = loader_ ? loader_->settings() : document::DocumentSettings{};
+  const QSize pixels(twipsToPixels(settings.PageWidth * ZoomFactor_.x),
+                     twipsToPixels(settings.PageHeight * ZoomFactor_.y));
+  renderer_->setZoom(ZoomFactor_.x);
   canvas_->setPageImage(renderer_->renderPage(loader_ ? loader_->database() : nullptr,
                                               page_list_.CurrentPage, pixels));
   statuchg();

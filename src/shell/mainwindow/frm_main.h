@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -13,18 +14,27 @@
 #include "document/pages/page_list.h"
 #include "render/layout_measure/font_measurer.h"
 #include "core/lang/language_service.h"
+#include "render/rulers/rulers.h"
 #include "shell/commands/command_table.h"
+#include "shell/mainlayout/main_layout.h"
+#include "shell/mainlayout/tool_windows.h"
+#include "shell/mainlayout/zoom.h"
 #include "shell/mainwindow/page_canvas.h"
 #include "shell/startup/command_server.h"
 
 class QLabel;
-class QScrollArea;
+class QLineEdit;
+class QTextBrowser;
 
 namespace cantivo::document {
 class TabStrip;
 }
 
 namespace cantivo::shell {
+
+class DeskTop;
+class PicturePanel;
+class ToolWindow;
 
 inline constexpr char kVersion[] = "3.1.7.6";
 
@@ -34,7 +44,8 @@ class frmmain : public QMainWindow,
                 public document::DocumentQuestions,
                 public document::LoadHost,
                 public document::PageListHost,
-                public CommandHost {
+                public CommandHost,
+                public PanelVisibility {
   Q_OBJECT
  public:
   explicit frmmain(lang::LanguageService& lang, QWidget* parent = nullptr);
@@ -48,6 +59,49 @@ class frmmain : public QMainWindow,
   PageCanvas* canvas() const { return canvas_; }
   document::TabStrip* tabStrip() const { return tabs_; }
   QLabel* statusText() const { return status_; }
+  QLineEdit* codeBox() const { return txtcode_; }
+
+  // The panels of the window by `Panel` (the tool windows are ToolWindow), for the features
+  // that fill them; the tool bar `picToolBar` holds the toolbar buttons.
+  QWidget* panel(Panel p) const { return panels_[static_cast<size_t>(p)]; }
+  ToolWindow* toolWindow(Panel p) const;
+  DeskTop* deskTop() const { return desk_; }
+  QWidget* toolBar() const { return panel(Panel::kToolBar); }
+  // `chgForm`: lays out the window's frame; then panelsLaidOut() (panel skins repaint there).
+  void chgForm();
+  // `Picture3` `Resize`: the tool windows and the page to their default places.
+  void Picture3Resize();
+  // Sends every tool window and the page to the back, the page last.
+  void setpiczorder();
+  void StoreUseingToolBoxs() { ToolWindowList_ = shell::StoreUseingToolBoxs(*this); }
+  void HideAllToolBoxs() { shell::HideAllToolBoxs(*this); }
+  void ShowToolBoxs();
+  const QString& ToolWindowList() const { return ToolWindowList_; }
+  // Zoom about a point of the page picture (page-picture coordinates, twips at the zoom).
+  void ZoomIn(double x, double y);
+  void ZoomOut(double x, double y);
+  void ZoomOutIn(double x, double y);
+  // Fits the page width into the work area beside the library and the tool box.
+  void ZoomAuto();
+  const shell::ZoomFactor& zoomFactor() const { return ZoomFactor_; }
+  void setZoomFactor(shell::ZoomFactor zoom) { ZoomFactor_ = zoom; }
+  // "ShowRuler" of the option menu; chgForm shows the rulers while it is set.
+  bool ShowRuler() const { return show_ruler_; }
+  void setShowRuler(bool show) { show_ruler_ = show; }
+  render::RulerStep& RulerStep() { return ruler_step_; }
+  // `showH` and `ShowV`: both rulers again for the page's place.
+  void redrawRulers();
+  // The page picture's place in the work area, in twips.
+  TwipRect pagePlace() const;
+  // One wheel notch over the window (`MainWheelProc`); delta as the wheel gives it.
+  void MainWheelProc(int wheelDelta);
+  // The icon name of the page's custom pointer ("" for none); the zoom keys read it.
+  QString pointerIconName() const { return pointer_icon_; }
+  void setPointerIconName(const QString& name) { pointer_icon_ = name; }
+
+  // PanelVisibility
+  bool panelVisible(Panel p) const override;
+  void setPanelVisible(Panel p, bool visible) override;
   // The table of the window's commands; every menu, button, pop-up and shortcut binds to it.
   CommandTable& commands() { return *commands_; }
 
@@ -90,6 +144,8 @@ class frmmain : public QMainWindow,
   void printdata(db::Database& workingCopy) override;
   void reportLoadFailure(document::LoadFailure failure, const QString& file,
                          const QString& reason) override;
+  // The page view back to its start after a load or a zoom to fit.
+  void picreset() override;
 
   // CommandHost
   void raiseWindow() override;
@@ -100,13 +156,25 @@ class frmmain : public QMainWindow,
  signals:
   // The close question was answered and the window goes away.
   void unloading();
+  // chgForm placed the panels: the panel skins paint them again (`ApplyPanelSkins`).
+  void panelsLaidOut();
+  // Zoom or wheel moved the page; the inline editor was emptied and hidden by the zoom.
+  void pageZoomed();
+  // The web panel is to show this page of the online library (ServiceBaseUrl + page).
+  void webPanelRequested(const QString& page);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void redraw();
+  void buildPanels();
+  void layoutBottomBar();
+  void zoomAt(const ZoomStep& step, double x, double y);
   void addMenusAndCommands();
   void message(const QString& titleKey, const QString& text);
 
@@ -125,9 +193,21 @@ class frmmain : public QMainWindow,
 
   CommandTable* commands_ = nullptr;
   PageCanvas* canvas_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
+  DeskTop* desk_ = nullptr;
   document::TabStrip* tabs_ = nullptr;
   QLabel* status_ = nullptr;
+  QWidget* bottom_bar_ = nullptr;
+  QLineEdit* txtcode_ = nullptr;
+  QTextBrowser* wbad_ = nullptr;
+  PicturePanel* rulers_[2] = {nullptr, nullptr};
+  std::array<QWidget*, kPanelCount> panels_{};
+  MainFrame frame_;
+  shell::ZoomFactor ZoomFactor_;
+  QString ToolWindowList_;
+  QString pointer_icon_;
+  bool show_ruler_ = true;  // checked at design time
+  render::RulerStep ruler_step_;
+  int wheel_rest_ = 0;
 
   std::function<document::SaveAnswer()> save_answer_;
   std::function<void(const QString&, const QString&)> message_sink_;

@@ -15,6 +15,8 @@ class PageRenderer {
  public:
   virtual ~PageRenderer() = default;
   virtual QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) = 0;
+  // The page zoom of the passes that follow; pagePixels is the page's size at that zoom.
+  virtual void setZoom(double zoom) {}
 };
 
 // A white page: what the canvas shows until a page compositor is attached.

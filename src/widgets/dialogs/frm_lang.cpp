@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace cantivo::dialogs {
@@ -33,8 +34,17 @@ frmlang::frmlang(const lang::LanguageService& lang, const QString& langFolder,
       item->setSizeHint(picture.size() + QSize(8, 8));
     }
   }
+  if (lstLang->count() > 0) lstLang->setCurrentRow(0);
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);  // a key, translated with the form
+  cmdOK->setObjectName("cmdOK");
+  cmdOK->setDefault(true);
+  cmdOK->setEnabled(lstLang->currentRow() >= 0);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstLang);
+  layout->addWidget(cmdOK, 0, Qt::AlignRight);
+  connect(lstLang, &QListWidget::currentRowChanged, cmdOK,
+          [this](int row) { cmdOK->setEnabled(row >= 0); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { choose(lstLang->currentRow()); });
   resize(240, 200);
   connect(lstLang, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { choose(lstLang->row(item)); });

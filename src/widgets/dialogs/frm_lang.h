@@ -11,6 +11,8 @@ namespace cantivo::lang {
 class LanguageService;
 }
 
+class QPushButton;
+
 namespace cantivo::dialogs {
 
 // The language chooser: one entry per folder of "lang" that holds a "language.ini", shown by
@@ -25,6 +27,8 @@ class frmlang : public QDialog {
 
   const QList<lang::LanguageEntry>& entries() const { return entries_; }
   QListWidget* lstLang = nullptr;
+  // Confirms the highlighted entry; its caption is the language text of "OK".
+  QPushButton* cmdOK = nullptr;
 
  public slots:
   void choose(int row);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -62,6 +63,26 @@ TEST_F(LanguageChooserTest, ChoosingCopiesTheFileOfThatEntry) {
   chooser.choose(1);
   EXPECT_EQ(chooser.result(), QDialog::Accepted);
   EXPECT_EQ(readFile(home_.filePath("language.ini")), "Language=Ulimi\n");
+}
+
+TEST_F(LanguageChooserTest, ConfirmButtonShowsItsCaptionAndTakesTheHighlightedEntry) {
+  writeFile(home_.filePath("lang/English/language.ini"), "Language=Language\nOK=Confirm\n");
+  lang_.LoadLanguageFile(home_.filePath("lang/English/language.ini"));
+  writeFile(home_.filePath("language.ini"), "Language=Old\n");
+  frmlang chooser(lang_, home_.filePath("lang"), home_.filePath("language.ini"));
+  chooser.show();
+  ASSERT_NE(chooser.cmdOK, nullptr);
+  EXPECT_EQ(chooser.cmdOK->text(), "Confirm");
+  EXPECT_TRUE(chooser.cmdOK->isEnabled());
+  chooser.lstLang->setCurrentRow(1);
+  chooser.cmdOK->click();
+  EXPECT_EQ(chooser.result(), QDialog::Accepted);
+  EXPECT_EQ(readFile(home_.filePath("language.ini")), "Language=Ulimi\n");
+}
+
+TEST_F(LanguageChooserTest, ConfirmButtonWithoutLanguageTextsShowsItsKey) {
+  frmlang chooser(lang_, home_.filePath("lang"), home_.filePath("language.ini"));
+  EXPECT_EQ(chooser.cmdOK->text(), "OK");
 }
 
 TEST_F(LanguageChooserTest, MissingLanguageFileAtStartShowsTheChooser) {

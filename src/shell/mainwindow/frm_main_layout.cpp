@@ -1,0 +1,302 @@
+// The main window's panels: frame layout, tool windows, zoom, wheel and window keys.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QWheelEvent>
+
+#include "document/tabstrip/tab_strip.h"
+#include "shell/mainwindow/desk_top.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/tool_window.h"
+
+namespace cantivo::shell {
+namespace {
+
+QRect pixelRect(const TwipRect& r) {
+  return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
+          twipsToPixels(r.height)};
+}
+
+TwipRect twipRect(const QRect& r) {
+  return {pixelsToTwips(r.x()), pixelsToTwips(r.y()), pixelsToTwips(r.width()),
+          pixelsToTwips(r.height())};
+}
+
+// Windows key codes of the keys the window itself handles.
+constexpr int kVkControl = 17;
+constexpr int kVkEscape = 27;
+constexpr int kVkBackQuote = 192;
+
+int windowsKeyCode(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_Control: return kVkControl;
+    case Qt::Key_Escape: return kVkEscape;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return kVkBackQuote;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void frmmain::buildPanels() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("frmmainInner"));
+  setCentralWidget(central);
+
+  auto* toolBar = new QWidget(central);
+  toolBar->setObjectName(QStringLiteral("picToolBar"));
+  toolBar->setProperty("PanelName", QStringLiteral("ToolBar"));
+  toolBar->setAutoFillBackground(true);
+  panels_[size_t(Panel::kToolBar)] = toolBar;
+
+  tabs_ = new document::TabStrip(central);
+  tabs_->setObjectName(QStringLiteral("picTab"));
+  tabs_->setProperty("PanelName", QStringLiteral("DocTab"));
+  panels_[size_t(Panel::kDocTab)] = tabs_;
+
+  for (int i = 0; i < 2; ++i) {
+    rulers_[i] = new PicturePanel(central);
+    rulers_[i]->setObjectName(QStringLiteral("picRuler%1").arg(i));
+    rulers_[i]->setProperty("PanelName", i == 0 ? QStringLiteral("RulerV") : QStringLiteral("RulerH"));
+    rulers_[i]->hide();
+  }
+  panels_[size_t(Panel::kRulerV)] = rulers_[0];
+  panels_[size_t(Panel::kRulerH)] = rulers_[1];
+
+  desk_ = new DeskTop(central);
+  panels_[size_t(Panel::kDeskTop)] = desk_;
+  canvas_ = new PageCanvas(desk_);
+  canvas_->move(twipsToPixels(35), twipsToPixels(30));
+  for (const PanelInfo& info : panelTable()) {
+    if (!info.toolWindow) continue;
+    auto* window = new ToolWindow(info.panel, desk_);
+    panels_[size_t(info.panel)] = window;
+    connect(window, &ToolWindow::activated, this, [this](ToolWindow* w) {
+      if (w->panel() != Panel::kMouseBox) setpiczorder();
+      w->raise();
+    });
+    if (info.panel == Panel::kMouseBox) {
+      connect(window, &ToolWindow::titleClicked, this,
+              [this] { setPanelVisible(Panel::kBottomBox, true); });
+    }
+  }
+  connect(desk_, &DeskTop::resized, this, &frmmain::Picture3Resize);
+  connect(desk_, &DeskTop::clicked, this, [this] {
+    if (!static_cast<document::DocumentView&>(*this).DoTxttemp()) return;
+    Picture3Resize();
+    emit pageZoomed();
+  });
+
+  bottom_bar_ = new QWidget(central);
+  bottom_bar_->setObjectName(QStringLiteral("picBottomBar"));
+  txtcode_ = new QLineEdit(bottom_bar_);
+  txtcode_->setObjectName(QStringLiteral("txtcode"));
+  status_ = new QLabel(bottom_bar_);
+  status_->setObjectName(QStringLiteral("statu"));
+  wbad_ = new QTextBrowser(bottom_bar_);
+  wbad_->setObjectName(QStringLiteral("wbad"));
+  wbad_->setOpenLinks(false);
+  wbad_->setFrameShape(QFrame::NoFrame);
+  wbad_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  // The window sees its keys before its controls do.
+  qApp->installEventFilter(this);
+}
+
+ToolWindow* frmmain::toolWindow(Panel p) const { return qobject_cast<ToolWindow*>(panel(p)); }
+
+bool frmmain::panelVisible(Panel p) const {
+  if (p == Panel::kRulerV || p == Panel::kRulerH) return frame_.rulersVisible && panel(p)->isVisible();
+  QWidget* w = panel(p);
+  return w && !w->isHidden();
+}
+
+void frmmain::setPanelVisible(Panel p, bool visible) {
+  if (QWidget* w = panel(p)) w->setVisible(visible);
+  if (p == Panel::kToolBar) frame_.toolBarVisible = visible;
+  if (p == Panel::kDocTab) frame_.tabStripVisible = visible;
+}
+
+void frmmain::chgForm() {
+  if (!desk_) return;
+  QWidget* inner = centralWidget();
+  frame_.toolBarVisible = !panel(Panel::kToolBar)->isHidden();
+  frame_.tabStripVisible = !tabs_->isHidden();
+  frame_.bottomBarVisible = !bottom_bar_->isHidden();
+  chgFormLayout(frame_, {pixelsToTwips(inner->width()), pixelsToTwips(inner->height())},
+                ShowRuler());
+  bottom_bar_->setGeometry(pixelRect(frame_.bottomBar));
+  layoutBottomBar();
+  tabs_->setGeometry(pixelRect(frame_.tabStrip));
+  panel(Panel::kToolBar)->setGeometry(pixelRect(frame_.toolBar));
+  rulers_[0]->setGeometry(pixelRect(frame_.rulerTop));
+  rulers_[1]->setGeometry(pixelRect(frame_.rulerLeft));
+  desk_->setGeometry(pixelRect(frame_.workArea));
+  for (PicturePanel* r : rulers_) r->setVisible(frame_.rulersVisible);
+  if (frame_.rulersVisible) redrawRulers();
+  emit panelsLaidOut();
+  tabsChanged();
+}
+
+void frmmain::layoutBottomBar() {
+  const BottomBarLayout b =
+      bottomBarLayout({pixelsToTwips(bottom_bar_->width()), pixelsToTwips(bottom_bar_->height())});
+  txtcode_->setGeometry(pixelRect(b.codeBox));
+  status_->setGeometry(pixelRect(b.statusLabel));
+  wbad_->setGeometry(pixelRect(b.noticeBrowser));
+  wbad_->setVisible(true);
+}
+
+void frmmain::Picture3Resize() {
+  if (!desk_) return;
+  DeskLayout d;
+  d.inner = {pixelsToTwips(desk_->width()), pixelsToTwips(desk_->height())};
+  for (const PanelInfo& info : panelTable()) {
+    if (QWidget* w = panel(info.panel); w && info.toolWindow) {
+      d[info.panel] = twipRect(w->geometry());
+      d.visible[size_t(info.panel)] = !w->isHidden();
+    }
+  }
+  d.page = twipRect(canvas_->geometry());
+  shell::Picture3Resize(d);
+  for (const PanelInfo& info : panelTable()) {
+    if (QWidget* w = panel(info.panel); w && info.toolWindow) {
+      w->move(twipsToPixels(d[info.panel].left), twipsToPixels(d[info.panel].top));
+    }
+  }
+  canvas_->move(twipsToPixels(d.page.left), twipsToPixels(d.page.top));
+  redrawRulers();
+  canvas_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmmain::setpiczorder() {
+  for (Panel p : piczorderSequence()) {
+    if (QWidget* w = panel(p)) w->lower();
+  }
+  canvas_->lower();
+}
+
+void frmmain::ShowToolBoxs() {
+  shell::ShowToolBoxs(*this, ToolWindowList_);
+  chgForm();
+}
+
+void frmmain::picreset() { Picture3Resize(); }
+
+TwipRect frmmain::pagePlace() const { return twipRect(canvas_->geometry()); }
+
+void frmmain::redrawRulers() {
+  if (!frame_.rulersVisible || !desk_) return;
+  const TwipRect page = pagePlace();
+  render::RulerGeometry top;
+  top.lengthTwips = frame_.rulerTop.width;
+  top.thicknessTwips = frame_.rulerTop.height;
+  top.pageEdgeTwips = frame_.workArea.left + page.left - frame_.rulerTop.left;
+  const auto horizontal = render::ShowV(top, ruler_step_, lang_);
+  rulers_[0]->setPicture(horizontal.image);
+  rulers_[0]->setToolTip(horizontal.toolTip);
+  render::RulerGeometry left;
+  left.lengthTwips = frame_.rulerLeft.height;
+  left.thicknessTwips = frame_.rulerLeft.width;
+  left.pageEdgeTwips = page.top;
+  const auto vertical = render::showH(left, ruler_step_, lang_);
+  rulers_[1]->setPicture(vertical.image);
+  rulers_[1]->setToolTip(vertical.toolTip);
+}
+
+void frmmain::zoomAt(const ZoomStep& step, double x, double y) {
+  const TwipRect before = pagePlace();
+  canvas_->hide();
+  if (step.changed()) {
+    ZoomFactor_ = step.factor;
+  } else {
+    message(QStringLiteral("Msg_OprTips"), lang_.GetLangText(step.warningKey));
+  }
+  redraw();
+  const TwipRect after = pagePlace();
+  const TwipPoint topLeft = keepPointUnderPointer({before.left, before.top}, x, y,
+                                                  {before.width, before.height},
+                                                  {after.width, after.height});
+  canvas_->move(twipsToPixels(topLeft.x), twipsToPixels(topLeft.y));
+  emit pageZoomed();
+  canvas_->show();
+  redrawRulers();
+}
+
+void frmmain::ZoomIn(double x, double y) {
+  const TwipRect page = pagePlace();
+  zoomAt(zoomInStep(ZoomFactor_, {page.width, page.height}), x, y);
+}
+
+void frmmain::ZoomOut(double x, double y) {
+  const TwipRect page = pagePlace();
+  zoomAt(zoomOutStep(ZoomFactor_, {page.width, page.height}), x, y);
+}
+
+void frmmain::ZoomOutIn(double x, double y) {
+  if (pointer_icon_ == QLatin1String("zoomout.ico")) ZoomOut(x, y);
+  else if (pointer_icon_ == QLatin1String("zoomin.ico")) ZoomIn(x, y);
+}
+
+void frmmain::ZoomAuto() {
+  canvas_->hide();
+  const double available = pixelsToTwips(desk_->width()) -
+                           pixelsToTwips(panel(Panel::kLeftBox)->width()) -
+                           pixelsToTwips(panel(Panel::kToolBox)->width());
+  const double pageWidth = loader_ ? loader_->settings().PageWidth : kDefaultPageTwips.width();
+  const double factor = fitWidthFactor(available, pageWidth, ZoomFactor_.x);
+  ZoomFactor_ = {factor, factor};
+  picreset();
+  redraw();
+  canvas_->show();
+}
+
+void frmmain::MainWheelProc(int wheelDelta) {
+  const auto top = wheelPageTop(wheelDelta, pagePlace(), pixelsToTwips(desk_->height()));
+  if (!top) return;
+  canvas_->move(canvas_->x(), twipsToPixels(*top));
+  redrawRulers();
+}
+
+void frmmain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  chgForm();
+}
+
+void frmmain::wheelEvent(QWheelEvent* event) {
+  // Whole notches of 120; a fine-grained wheel adds up to them.
+  wheel_rest_ += event->angleDelta().y();
+  while (wheel_rest_ >= 120 || wheel_rest_ <= -120) {
+    const int notch = wheel_rest_ > 0 ? 120 : -120;
+    MainWheelProc(notch);
+    wheel_rest_ -= notch;
+  }
+  event->accept();
+}
+
+bool frmmain::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this || QApplication::activeModalWidget()) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  // Filters see an event once for every object it travels through; take it at its target.
+  if (widget != QApplication::focusWidget() && widget != this) return false;
+  const int code = windowsKeyCode(*key);
+  if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
+    if (code == kVkEscape) {
+      setPanelVisible(Panel::kMouseToolBox, !panelVisible(Panel::kMouseToolBox));
+    } else if (code == kVkBackQuote && key->modifiers() == Qt::ControlModifier) {
+      if (auto* layers = findChild<QListWidget*>(QStringLiteral("lstlayer")); layers && layers->count()) {
+        layers->setCurrentRow((layers->currentRow() + 1) % layers->count());
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace cantivo::shell

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "core/lang/language_service.h"
+#include "document/tabstrip/tab_strip.h"
+#include "render/draw/text_font.h"
+#include "shell/mainwindow/desk_top.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/tool_window.h"
+
+namespace cantivo::shell {
+namespace {
+
+QRect pixels(const TwipRect& r) {
+  return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width),
+          twipsToPixels(r.height)};
+}
+
+class MainWindowLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QString home = dir.filePath("home");
+    QDir().mkpath(home + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
+                home + "/language.ini");
+    qputenv("CANTIVO_HOME", home.toUtf8());
+    lang.LoadLanguageFile(home + "/language.ini");
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([this](const QString& title, const QString& text) {
+      messages.append(title + "|" + text);
+    });
+    window->resize(1280, 860);
+    window->show();
+    ASSERT_TRUE(window->openUntitled());
+  }
+  void TearDown() override {
+    window.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  QWidget* inner() const { return window->centralWidget(); }
+  QWidget* page() const { return window->canvas(); }
+
+  QTemporaryDir dir;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+  QStringList messages;
+};
+
+TEST_F(MainWindowLayoutTest, PanelsTakeThePlacesOfTheLayoutAndRulersShiftTheWorkArea) {
+  for (const QSize size : {QSize(1280, 860), QSize(800, 600)}) {
+    window->resize(size);
+    window->chgForm();
+    MainFrame expected;
+    chgFormLayout(expected, {pixelsToTwips(inner()->width()), pixelsToTwips(inner()->height())},
+                  true);
+    EXPECT_EQ(window->deskTop()->geometry(), pixels(expected.workArea)) << size.width();
+    EXPECT_EQ(window->panel(Panel::kRulerV)->geometry(), pixels(expected.rulerTop));
+    EXPECT_TRUE(window->panel(Panel::kRulerV)->isVisible());
+    EXPECT_EQ(window->panel(Panel::kToolBar)->width(), inner()->width());
+  }
+  const QRect withRulers = window->deskTop()->geometry();
+  window->setShowRuler(false);
+  window->chgForm();
+  EXPECT_FALSE(window->panel(Panel::kRulerH)->isVisible());
+  EXPECT_EQ(window->deskTop()->x(), withRulers.x() - 20);
+  EXPECT_EQ(window->deskTop()->y(), withRulers.y() - 20);
+  // The work area starts right below the tab strip.
+  EXPECT_EQ(window->deskTop()->y(), window->tabStrip()->geometry().bottom() + 1);
+}
+
+TEST_F(MainWindowLayoutTest, ToolWindowsGoToTheirDefaultPlacesInTheWorkArea) {
+  ToolWindow* toolBox = window->toolWindow(Panel::kToolBox);
+  ASSERT_NE(toolBox, nullptr);
+  EXPECT_EQ(toolBox->parentWidget(), window->deskTop());
+  EXPECT_EQ(page()->parentWidget(), window->deskTop());
+  toolBox->move(5, 5);
+  window->Picture3Resize();
+  const int W = pixelsToTwips(window->deskTop()->width());
+  EXPECT_EQ(toolBox->x(), twipsToPixels(W - pixelsToTwips(toolBox->width()) - 50));
+  EXPECT_EQ(toolBox->y(), 2);
+  EXPECT_EQ(page()->pos(), QPoint(twipsToPixels(1140 + 45), 2));
+  EXPECT_EQ(toolBox->objectName(), "Pictoolbox");
+  EXPECT_EQ(toolBox->property("PanelName").toString(), "ToolBox");
+}
+
+TEST_F(MainWindowLayoutTest, WindowMenuItemsToggleTheirWindowsAndShowTheirState) {
+  CommandTable& c = window->commands();
+  QMenu* menu = c.menu("mnuwindow");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions().size(), 10);
+  EXPECT_FALSE(c.action("mnuwindowitem3")->isVisible());
+  EXPECT_EQ(c.action("mnuwindowitem0")->text(), lang.GetLangText("ToolBoxWin"));
+  c.refresh();
+  EXPECT_TRUE(c.action("mnuwindowitem0")->isChecked());
+  EXPECT_FALSE(c.action("mnuwindowitem4")->isChecked());
+  ASSERT_TRUE(c.trigger("mnuwindowitem0"));
+  EXPECT_TRUE(window->toolWindow(Panel::kToolBox)->isHidden());
+  EXPECT_FALSE(c.action("mnuwindowitem0")->isChecked());
+  ASSERT_TRUE(c.trigger("mnuwindowitem4"));
+  EXPECT_TRUE(window->toolWindow(Panel::kPropertiesBox)->isVisible());
+  // Item 9 is the pitch window, whose panel name is "BeatBox".
+  ASSERT_TRUE(c.trigger("mnuwindowitem9"));
+  EXPECT_TRUE(window->toolWindow(Panel::kBeatBox)->isVisible());
+  EXPECT_EQ(window->toolWindow(Panel::kBeatBox)->objectName(), "picZhuanDiao");
+  // Hiding the library puts the page at the left edge; showing it puts it beside the library.
+  ASSERT_TRUE(c.trigger("mnuwindowitem6"));
+  EXPECT_EQ(page()->x(), 0);
+  ASSERT_TRUE(c.trigger("mnuwindowitem6"));
+  EXPECT_EQ(page()->x(), twipsToPixels(1140 + 10));
+}
+
+TEST_F(MainWindowLayoutTest, PreviewHidesEveryToolWindowAndRestoresExactlyTheVisibleOnes) {
+  window->setPanelVisible(Panel::kMouseBox, true);
+  window->setPanelVisible(Panel::kBottomBox, false);
+  std::vector<bool> before;
+  for (const PanelInfo& info : panelTable()) before.push_back(window->panelVisible(info.panel));
+  window->StoreUseingToolBoxs();
+  window->HideAllToolBoxs();
+  EXPECT_TRUE(window->toolBar()->isHidden());
+  EXPECT_TRUE(window->tabStrip()->isHidden());
+  EXPECT_TRUE(window->toolWindow(Panel::kMouseBox)->isHidden());
+  window->ShowToolBoxs();
+  for (const PanelInfo& info : panelTable()) {
+    EXPECT_EQ(window->panelVisible(info.panel), before[size_t(info.panel)]) << info.control;
+  }
+  EXPECT_TRUE(window->ToolWindowList().isEmpty());
+}
+
+TEST_F(MainWindowLayoutTest, ZoomKeepsTheClickedPointUnderThePointerAndWarnsAtItsLimit) {
+  const QRect before = page()->geometry();
+  const double x = 3000, y = 4500;  // page-picture coordinates at zoom 1
+  window->ZoomIn(x, y);
+  EXPECT_EQ(window->zoomFactor(), (ZoomFactor{1.25, 1.25}));
+  const QRect after = page()->geometry();
+  EXPECT_NEAR(after.width(), before.width() * 1.25, 2);
+  // The clicked point lies at the same place of the work area.
+  EXPECT_NEAR(after.x() + x * 1.25 / 15, before.x() + x / 15, 1.5);
+  EXPECT_NEAR(after.y() + y * 1.25 / 15, before.y() + y / 15, 1.5);
+  EXPECT_TRUE(page()->isVisible());
+  window->ZoomOut(0, 0);
+  window->ZoomOut(0, 0);
+  window->ZoomOut(0, 0);
+  EXPECT_EQ(window->zoomFactor(), (ZoomFactor{0.5, 0.5}));
+  EXPECT_TRUE(messages.isEmpty());
+
+  window->setZoomFactor({4.75, 4.75});
+  window->ZoomIn(0, 0);  // the page picture is now wider than 55,000 twips
+  ASSERT_GT(pixelsToTwips(page()->width()), kZoomInLimitTwips);
+  const QRect big = page()->geometry();
+  window->ZoomIn(100, 100);
+  EXPECT_EQ(window->zoomFactor(), (ZoomFactor{5, 5}));
+  EXPECT_EQ(page()->geometry(), big);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Msg_OprTips|" + lang.GetLangText("Msg_PageZoomIn"));
+}
+
+TEST_F(MainWindowLayoutTest, FitWidthUsesTheWorkAreaBesideLibraryAndToolBox) {
+  window->ZoomAuto();
+  const double available = pixelsToTwips(window->deskTop()->width()) -
+                           pixelsToTwips(window->panel(Panel::kLeftBox)->width()) -
+                           pixelsToTwips(window->panel(Panel::kToolBox)->width());
+  EXPECT_DOUBLE_EQ(window->zoomFactor().x, fitWidthFactor(available, 11907, 1));
+  EXPECT_EQ(page()->width(), twipsToPixels(11907 * window->zoomFactor().x));
+}
+
+TEST_F(MainWindowLayoutTest, EachWheelNotchMovesThePage600Twips) {
+  const int top = page()->y();
+  QWheelEvent down(QPointF(50, 50), window->deskTop()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                   QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  // Sent events do not travel up to the window as the wheel's own do.
+  QApplication::sendEvent(window.get(), &down);
+  EXPECT_EQ(page()->y(), top - 40);
+  window->setZoomFactor({2, 2});
+  window->ZoomIn(0, 0);
+  const int zoomedTop = page()->y();
+  QWheelEvent up(QPointF(50, 50), window->deskTop()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                 QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window.get(), &up);
+  EXPECT_EQ(page()->y(), zoomedTop + 40);
+}
+
+TEST_F(MainWindowLayoutTest, ToolWindowsMoveOnlyWithTheLeftButton) {
+  ToolWindow* w = window->toolWindow(Panel::kLeftBox);
+  const QPoint start = w->pos();
+  const auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                        Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  send(QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
+  send(QEvent::MouseMove, {40, 60}, Qt::NoButton, Qt::RightButton);
+  EXPECT_EQ(w->pos(), start);
+  send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {40, 60}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(w->pos(), start + QPoint(30, 50));
+  send(QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+  EXPECT_EQ(w->pos(), start + QPoint(30, 50));
+}
+
+TEST_F(MainWindowLayoutTest, RaisingPutsTheWindowOnTopAndThePageLowest) {
+  window->setPanelVisible(Panel::kPropertiesBox, true);
+  ToolWindow* toolBox = window->toolWindow(Panel::kToolBox);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), toolBox->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(toolBox, &press);
+  const QObjectList& stack = window->deskTop()->children();
+  EXPECT_EQ(stack.last(), toolBox);
+  EXPECT_EQ(stack.first(), page());
+}
+
+TEST_F(MainWindowLayoutTest, EscapeReleasedTogglesTheMiniToolbar) {
+  window->activateWindow();
+  page()->setFocus();
+  ASSERT_TRUE(window->toolWindow(Panel::kMouseToolBox)->isHidden());
+  QTest::keyClick(page(), Qt::Key_Escape);
+  EXPECT_FALSE(window->toolWindow(Panel::kMouseToolBox)->isHidden());
+  QTest::keyClick(page(), Qt::Key_Escape);
+  EXPECT_TRUE(window->toolWindow(Panel::kMouseToolBox)->isHidden());
+}
+
+}  // namespace
+}  // namespace cantivo::shell
