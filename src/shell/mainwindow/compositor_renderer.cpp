@@ -18,7 +18,11 @@ namespace cantivo::shell {
 struct CompositorPageRenderer::State {
   std::string sysFont;
   std::unique_ptr<render::compositor::EngravingLayouter> layouter;
-  editor::SelectionSet selection;
+  editor::SelectionSet ownSelection;
+  editor::SelectionSet* selection = &ownSelection;
+  std::function<void()> hideTxtTemp;
+  double newRecordWidth = 0;
+  QSizeF pageSize{11907, 16840};
   document::BarNumberSettings barNumbers;
   render::draw::DrawingContext ctx;
   render::compositor::PageCanvas canvas;
@@ -27,9 +31,16 @@ struct CompositorPageRenderer::State {
   float zoom = 1;
 };
 
-CompositorPageRenderer::CompositorPageRenderer(std::string sysFont)
+CompositorPageRenderer::CompositorPageRenderer(std::string sysFont, editor::SelectionSet* selection)
     : state_(std::make_unique<State>()) {
   state_->sysFont = std::move(sysFont);
+  if (selection) state_->selection = selection;
+}
+
+double CompositorPageRenderer::NewRecordWidth() const { return state_->newRecordWidth; }
+QSizeF CompositorPageRenderer::pageSizeTwips() const { return state_->pageSize; }
+void CompositorPageRenderer::setHideTxtTemp(std::function<void()> hide) {
+  state_->hideTxtTemp = std::move(hide);
 }
 
 CompositorPageRenderer::~CompositorPageRenderer() = default;
@@ -59,10 +70,13 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
     view.currentPage = page;
     view.ExportPage = page;
     view.sysFont = s.sysFont;
-    render::compositor::PageScene scene{cursor, *s.layouter, s.selection, s.barNumbers, s.ctx,
+    render::compositor::PageScene scene{cursor, *s.layouter, *s.selection, s.barNumbers, s.ctx,
                                         s.canvas};
     scene.recordImages = &s.recordImages;
+    scene.HideTxtTemp = s.hideTxtTemp;
     const auto result = render::compositor::printdata(scene, view);
+    s.newRecordWidth = scene.NewRecordWidth;
+    s.pageSize = QSizeF(view.PageWidth, view.PageHeight);
     return result.empty ? s.canvas.Piczoom : s.canvas.pic;
   } catch (const std::exception& e) {
     qWarning("cantivo: page %d not drawn: %s", page, e.what());

@@ -5,15 +5,23 @@
 
 #include "shell/mainwindow/page_canvas.h"
 
+namespace cantivo::editor {
+class SelectionSet;
+}
+
 namespace cantivo::shell {
 
 // Draws a page of the working copy through the page compositor and the engraver.
 class CompositorPageRenderer : public PageRenderer {
  public:
-  explicit CompositorPageRenderer(std::string sysFont);
+  // The selection whose marks the pages show; the renderer keeps its own when it is null.
+  explicit CompositorPageRenderer(std::string sysFont, editor::SelectionSet* selection = nullptr);
   ~CompositorPageRenderer() override;
   QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) override;
   void setZoom(double zoom) override;
+  double NewRecordWidth() const override;
+  QSizeF pageSizeTwips() const override;
+  void setHideTxtTemp(std::function<void()> hide) override;
 
  private:
   struct State;

@@ -12,6 +12,7 @@
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/window_commands.h"
+#include "shell/mainwindow/editor_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -34,10 +35,21 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   config.sysFont = lang_.GetLangText(QStringLiteral("SysFont")).toStdString();
   config.measurer = &measurer_;
   loader_ = std::make_unique<document::FullDocumentLoader>(config, *this);
-  renderer_ = std::make_unique<CompositorPageRenderer>(config.sysFont);
   docs_ = std::make_unique<document::OpenDocuments>(lang_.GetLangText(QStringLiteral("UnTitle")),
                                                     document::WorkFolders::programDefaults(),
                                                     *loader_, *this, *this);
+  editing_ = std::make_unique<PageEditing>(
+      lang_, canvas_,
+      EditingWindow{.workingCopy = [this] { return loader_->database(); },
+                    .document = [this]() -> document::OpenDocument& { return docs_->current(); },
+                    .currentPage = [this] { return page_list_.CurrentPage; },
+                    .printdata = [this] { redraw(); }});
+  setPageRenderer(std::make_unique<CompositorPageRenderer>(config.sysFont, &editing_->selection()));
+  connect(canvas_, &PageCanvas::pageDoubleClicked, this, [this](QPoint pixel) {
+    const auto& zoom = editing_->context();
+    editing_->openRecordAt(QPointF(pixel.x() * kTwipsPerPixel / zoom.zoomX,
+                                   pixel.y() * kTwipsPerPixel / zoom.zoomY));
+  });
   connect(tabs_, &document::TabStrip::tabClicked, this, [this](int label) {
     docs_->LoadMutilFile(label);
   });
@@ -66,12 +78,14 @@ void frmmain::addMenusAndCommands() {
   commands_->add({.id = QStringLiteral("mnufileexit"), .menu = QStringLiteral("mnufile"),
                   .captionKey = QStringLiteral("Exit(&X)"), .handler = [this] { close(); }});
   addWindowCommands(*this);
+  addEditorCommands(*this);
 }
 
 frmmain::~frmmain() = default;
 
 void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();
+  if (editing_) renderer_->setHideTxtTemp([this] { editing_->HideTxtTemp(); });
   redraw();
 }
 
@@ -90,8 +104,16 @@ void frmmain::redraw() {
   const QSize pixels(twipsToPixels(settings.PageWidth * ZoomFactor_.x),
                      twipsToPixels(settings.PageHeight * ZoomFactor_.y));
   renderer_->setZoom(ZoomFactor_.x);
+  if (editing_) {
+    editing_->context().zoomX = ZoomFactor_.x;
+    editing_->context().zoomY = ZoomFactor_.y;
+  }
   canvas_->setPageImage(renderer_->renderPage(loader_ ? loader_->database() : nullptr,
                                               page_list_.CurrentPage, pixels));
+  if (editing_) {
+    const QSizeF page = renderer_->pageSizeTwips();
+    editing_->pageDrawn(renderer_->NewRecordWidth(), page.width(), page.height());
+  }
   statuchg();
 }
 

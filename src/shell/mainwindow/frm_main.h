@@ -20,6 +20,7 @@
 #include "shell/mainlayout/tool_windows.h"
 #include "shell/mainlayout/zoom.h"
 #include "shell/mainwindow/page_canvas.h"
+#include "shell/mainwindow/page_editing.h"
 #include "shell/startup/command_server.h"
 
 class QLabel;
@@ -102,6 +103,9 @@ class frmmain : public QMainWindow,
   // PanelVisibility
   bool panelVisible(Panel p) const override;
   void setPanelVisible(Panel p, bool visible) override;
+
+  // The inline editor, the record operations and the selection of the current page.
+  PageEditing& editing() { return *editing_; }
   // The table of the window's commands; every menu, button, pop-up and shortcut binds to it.
   CommandTable& commands() { return *commands_; }
 
@@ -185,6 +189,7 @@ class frmmain : public QMainWindow,
   document::BarNumberSettings bar_numbers_;
   std::unique_ptr<document::FullDocumentLoader> loader_;
   std::unique_ptr<document::OpenDocuments> docs_;
+  std::unique_ptr<PageEditing> editing_;
   std::unique_ptr<PageRenderer> renderer_;
   CommandLineReceiver receiver_;
   QStringList recent_;

@@ -1,5 +1,6 @@
 #include "shell/mainwindow/page_canvas.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace cantivo::shell {
@@ -28,6 +29,11 @@ void PageCanvas::paintEvent(QPaintEvent*) {
     return;
   }
   painter.drawImage(0, 0, image_);
+}
+
+void PageCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit pageDoubleClicked(event->position().toPoint());
+  QWidget::mouseDoubleClickEvent(event);
 }
 
 }  // namespace cantivo::shell

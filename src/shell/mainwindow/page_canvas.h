@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QWidget>
+
+#include <functional>
 
 namespace cantivo::db {
 class Database;
@@ -17,6 +20,11 @@ class PageRenderer {
   virtual QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) = 0;
   // The page zoom of the passes that follow; pagePixels is the page's size at that zoom.
   virtual void setZoom(double zoom) {}
+  // Width for a new record's editor box and the page size of the last page drawn, in twips.
+  virtual double NewRecordWidth() const { return 0; }
+  virtual QSizeF pageSizeTwips() const { return QSizeF(11907, 16840); }
+  // Called by every pass that draws records: the inline editor is hidden.
+  virtual void setHideTxtTemp(std::function<void()> hide) {}
 };
 
 // A white page: what the canvas shows until a page compositor is attached.
@@ -38,8 +46,13 @@ class PageCanvas : public QWidget {
   const QImage& Piczoom() const { return image_; }
   QSize sizeHint() const override { return image_.size(); }
 
+ signals:
+  // A double click on the page, in pixels of the page image.
+  void pageDoubleClicked(QPoint pixel);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QImage image_;

@@ -1,0 +1,172 @@
+#include "shell/mainwindow/page_editing.h"
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include "core/lang/language_service.h"
+#include "document/records/undo_recorder.h"
+#include "document/schema/document_schema.h"
+#include "editor/inline_editor/open_record.h"
+#include "editor/inline_editor_ui/txt_temp.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+namespace cantivo::shell {
+
+namespace inline_editor = editor::inline_editor;
+using editor::inline_editor_ui::kCanvasUnitsPerPixel;
+
+PageEditing::PageEditing(const lang::LanguageService& lang, QWidget* canvas, EditingWindow window)
+    : lang_(lang), canvas_(canvas), window_(std::move(window)),
+      record_ui_(canvas->window(), lang, mailbox_) {
+  context_.sysFont = lang_.GetLangText(QStringLiteral("SysFont")).toStdString();
+  context_.toolFontName = context_.sysFont;
+  session_.font.name = context_.sysFont;
+  editor_ = std::make_unique<inline_editor::InlineEditor>(session_, context_, measure_, *this);
+  txt_ = new editor::inline_editor_ui::TxtTemp(*editor_, session_, canvas_);
+}
+
+PageEditing::~PageEditing() = default;
+
+bool PageEditing::withRecords(const std::function<void(document::RecordOperations&)>& fn) {
+  db::Database* db = window_.workingCopy ? window_.workingCopy() : nullptr;
+  if (!db) return false;
+  context_.CurrentPage = window_.currentPage();
+  // A fresh cursor per command: a reloaded working copy is never read through an old one.
+  db::Recordset cursor(*db, document::memTable(),
+                       db::Query().where("bh", db::Op::kEq, static_cast<long long>(-1)));
+  document::DocumentUndoRecorder undo(undo_commands_, window_.document());
+  document::RecordOperations ops(cursor, session_, context_, panel_,
+                                 {undo, selection_records_, *this, ui(), measure_, pictures_});
+  fn(ops);
+  return true;
+}
+
+void PageEditing::openRecordAt(QPointF pageTwips) {
+  if (!DoTxttemp()) return;
+  HideTxtTemp();
+  withRecords([&](document::RecordOperations& ops) {
+    db::Database* db = window_.workingCopy();
+    db::Recordset cursor(*db, document::memTable(),
+                         db::Query().where("bh", db::Op::kEq, static_cast<long long>(-1)));
+    const document::RecordId hit = inline_editor::recordAt(cursor, context_, pageTwips.x(), pageTwips.y());
+    if (hit) {
+      cursor.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(hit)));
+      selection_.ClearSel();
+      selection_.ToggleSelRec(hit, float(cursor.value("x").toDouble()), float(cursor.value("y").toDouble()),
+                              float(cursor.value("w").toDouble()), float(cursor.value("h").toDouble()),
+                              context_.CurrentPage);
+      inline_editor::mnupop2BianJi(cursor, selection_records_, session_, context_, *this, ui());
+      return;
+    }
+    // An empty page point: the editor opens there for a new record of the current layer.
+    const bool wasActive = context_.inputToolActive;
+    context_.inputToolActive = true;
+    ops.readcurrecord(pageTwips.x(), pageTwips.y(), 0);
+    context_.inputToolActive = wasActive;
+  });
+}
+
+void PageEditing::mnupop2BianJi() {
+  if (!DoTxttemp()) return;
+  db::Database* db = window_.workingCopy ? window_.workingCopy() : nullptr;
+  if (!db) return;
+  context_.CurrentPage = window_.currentPage();
+  db::Recordset cursor(*db, document::memTable(),
+                       db::Query().where("bh", db::Op::kEq, static_cast<long long>(-1)));
+  inline_editor::mnupop2BianJi(cursor, selection_records_, session_, context_, *this, ui());
+}
+
+void PageEditing::commit() {
+  if (!session_.visible) return;
+  bool written = true;
+  withRecords([&](document::RecordOperations& ops) {
+    switch (ops.changrecord()) {
+      case document::ChangeResult::kEmptyText: ops.delrecord(); break;
+      // The editor keeps its text; the error was shown.
+      case document::ChangeResult::kFailed: written = false; break;
+      case document::ChangeResult::kWritten:
+      case document::ChangeResult::kCreated: break;
+    }
+  });
+  if (!written) return;
+  HideTxtTemp();
+  window_.printdata();
+}
+
+void PageEditing::pageDrawn(double newRecordWidth, double pageWidth, double pageHeight) {
+  context_.NewRecordWidth = static_cast<float>(newRecordWidth);
+  context_.PageWidth = static_cast<float>(pageWidth);
+  page_height_ = pageHeight;
+}
+
+bool PageEditing::DoTxttemp() {
+  if (!session_.visible || session_.text.empty()) return true;
+  GateAnswer answer = GateAnswer::kCancel;
+  if (gate_question_) {
+    answer = gate_question_();
+  } else {
+    QMessageBox box(QMessageBox::Warning, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+                    lang_.GetLangText(QStringLiteral("Msg_EditBoxNotSave")),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, canvas_->window());
+    const int button = box.exec();
+    answer = button == QMessageBox::Yes ? GateAnswer::kYes
+             : button == QMessageBox::No ? GateAnswer::kNo
+                                         : GateAnswer::kCancel;
+  }
+  switch (answer) {
+    case GateAnswer::kYes:
+      commit();
+      // A commit that failed keeps the editor and its text: the command does not go on.
+      return !session_.visible;
+    case GateAnswer::kNo:
+      HideTxtTemp();
+      return true;
+    case GateAnswer::kCancel: break;
+  }
+  return false;
+}
+
+void PageEditing::HideTxtTemp() {
+  session_.visible = false;
+  session_.text.clear();
+  editor_->load();
+  txt_->hideEditor();
+}
+
+void PageEditing::GetTxtSize() {
+  editor_->setCanvasSize(context_.PageWidth * context_.zoomX, page_height_ * context_.zoomY);
+  editor_->GetTxtSize();
+  if (session_.visible) txt_->placeBox();
+}
+
+void PageEditing::showEditor() {
+  session_.visible = true;
+  editor_->load();
+  GetTxtSize();
+  txt_->showEditor();
+}
+
+void PageEditing::selectLayer(int layer) {
+  if (layer != context_.CurrentLayer) {
+    context_.CurrentLayer = layer;
+    // Score lines are typed in notation; the other layers as text.
+    context_.notationMode = layer == document::kLayerScore;
+  }
+  session_.PendingExp.clear();
+  if (session_.visible) HideTxtTemp();
+  if (layer_switched_) layer_switched_(layer);
+}
+
+void PageEditing::setDocModified() { window_.document().DocModified = true; }
+
+void PageEditing::noteKey(int keyCode, int shift) {
+  if (note_key_) note_key_(keyCode, shift);
+}
+
+void PageEditing::showMessage(const std::string& textKey, const std::string& titleKey) {
+  ui().showMessage(QString::fromStdString(textKey), QString::fromStdString(titleKey),
+                   document::MessageIcon::kInformation);
+}
+
+}  // namespace cantivo::shell

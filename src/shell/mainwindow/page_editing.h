@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "document/records/image_picture_size.h"
+#include "document/records/record_context.h"
+#include "document/records/record_operations.h"
+#include "document/records/record_ports.h"
+#include "document/records_ui/qt_record_ui.h"
+#include "document/records_ui/qt_text_measure.h"
+#include "document/selection/selection_set.h"
+#include "document/undo/open_document.h"
+#include "document/undo/undo_commands.h"
+#include "editor/inline_editor/inline_editor.h"
+#include "editor/selection_records/selection_records.h"
+#include "widgets/dialogs/dialog_mailbox.h"
+
+class QWidget;
+
+namespace cantivo::db {
+class Database;
+}
+namespace cantivo::lang {
+class LanguageService;
+}
+namespace cantivo::editor::inline_editor_ui {
+class TxtTemp;
+}
+
+namespace cantivo::shell {
+
+// What the editing needs of the main window.
+struct EditingWindow {
+  std::function<db::Database*()> workingCopy;
+  std::function<document::OpenDocument&()> document;
+  std::function<int()> currentPage;
+  std::function<void()> printdata;  // redraws the current page
+};
+
+enum class GateAnswer { kYes, kNo, kCancel };
+
+// The records of the current page under edit: the editor session and its text box `TxtTemp`
+// over the canvas, the record operations on the working copy, the selection set, and the
+// gate that every command leaving the editor passes.
+//
+// Entry points for the page tools: openRecordAt (the record under a page point, or an empty
+// editor there), mnupop2BianJi (the single selected record), commit, HideTxtTemp, DoTxttemp.
+class PageEditing : public document::RecordHost, public editor::inline_editor::EditorHost {
+ public:
+  PageEditing(const lang::LanguageService& lang, QWidget* canvas, EditingWindow window);
+  ~PageEditing() override;
+
+  document::EditSession& session() { return session_; }
+  document::RecordContext& context() { return context_; }
+  editor::SelectionSet& selection() { return selection_; }
+  editor::inline_editor::InlineEditor& editor() { return *editor_; }
+  editor::inline_editor_ui::TxtTemp& TxtTemp() { return *txt_; }
+  document::UndoCommands& undoCommands() { return undo_commands_; }
+
+  // The current document's working copy; null when none is open.
+  db::Database* workingCopy() { return window_.workingCopy ? window_.workingCopy() : nullptr; }
+  // Runs fn on the record operations of the current working copy; false when none is open.
+  bool withRecords(const std::function<void(document::RecordOperations&)>& fn);
+
+  // Opens the record under the page point (twips at zoom 1) on the current page, or an empty
+  // editor for a new record of the current layer there.
+  void openRecordAt(QPointF pageTwips);
+  // The single selected record into the editor.
+  void mnupop2BianJi();
+  // `cmdchangrecord`: writes the open editor into its record and redraws the page.
+  void commit() override;
+  void discard() override { HideTxtTemp(); }
+
+  // The page compositor's results that new editor boxes use.
+  void pageDrawn(double newRecordWidth, double pageWidth, double pageHeight);
+  // A layer switch beyond the editor's own (tool box controls).
+  void setLayerSwitched(std::function<void(int)> hook) { layer_switched_ = std::move(hook); }
+  // Note entry of the keys (set by the note-entry layouts).
+  void setNoteKeyHandler(std::function<void(int, int)> handler) { note_key_ = std::move(handler); }
+
+  // Replaces the gate's question and the message boxes (tests).
+  void setGateQuestion(std::function<GateAnswer()> question) { gate_question_ = std::move(question); }
+  void setRecordUi(document::RecordUi* ui) { ui_override_ = ui; }
+
+  // RecordHost
+  bool DoTxttemp() override;
+  void HideTxtTemp() override;
+  void GetTxtSize() override;
+  void showEditor() override;
+  void DrawSelection() override { window_.printdata(); }
+  void selectLayer(int layer) override;
+  void printdata() override { window_.printdata(); }
+  void setDocModified() override;
+
+  // EditorHost
+  void noteKey(int keyCode, int shift) override;
+  void showMessage(const std::string& textKey, const std::string& titleKey) override;
+
+ private:
+  document::RecordUi& ui() { return ui_override_ ? *ui_override_ : record_ui_; }
+
+  const lang::LanguageService& lang_;
+  QWidget* canvas_;
+  EditingWindow window_;
+  document::EditSession session_;
+  document::RecordContext context_;
+  document::PropertiesPanel panel_;
+  editor::SelectionSet selection_;
+  editor::SelectionRecords selection_records_{selection_};
+  document::QtTextMeasure measure_;
+  document::ImagePictureSize pictures_;
+  dialogs::DialogMailbox mailbox_;
+  document::QtRecordUi record_ui_;
+  document::RecordUi* ui_override_ = nullptr;
+  document::UndoCommands undo_commands_;
+  std::unique_ptr<editor::inline_editor::InlineEditor> editor_;
+  editor::inline_editor_ui::TxtTemp* txt_ = nullptr;
+  double page_height_ = 16840;
+  std::function<GateAnswer()> gate_question_;
+  std::function<void(int)> layer_switched_;
+  std::function<void(int, int)> note_key_;
+};
+
+}  // namespace cantivo::shell

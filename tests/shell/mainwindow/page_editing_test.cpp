@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "document/schema/document_schema.h"
+#include "editor/inline_editor_ui/txt_temp.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "core/lang/language_service.h"
+#include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::shell {
+namespace {
+
+constexpr char kLine[] = "1 2 3 1 / 3 4 5 0 \"";
+
+// A program folder and a document with a title and one score line on page 0.
+class PageEditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    const QString home = dir.filePath("home");
+    QDir().mkpath(home + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
+    qputenv("CANTIVO_HOME", home.toUtf8());
+    lang.LoadLanguageFile(home + "/language.ini");
+
+    path = dir.filePath("song.cvd");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+      auto db = db::Database::open(path.toStdString());
+      db::Recordset mem(db, document::memTable());
+      title = add(mem, 0, 900, 500, 6000, 900, "Fixture", false, "Liberation Sans", 18);
+      score = add(mem, 1, 900, 1500, 11000, 2100, kLine, true, "rododudarodo", 16);
+    }
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
+    window->show();
+    ASSERT_TRUE(window->openDocumentPath(path));
+  }
+  void TearDown() override {
+    window.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  static std::int64_t add(db::Recordset& mem, int layer, double x, double y, double w, double h,
+                          const std::string& text, bool note, const std::string& font, int size) {
+    mem.addNew();
+    mem.set("p", 0);
+    mem.set("t", layer);
+    mem.set("x", x);
+    mem.set("y", y);
+    mem.set("w", w);
+    mem.set("h", h);
+    mem.set("datap", text);
+    mem.set("note", note);
+    mem.set("bak", std::string(note ? "DQY" : ""));
+    mem.set("fn", font);
+    mem.set("fs", size);
+    mem.set("fc", 0);
+    mem.set("fb", false);
+    mem.set("fi", false);
+    mem.update();
+    return *mem.lastModified();
+  }
+
+  std::string datap(std::int64_t id) {
+    db::Recordset mem(dbOf(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    return mem.eof() ? std::string("<gone>") : mem.value("datap").toText();
+  }
+  db::Database& dbOf() { return *window->editing().workingCopy(); }
+
+  // The band of the score line on the page image: rows 100 to 140.
+  QImage scoreBand() const { return window->canvas()->Piczoom().copy(0, 95, 794, 50); }
+
+  void doubleClick(QPoint pixel) {
+    QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, pixel);
+  }
+
+  editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
+
+  QTemporaryDir dir;
+  QString path;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+  QStringList messages;
+  std::int64_t title = 0;
+  std::int64_t score = 0;
+};
+
+TEST_F(PageEditingTest, DoubleClickOpensTheScoreLineInItsFontAndBox) {
+  doubleClick(QPoint(200, 115));
+  ASSERT_TRUE(box().isVisible());
+  EXPECT_EQ(window->editing().session().EditRecordId, score);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine));
+  EXPECT_EQ(box().font().family(), "rododudarodo");
+  EXPECT_EQ(box().geometry().topLeft(), QPoint(60, 100));
+  EXPECT_EQ(box().geometry().width(), (11000 - 900) / 15);
+  EXPECT_TRUE(window->editing().context().notationMode);
+  EXPECT_EQ(window->editing().context().CurrentLayer, 1);
+}
+
+TEST_F(PageEditingTest, TypedNotesCommitWithCtrlEnterAndAreEngraved) {
+  const QImage before = scoreBand();
+  doubleClick(QPoint(200, 115));
+  ASSERT_TRUE(box().isVisible());
+  window->editing().editor().setKeyLayout(editor::inline_editor::KeyLayout::kFreeInput);
+  QTest::keyClicks(&box(), " 6 7 1 2 /");
+  QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(datap(score), std::string(kLine) + " 6 7 1 2 /");
+  EXPECT_NE(scoreBand(), before);
+  EXPECT_TRUE(window->documents().current().DocModified);
+}
+
+TEST_F(PageEditingTest, EscapeDiscardsAndLeavesRecordAndPage) {
+  const QImage before = scoreBand();
+  doubleClick(QPoint(200, 115));
+  window->editing().editor().setKeyLayout(editor::inline_editor::KeyLayout::kFreeInput);
+  QTest::keyClicks(&box(), " 6 7");
+  QTest::keyClick(&box(), Qt::Key_Escape);
+  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(datap(score), kLine);
+  EXPECT_EQ(scoreBand(), before);
+  EXPECT_FALSE(window->documents().current().DocModified);
+}
+
+TEST_F(PageEditingTest, DoubleClickOnEmptyPageOpensANewRecordThatCommitCreates) {
+  doubleClick(QPoint(300, 600));
+  ASSERT_TRUE(box().isVisible());
+  EXPECT_EQ(window->editing().session().EditRecordId, document::kNewRecordId);
+  QTest::keyClicks(&box(), "Words");
+  QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(box().isVisible());
+  db::Recordset mem(dbOf(), document::memTable(), db::Query().where("datap", db::Op::kEq, std::string("Words")));
+  ASSERT_FALSE(mem.eof());
+  EXPECT_EQ(mem.value("t").toInt(), 0);
+  EXPECT_NEAR(mem.value("y").toDouble(), 600 * 15, 15);
+}
+
+TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {
+  doubleClick(QPoint(200, 115));
+  window->editing().editor().setKeyLayout(editor::inline_editor::KeyLayout::kFreeInput);
+  QTest::keyClicks(&box(), " 6");
+  int asked = 0;
+  GateAnswer answer = GateAnswer::kCancel;
+  window->editing().setGateQuestion([&] {
+    ++asked;
+    return answer;
+  });
+  EXPECT_FALSE(window->editing().DoTxttemp());
+  EXPECT_TRUE(box().isVisible());
+  answer = GateAnswer::kNo;
+  EXPECT_TRUE(window->editing().DoTxttemp());
+  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(datap(score), kLine);
+  // Hidden: no question.
+  EXPECT_TRUE(window->editing().DoTxttemp());
+  EXPECT_EQ(asked, 2);
+
+  // Yes writes the text; double-clicking another record passes the gate first.
+  doubleClick(QPoint(200, 115));
+  QTest::keyClicks(&box(), " 7");
+  answer = GateAnswer::kYes;
+  doubleClick(QPoint(100, 45));
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(datap(score), std::string(kLine) + " 7");
+  EXPECT_EQ(window->editing().session().EditRecordId, title);
+  EXPECT_TRUE(box().isVisible());
+}
+
+}  // namespace
+}  // namespace cantivo::shell
