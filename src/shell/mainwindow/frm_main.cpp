@@ -13,6 +13,7 @@
 #include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/window_commands.h"
 #include "shell/mainwindow/editor_commands.h"
+#include "shell/mainwindow/midi_import_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -74,6 +75,8 @@ void frmmain::addMenusAndCommands() {
   commands_->addMenu(QStringLiteral("mnuwindow"), QStringLiteral("Window(&W)"));
   commands_->addMenu(QStringLiteral("mnuhelp"), QStringLiteral("Help(&H)"));
   commands_->fillMenuBar(*menuBar());
+
+  addMidiImportCommands(*this);
 
   commands_->add({.id = QStringLiteral("mnufileexit"), .menu = QStringLiteral("mnufile"),
                   .captionKey = QStringLiteral("Exit(&X)"), .handler = [this] { close(); }});

@@ -106,6 +106,10 @@ class frmmain : public QMainWindow,
 
   // The inline editor, the record operations and the selection of the current page.
   PageEditing& editing() { return *editing_; }
+  // The current document's working copy while it is loaded.
+  db::Database* workingCopy() { return loader_ ? loader_->database() : nullptr; }
+  const lang::LanguageService& language() const { return lang_; }
+  const layout::TextMeasurer& measurer() const { return measurer_; }
   // The table of the window's commands; every menu, button, pop-up and shortcut binds to it.
   CommandTable& commands() { return *commands_; }
 

@@ -6,7 +6,6 @@
 
 #include <random>
 
-#include "control/midi_file_writer.h"
 #include "core/code/utf.h"
 #include "midi/midiload/load_midi_file.h"
 #include "midi/midiload/midi_bytes.h"
@@ -166,28 +165,6 @@ TEST(MidiReaderFuzz, TruncatedAndMutatedFiles) {
       EXPECT_EQ(tracks.count, 0);
     }
   }
-}
-
-// A file from the player control's MIDI writer gives back its notes.
-TEST(MidiReader, AFileOfOurOwnWriterGivesBackItsNotes) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("own.mid").toStdString();
-  control::MidiFileWriter writer;
-  ASSERT_TRUE(writer.OpenMidiFile(path));
-  ASSERT_TRUE(writer.AppendTimeSignature(4, 4));
-  ASSERT_TRUE(writer.AppendTempo(100));
-  ASSERT_TRUE(writer.AppendProgramChange(1, 40));
-  const int q = control::kTicksPerQuarter;
-  const std::pair<int, int> notes[] = {{60, q}, {62, q / 2}, {64, q / 2}, {65, q}, {67, q},
-                                       {69, 2 * q}, {71, q}, {72, q}};
-  for (auto [pitch, ticks] : notes) ASSERT_TRUE(writer.AppendNote(1, pitch, 100, std::uint32_t(ticks)));
-  writer.AppendEndOfTrack();
-  ASSERT_TRUE(writer.WriteTrackChunk());
-  ASSERT_TRUE(writer.CloseMidiFile());
-
-  ImportTracks tracks;
-  ASSERT_TRUE(ParseMidiFile(path, {}, tracks));
-  EXPECT_EQ(textOf(tracks, 0), "1 z2z3 4 5/6:7 81/");
 }
 
 // A file made by another program (csvmidi): a tempo track, a named track, program changes

@@ -1,0 +1,61 @@
+#include "shell/mainwindow/midi_import_commands.h"
+
+#include <memory>
+
+#include "midi/midiload/midi_document.h"
+#include "midi/midiload_ui/frm_midi_load.h"
+#include "platform/db/db_error.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::shell {
+namespace {
+
+using namespace midi::midiload;
+
+class WindowImportTarget : public MidiImportTarget {
+ public:
+  explicit WindowImportTarget(frmmain& window) : window_(window) {}
+  void LoadMidiData(const ImportTracks& tracks, const ImportOptions& options) override {
+    importMidiTracks(window_, tracks, options);
+  }
+
+ private:
+  frmmain& window_;
+};
+
+}  // namespace
+
+bool importMidiTracks(frmmain& window, const ImportTracks& tracks, const ImportOptions& options) {
+  document::OpenDocuments& docs = window.documents();
+  if (!docs.newDocument()) return false;
+  db::Database* file = window.workingCopy();
+  if (!file) return false;
+  bool written = true;
+  try {
+    const std::string font = render::kScoreFontFamily;
+    const MidiPageLayout page = pageLayoutOf(*file, font);
+    writeImportedLines(*file, LoadMidiStr(tracks, options, page, window.measurer()), font,
+                       kImportedTextColour);
+  } catch (const db::DbError&) {
+    written = false;
+  }
+  // The score exists only in the working copy until it is saved.
+  docs.current().DocModified = true;
+  docs.LoadMutilFile2(docs.CurrentDocIndex());
+  return written;
+}
+
+void addMidiImportCommands(frmmain& window) {
+  auto state = std::make_shared<MidiLoadState>();
+  window.commands().add(
+      {.id = QStringLiteral("mnufileopenmidi"), .menu = QStringLiteral("mnufile"),
+       .captionKey = QStringLiteral("ImportMIDI(&M)..."), .handler = [&window, state] {
+         if (!static_cast<document::DocumentView&>(window).DoTxttemp()) return;
+         WindowImportTarget target(window);
+         frmMidiLoad dialog(*state, target, window.language(), &window);
+         dialog.exec();
+       }});
+}
+
+}  // namespace cantivo::shell

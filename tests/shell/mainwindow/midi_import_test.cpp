@@ -1,0 +1,168 @@
+// File > Import MIDI in the running window: the dialog reads a file and the chosen tracks open
+// as a new untitled document of score lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/lang/language_service.h"
+#include "document/pages/bar_counts.h"
+#include "document/schema/document_schema.h"
+#include "midi/midiload/load_midi_file.h"
+#include "midi/midiload/midi_fixture.h"
+#include "midi/midiload_ui/frm_midi_load.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/midi_import_commands.h"
+#include "support/test_files.h"
+
+namespace cantivo::shell {
+namespace {
+
+using midi::midiload::frmMidiLoad;
+
+class MidiImportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = dir.filePath("home");
+    QDir().mkpath(home + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
+                home + "/language.ini");
+    qputenv("CANTIVO_HOME", home.toUtf8());
+    lang.LoadLanguageFile(home + "/language.ini");
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([](const QString&, const QString&) {});
+    window->show();
+    ASSERT_TRUE(window->openUntitled());
+
+    midi::midiload::test::SmfBuilder file;
+    file.track().name("Tempo").end();
+    file.track().name("Piano left");
+    const int left[] = {48, 50, 52, 53, 55};
+    for (int i = 0; i < 16; ++i) file.note(left[i % 5], 480);
+    file.end();
+    file.track().name("The MELODY");
+    const int melody[] = {60, 62, 64, 65, 67, 69, 71};
+    for (int i = 0; i < 16; ++i) file.note(melody[i % 7], 480);
+    file.end();
+    midiPath = dir.filePath("song.mid");
+    test_support::writeFile(midiPath, QByteArray::fromStdString(file.bytes()));
+  }
+  void TearDown() override {
+    window.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  // The score-line records of the current working copy, in page and top order.
+  std::vector<std::string> scoreLines() {
+    std::vector<std::string> out;
+    db::Database* file = window->workingCopy();
+    if (!file) return out;
+    db::Recordset mem(*file, document::memTable(),
+                      db::Query{}.where("t", db::Op::kEq, 1).orderBy("p").orderBy("y"));
+    for (; !mem.eof(); mem.moveNext()) {
+      if (mem.value("bak").toText() == document::kBarCountTag) continue;
+      EXPECT_TRUE(mem.value("note").toBool());
+      out.push_back(mem.value("datap").toText());
+    }
+    return out;
+  }
+
+  QTemporaryDir dir;
+  QString home;
+  QString midiPath;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+};
+
+TEST_F(MidiImportCommandTest, TheFileMenuHoldsTheCommandBeforeExit) {
+  QMenu* file = window->commands().menu("mnufile");
+  ASSERT_NE(file, nullptr);
+  const auto actions = file->actions();
+  const int import = int(actions.indexOf(window->commands().action("mnufileopenmidi")));
+  const int exit = int(actions.indexOf(window->commands().action("mnufileexit")));
+  ASSERT_GE(import, 0);
+  EXPECT_LT(import, exit);
+  EXPECT_EQ(window->commands().action("mnufileopenmidi")->text(), "Import &MIDI...");
+}
+
+TEST_F(MidiImportCommandTest, OkImportsTheMelodyTrackIntoANewModifiedTab) {
+  QStringList listed;
+  QString preselected;
+  QStringList shownMessages;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<frmMidiLoad*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setFileChooser([&] { return midiPath; });
+    dialog->setMessageSink([&](const QString& t) { shownMessages << t; });
+    dialog->cmdopenClick();
+    for (int i = 0; i < dialog->lstmidiload->count(); ++i) listed << dialog->lstmidiload->item(i)->text();
+    preselected = dialog->lstmidiload->currentItem()->text();
+    dialog->cckxj->setChecked(true);  // four bars a line
+    dialog->cckxzf->click();
+  });
+  ASSERT_TRUE(window->commands().trigger("mnufileopenmidi"));
+
+  EXPECT_TRUE(shownMessages.isEmpty());
+  ASSERT_EQ(listed.size(), 3);
+  EXPECT_EQ(listed[0], "Track 1: Tempo (0 characters)");
+  EXPECT_EQ(preselected, listed[2]);
+  EXPECT_TRUE(listed[2].startsWith("Track 3: The MELODY ("));
+  auto& docs = window->documents();
+  ASSERT_EQ(docs.count(), 2);
+  EXPECT_EQ(docs.CurrentDocIndex(), 1);
+  EXPECT_TRUE(docs.entries()[1].untitled);
+  EXPECT_TRUE(docs.current().DocModified);
+  const auto lines = scoreLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "1 2 3 4/5 6 7 1/2 3 4 5/6 7 1 2/");
+}
+
+TEST_F(MidiImportCommandTest, AFileThatIsNoFormatOneFileIsReportedAndListsNothing) {
+  const QString bad = dir.filePath("zero.mid");
+  test_support::writeFile(bad, QByteArray::fromStdString(
+                                   midi::midiload::test::SmfBuilder(480, 0).track().note(60, 480).end().bytes()));
+  QStringList shownMessages;
+  int rows = -1;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<frmMidiLoad*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setFileChooser([&] { return bad; });
+    dialog->setMessageSink([&](const QString& t) { shownMessages << t; });
+    dialog->cmdopenClick();
+    rows = dialog->lstmidiload->count();
+    dialog->cckxzf->click();  // no track: nothing is imported
+  });
+  ASSERT_TRUE(window->commands().trigger("mnufileopenmidi"));
+  ASSERT_EQ(shownMessages.size(), 1);
+  EXPECT_EQ(shownMessages[0], lang.GetLangText("Err_MIDILoad"));
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(window->documents().count(), 1);
+}
+
+TEST_F(MidiImportCommandTest, BothTracksBecomeTwoVoiceLinesAndTheOptionsAreKept) {
+  midi::midiload::ImportTracks tracks;
+  midi::midiload::ImportOptions options;
+  options.path = midiPath.toStdString();
+  options.barsPerLine = 8;
+  ASSERT_TRUE(midi::midiload::ParseMidiFile(options.path, options, tracks));
+  tracks.tracks[1].selected = tracks.tracks[2].selected = true;
+  ASSERT_TRUE(importMidiTracks(*window, tracks, options));
+  const auto lines = scoreLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "*1 *2 *3 *4/*5 *1 *2 *3/*4 *5 *1 *2/*3 *4 *5 *1/\r\n"
+                      "1 2 3 4/5 6 7 1/2 3 4 5/6 7 1 2/");
+}
+
+}  // namespace
+}  // namespace cantivo::shell
