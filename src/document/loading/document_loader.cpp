@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "document/options/document_options.h"
 #include "document/schema/document_schema.h"
 #include "document/undo/file_copy.h"
@@ -78,8 +80,20 @@ bool FullDocumentLoader::loaddata(const QString& path, const QString& workingCop
     return failed(LoadFailure::kFileNotFound, workingCopy, QStringLiteral("missing"), error);
   try {
     db_.emplace(db::Database::open(workingCopy.toStdString()));
+    dropForeignSchemaObjects(*db_);
     db::Recordset cursor(*db_, headerTable());
     settings_ = LoadOptions(cursor, config_.sysFont);
+    if (settings_.pageSizeReplaced) {
+      // Every reader of the working copy (pages, print, export) then sees the same A4 page.
+      cursor.open(headerTable());
+      if (!cursor.eof()) {
+        cursor.edit();
+        cursor.set("picw", settings_.PageWidth);
+        cursor.set("pich", settings_.PageHeight);
+        cursor.update();
+      }
+      host_.pageSizeReplaced();
+    }
     host_.optionsLoaded(settings_, cursor);
 
     host_.picreset();
@@ -99,6 +113,24 @@ bool FullDocumentLoader::loaddata(const QString& path, const QString& workingCop
   }
   host_.afterLoad();
   return true;
+}
+
+void FullDocumentLoader::dropForeignSchemaObjects(db::Database& workingCopy) {
+  if (!template_objects_) {
+    template_objects_.emplace();
+    try {
+      if (QFileInfo::exists(config_.templatePath)) {
+        const db::Database t = db::Database::open(config_.templatePath.toStdString());
+        *template_objects_ = t.triggersAndViews();
+      }
+    } catch (const db::DbError&) {
+    }
+  }
+  // A trigger or view that a file brought with it never runs on a redraw or an edit.
+  for (const db::SchemaObject& o : workingCopy.triggersAndViews()) {
+    if (std::find(template_objects_->begin(), template_objects_->end(), o) == template_objects_->end())
+      workingCopy.drop(o);
+  }
 }
 
 UpgradeResult FullDocumentLoader::upgrade(const QString& workingCopy, QString* error) {

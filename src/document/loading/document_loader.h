@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/loading/format_upgrade.h"
 #include "document/open/document_host.h"
@@ -47,6 +48,8 @@ class LoadHost {
   virtual void beforeLoad() {}
   // The document's options were read: menu checks, the edit lock, the playback key and tempo.
   virtual void optionsLoaded(const DocumentSettings& settings, db::Recordset& header) {}
+  // The stored page size was no size a page may have; the document is shown on A4.
+  virtual void pageSizeReplaced() {}
   virtual void picreset() {}
   // The missing-font check (it decides itself whether it runs this time).
   virtual void CheckFonts(db::Database& workingCopy, const DocumentSettings& settings) {}
@@ -80,7 +83,7 @@ class FullDocumentLoader : public DocumentLoader {
   bool loaddata(const QString& path, const QString& workingCopy, QString* error) override;
   bool ChangDB(const QString& workingCopy) override;
   // The same with the reason: too new, unreadable or failed.
-  UpgradeResult upgrade(const QString& workingCopy, QString* error = nullptr);
+  UpgradeResult upgrade(const QString& workingCopy, QString* error = nullptr) override;
 
   db::Database* database() { return db_ ? &*db_ : nullptr; }
   void release() { db_.reset(); }
@@ -88,12 +91,14 @@ class FullDocumentLoader : public DocumentLoader {
   const DocumentSettings& settings() const { return settings_; }
 
  private:
+  void dropForeignSchemaObjects(db::Database& workingCopy);
   bool failed(LoadFailure failure, const QString& file, const QString& reason, QString* error);
 
   LoaderConfig config_;
   LoadHost& host_;
   std::optional<db::Database> db_;
   DocumentSettings settings_;
+  std::optional<std::vector<db::SchemaObject>> template_objects_;
 };
 
 }  // namespace cantivo::document

@@ -55,7 +55,34 @@ db::Value read(const db::Recordset& rs, const PresentTable& t, std::string_view 
   return t.has(field) ? rs.value(field) : db::Value();
 }
 
-bool truth(const db::Value& v) { return !v.isNull() && v.toBool(); }
+bool truth(const db::Value& v) {
+  try {
+    return !v.isNull() && v.toBool();
+  } catch (const db::DbError&) {
+    return false;
+  }
+}
+
+// Each step of the rebuild goes on past its own failure: a value that the field cannot hold
+// (a page number past the 16-bit range, text in a number field) is skipped, so the field keeps
+// its default and the rest of the document comes over.
+bool copyField(db::Recordset& out, std::string_view field, const db::Value& v) {
+  try {
+    out.set(field, v);
+    return true;
+  } catch (const db::DbError&) {
+    return false;
+  }
+}
+
+// A stored value as text; a value that cannot be read as text reads as empty.
+std::string textOf(const db::Value& v) {
+  try {
+    return v.toText();
+  } catch (const db::DbError&) {
+    return {};
+  }
+}
 
 bool hasTable(const db::Database& file, std::string_view name) {
   for (const std::string& t : file.tableNames())
@@ -96,19 +123,19 @@ std::optional<double> copyHeader(db::Database& src, db::Database& dst, int& full
     out.edit();
     for (std::string_view f : {"sign", "name", "jiepai", "diao", "speed", "copyright", "picw",
                                "pich"})
-      out.set(f, read(in, st, f));
-    const std::string ver = read(in, st, "ver").toText();
+      copyField(out, f, read(in, st, f));
+    const std::string ver = textOf(read(in, st, "ver"));
     oldVersion = formatVersion(ver);
     if (!oldVersion) return std::nullopt;
     if (*oldVersion > kCurrentFormatVersion) {
       refusal = UpgradeResult::kTooNew;
       return std::nullopt;
     }
-    out.set("ver", upgradeVer(ver));
-    const std::string sign = read(in, st, "sign").toText();
+    copyField(out, "ver", upgradeVer(ver));
+    const std::string sign = textOf(read(in, st, "sign"));
     if (sign.find('|') == std::string::npos) {
       fullScoreSpacing = oldFullScoreSpacing(sign);
-      out.set("sign", upgradeOldSign(sign));
+      copyField(out, "sign", upgradeOldSign(sign));
     }
     out.update();
   }
@@ -121,12 +148,19 @@ void copyTracts(db::Database& src, db::Database& dst) {
   if (!hasTable(src, tractTable().name)) return;
   PresentTable st(src, tractTable());
   for (db::Recordset in(src, st.def); !in.eof(); in.moveNext()) {
-    out.addNew();
-    for (std::string_view f : {"n", "t", "q", "v"})
-      if (st.has(f)) out.set(f, in.value(f));
-    out.update();
+    try {
+      out.addNew();
+      for (std::string_view f : {"n", "t", "q", "v"})
+        if (st.has(f)) copyField(out, f, in.value(f));
+      out.update();
+    } catch (const db::DbError&) {
+      out.cancelUpdate();  // this row is skipped, the next one comes over
+    }
   }
 }
+
+void copyRecord(const db::Recordset& in, db::Recordset& out, const PresentTable& st, bool oldFormat,
+                double oldVersion, int fullScoreSpacing, const layout::TextMeasurer* measurer);
 
 void copyRecords(db::Database& src, db::Database& dst, double oldVersion, int fullScoreSpacing,
                  const layout::TextMeasurer* measurer) {
@@ -135,23 +169,38 @@ void copyRecords(db::Database& src, db::Database& dst, double oldVersion, int fu
   db::Recordset out(dst, memTable());
   const bool oldFormat = oldVersion < kCurrentFormatVersion;
   for (db::Recordset in(src, st.def); !in.eof(); in.moveNext()) {
+    try {
+      copyRecord(in, out, st, oldFormat, oldVersion, fullScoreSpacing, measurer);
+    } catch (const db::DbError&) {
+      out.cancelUpdate();  // this row is skipped, the next one comes over
+    }
+  }
+}
+
+void copyRecord(const db::Recordset& in, db::Recordset& out, const PresentTable& st, bool oldFormat,
+                double oldVersion, int fullScoreSpacing, const layout::TextMeasurer* measurer) {
+  {
     out.addNew();
     for (std::string_view f : {"x", "y", "w", "h", "t", "p", "fn", "fs", "fc", "fb", "fi"})
-      if (st.has(f)) out.set(f, in.value(f));
-    const std::string fn = read(in, st, "fn").toText();
+      if (st.has(f)) copyField(out, f, in.value(f));
+    const std::string fn = textOf(read(in, st, "fn"));
     const db::Value t = read(in, st, "t");
-    const bool scoreLine = !t.isNull() && t.toInt() == 1;
+    bool scoreLine = false;
+    try {
+      scoreLine = !t.isNull() && t.toInt() == 1;
+    } catch (const db::DbError&) {
+    }
     bool note = oldFormat ? fn == kOldScoreFontName : truth(read(in, st, "note"));
     if (scoreLine) note = true;
     out.set("note", note);
 
     const db::Value bakValue = read(in, st, "bak");
-    const std::string bak = bakValue.isNull() ? "JJ" : bakValue.toText();
-    out.set("bak", bak);
+    const std::string bak = bakValue.isNull() ? "JJ" : textOf(bakValue);
+    copyField(out, "bak", bak);
     const db::Value expValue = read(in, st, "exp");
-    std::string exp = expValue.isNull() ? "0," : expValue.toText();
+    std::string exp = expValue.isNull() ? "0," : textOf(expValue);
     const db::Value datapValue = read(in, st, "datap");
-    std::string datap = datapValue.toText();
+    std::string datap = textOf(datapValue);
 
     // In the current format "d" and "f" are signs of their own and the gaps are pixels
     // already, so a current document's records keep their fields as written.
@@ -163,8 +212,13 @@ void copyRecords(db::Database& src, db::Database& dst, double oldVersion, int fu
       if (!pixelGaps) {
         if (note) datap = replaceOldSignLetters(datap);
         if (measurer && QString::fromStdString(bak).size() > 2) {
-          const db::Value fs = read(in, st, "fs");
-          const layout::FontSpec font{fn, fs.isNull() ? 0.0 : fs.toDouble(), truth(read(in, st, "fb")),
+          double size = 0;
+          try {
+            const db::Value fs = read(in, st, "fs");
+            size = fs.isNull() ? 0.0 : fs.toDouble();
+          } catch (const db::DbError&) {
+          }
+          const layout::FontSpec font{fn, size, truth(read(in, st, "fb")),
                                       truth(read(in, st, "fi"))};
           fields[kGapField] = rebuildGapField(bak, scoreLine, fullScoreSpacing,
                                               measurer->heightTwips(U"1", font));
@@ -173,8 +227,8 @@ void copyRecords(db::Database& src, db::Database& dst, double oldVersion, int fu
       exp.clear();
       for (size_t i = 0; i < kExpFieldCount; ++i) exp += fields[i] + ",";
     }
-    out.set("exp", exp);
-    out.set("datap", datapValue.isNull() ? db::Value() : db::Value(datap));
+    copyField(out, "exp", exp);
+    copyField(out, "datap", datapValue.isNull() ? db::Value() : db::Value(datap));
     out.update();
   }
 }
@@ -282,9 +336,8 @@ UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QStrin
     src.close();
     dst.close();
   } catch (const db::DbError& e) {
-    const auto r = e.code() == db::ErrorCode::kUnrecognizedFormat ? UpgradeResult::kUnreadable
-                                                                  : UpgradeResult::kFailed;
-    return fail(r, QString::fromStdString(e.what()));
+    // A file that is no database at all is left to the load, which says so.
+    return fail(UpgradeResult::kFailed, QString::fromStdString(e.what()));
   }
   if (!CopyFile(scratch.target, path, &why)) return fail(UpgradeResult::kFailed, why);
   return UpgradeResult::kUpgraded;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/open/document_host.h"
+
 namespace cantivo::layout {
 class TextMeasurer;
 }
@@ -29,12 +31,6 @@ struct UpgradeEnv {
   std::function<void()> HideMsg;
 };
 
-enum class UpgradeResult {
-  kUpgraded,    // the file now holds the document in the current format
-  kTooNew,      // its version is newer than this program's; the file is untouched
-  kUnreadable,  // no version, or not a document; the file is untouched
-  kFailed,      // the rebuild or the copy back failed; the file is untouched
-};
 
 // Rebuilds the document at path in a fresh copy of the template: header, instruments and
 // records are copied field by field, records get new ids and lose their cached drawings, and

@@ -4,6 +4,13 @@
 
 namespace cantivo::document {
 
+enum class UpgradeResult {
+  kUpgraded,    // the file now holds the document in the current format
+  kTooNew,      // its version is newer than this program's; the file is untouched
+  kUnreadable,  // no version that can be read; the file is untouched
+  kFailed,      // the rebuild or the copy back failed (or the file is no database); untouched
+};
+
 // The loading step of a document: putting a file into the current working copy and applying
 // it (options, page list, first redraw), and the format upgrade of a freshly made working copy.
 class DocumentLoader {
@@ -15,6 +22,10 @@ class DocumentLoader {
   // Rewrites a new working copy in the current format; false when its format is newer than
   // this program's (the working copy is then unchanged).
   virtual bool ChangDB(const QString& workingCopy) { return true; }
+  // The same with the reason it was not rewritten.
+  virtual UpgradeResult upgrade(const QString& workingCopy, QString* error) {
+    return ChangDB(workingCopy) ? UpgradeResult::kUpgraded : UpgradeResult::kTooNew;
+  }
 };
 
 // What the main window shows around the open documents.

@@ -136,13 +136,38 @@ bool OpenDocuments::LoadMutilFile(int tab) {
 }
 
 bool OpenDocuments::openDocument(const QString& path) {
+  const int previous = current_index_;
+  const int previousPage = view_.pageIndex();
   if (!AddFileToList(path)) return false;
   font_check_pending_ = true;
   const int last = count() - 1;
-  if (!loader_.ChangDB(entries_.back().lstOpenFileTmp)) {
-    questions_.reportError(kErrFileVerTooNew, path, QString());
+  QString why;
+  switch (loader_.upgrade(entries_.back().lstOpenFileTmp, &why)) {
+    case UpgradeResult::kUpgraded: break;
+    case UpgradeResult::kTooNew:
+    case UpgradeResult::kUnreadable:
+      // Opened as it is, unconverted.
+      questions_.reportError(kErrFileVerTooNew, path, QString());
+      break;
+    case UpgradeResult::kFailed:
+      // The copy is loaded as it is; when it cannot be, the load says why.
+      qWarning("cantivo: %s not rebuilt: %s", qPrintable(path), qPrintable(why));
+      break;
   }
-  return switchTo(last, Store::kState, true, /*carryPage=*/0);
+  if (switchTo(last, Store::kState, true, /*carryPage=*/0)) return true;
+  // The load told the user what failed; no tab is left for a document that is not there.
+  QFile::remove(entries_.back().lstOpenFileTmp);
+  entries_.pop_back();
+  if (previous >= 0 && previous < count()) {
+    switchTo(previous, Store::kNothing, true, previousPage);
+  } else {
+    current_index_ = -1;
+    current_ = OpenDocument{};
+    current_.WorkingCopyPath = folders_.startWorkingCopy;
+    tab_group_ = 0;
+    tabsChanged();
+  }
+  return false;
 }
 
 bool OpenDocuments::newDocument() {

@@ -11,8 +11,16 @@ DocumentSettings LoadOptions(db::Recordset& cursor, const std::string& sysFont) 
   DocumentSettings s;
   applySign(cursor.value("sign").toText(), sysFont, s);
   applyVer(cursor.value("ver").toText(), s);
-  applyPageDefaults(static_cast<float>(cursor.value("picw").toDouble()),
-                    static_cast<float>(cursor.value("pich").toDouble()), s);
+  const db::Value picw = cursor.value("picw");
+  const db::Value pich = cursor.value("pich");
+  const double w = picw.isNull() ? 0.0 : picw.toDouble();
+  const double h = pich.isNull() ? 0.0 : pich.toDouble();
+  if (pageSizeAllowed(w, h)) {
+    applyPageDefaults(static_cast<float>(w), static_cast<float>(h), s);
+  } else {
+    applyPageDefaults(kA4WidthTwips, kA4HeightTwips, s);
+    s.pageSizeReplaced = true;
+  }
   return s;
 }
 

@@ -63,6 +63,8 @@ struct DocumentSettings {
   // Page size from `picw` and `pich`.
   float PageWidth = 11907;
   float PageHeight = 16840;
+  // The stored size was outside the sizes a page may have and A4 stands in for it.
+  bool pageSizeReplaced = false;
 
   bool operator==(const DocumentSettings&) const = default;
 };

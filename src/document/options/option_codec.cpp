@@ -165,6 +165,11 @@ std::optional<double> formatVersion(std::string_view ver) {
   return d;
 }
 
+bool pageSizeAllowed(double widthTwips, double heightTwips) {
+  const auto allowed = [](double side) { return side >= kMinPageSideTwips && side <= kMaxPageSideTwips; };
+  return allowed(widthTwips) && allowed(heightTwips);  // false for NaN as well
+}
+
 void applyPageDefaults(float pageWidthTwips, float pageHeightTwips, DocumentSettings& s) {
   s.PageWidth = pageWidthTwips;
   s.PageHeight = pageHeightTwips;

@@ -33,4 +33,13 @@ std::optional<double> formatVersion(std::string_view ver);
 // 10 %, 5 %, 90 % and 95 % of the page, Arc2Flat length 60 pixels, chord-note scale 0.5.
 void applyPageDefaults(float pageWidthTwips, float pageHeightTwips, DocumentSettings& s);
 
+// A4 portrait, the page of a new document and the stand-in for a size no page may have.
+inline constexpr float kA4WidthTwips = 11907;
+inline constexpr float kA4HeightTwips = 16840;
+// Page sides a document may have: from 1 cm to twice the long side of A3, the largest paper
+// of the properties dialog, in twips.
+inline constexpr double kMinPageSideTwips = 567;
+inline constexpr double kMaxPageSideTwips = 2 * 420 * 56.7;
+bool pageSizeAllowed(double widthTwips, double heightTwips);
+
 }  // namespace cantivo::document

@@ -47,6 +47,14 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, bool create
   auto conn = std::make_shared<detail::Connection>(handle, path, key);
   if (rc != SQLITE_OK) conn->fail(rc, "open " + path);
   sqlite3_extended_result_codes(handle, 1);
+  // What a file holds in its schema never runs with more rights than plain SQL: no writable
+  // schema, no functions of the schema that are not harmless, no changes to the file's
+  // structure behind the engine's back.
+  int on = 0;
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
+  detail::Statement(*conn, "PRAGMA trusted_schema=OFF").run();
   // Reading the journal mode also checks that the file is a database at all.
   detail::Statement(*conn, "PRAGMA journal_mode=DELETE").run();
   return conn;
@@ -148,6 +156,26 @@ std::vector<std::string> Database::fieldNames(const std::string& table) const {
   std::vector<std::string> names;
   while (st.step()) names.push_back(st.column(0).toText());
   return names;
+}
+
+std::vector<SchemaObject> Database::triggersAndViews() const {
+  detail::Statement st(connection(),
+                       "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') "
+                       "ORDER BY rowid");
+  std::vector<SchemaObject> objects;
+  while (st.step()) objects.push_back({st.column(0).toText(), st.column(1).toText()});
+  return objects;
+}
+
+void Database::drop(const SchemaObject& object) {
+  if (object.type != "trigger" && object.type != "view")
+    throw DbError(ErrorCode::kEngine, "cannot drop a " + object.type);
+  // The name comes from the file: quoted with its own quotes doubled, whatever it holds.
+  std::string quoted = "\"";
+  for (char c : object.name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  quoted += '"';
+  const std::string kind = object.type == "trigger" ? "TRIGGER" : "VIEW";
+  detail::Statement(connection(), "DROP " + kind + " IF EXISTS " + quoted).run();
 }
 
 bool Database::isFileOpen(const std::string& path) {

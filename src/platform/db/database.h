@@ -13,6 +13,14 @@ class Connection;
 }
 class Recordset;
 
+// A trigger or view of a file's schema.
+struct SchemaObject {
+  std::string type;  // "trigger" or "view"
+  std::string name;
+  bool operator==(const SchemaObject&) const = default;
+};
+
+
 // One open document file. There is one connection per file in the process: opening a file
 // that is already open raises kFileInUse. close() releases the file so that a whole-file
 // copy may replace it; every recordset on a closed database raises kObjectClosed.
@@ -42,6 +50,10 @@ class Database {
   // both in the file's own order.
   std::vector<std::string> tableNames() const;
   std::vector<std::string> fieldNames(const std::string& table) const;
+
+  // The triggers and views the file holds, and dropping one of them.
+  std::vector<SchemaObject> triggersAndViews() const;
+  void drop(const SchemaObject& object);
 
   // True while some Database of this process holds the file open.
   static bool isFileOpen(const std::string& path);

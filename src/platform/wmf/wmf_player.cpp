@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <vector>
 
 namespace cantivo::platform::wmf {
@@ -23,6 +25,11 @@ constexpr double kScreenDpi = 96;
 constexpr int kMaxRecords = 2'000'000;
 // Object table entries a file may ask for.
 constexpr int kMaxObjects = 65535;
+// Drawing records and points drawn at most per file, and device contexts saved at once: a
+// gallery picture needs a few hundred; more is a damaged or hostile file.
+constexpr int kMaxDrawingRecords = 100'000;
+constexpr qint64 kMaxPointsDrawn = 2'000'000;
+constexpr int kMaxSavedStates = 1024;
 
 enum Function : quint16 {
     META_EOF = 0x0000,
@@ -173,6 +180,10 @@ public:
         if (r.bad() || (type != 1 && type != 2) || headerWords != kHeaderWords)
             return {};
         objects_.resize(std::min<int>(objects, kMaxObjects));
+        std::vector<int> all(objects_.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        free_ = FreeSlots(std::greater<int>(), std::move(all));
         const qsizetype first = at + kHeaderBytes;
 
         QSizeF pixels;
@@ -246,14 +257,32 @@ private:
         painter_->setBrush(state_.brush);
     }
 
+    // A new object takes the lowest free slot, as the format asks. The free slots are kept in
+    // a heap, so a file of many create and delete records costs no search per record.
     void addObject(Object object)
     {
-        for (Object& slot : objects_) {
-            if (slot.kind == Object::Kind::None) {
-                slot = std::move(object);
-                return;
-            }
-        }
+        if (free_.empty())
+            return;
+        objects_[std::size_t(free_.top())] = std::move(object);
+        free_.pop();
+    }
+
+    void freeObject(quint16 index)
+    {
+        if (index >= objects_.size() || objects_[index].kind == Object::Kind::None)
+            return;
+        objects_[index] = Object{};
+        free_.push(int(index));
+    }
+
+    // Counts one drawing record of so many points; false (and the file is given up) once the
+    // file has drawn more than a picture of the gallery ever needs.
+    bool drawing(qint64 points)
+    {
+        ++drawingRecords_;
+        pointsDrawn_ += points;
+        overBudget_ = overBudget_ || drawingRecords_ > kMaxDrawingRecords || pointsDrawn_ > kMaxPointsDrawn;
+        return !overBudget_;
     }
 
     QPolygonF points(Reader& p, qsizetype at, int count)
@@ -284,7 +313,7 @@ private:
                 return true;
             Reader p(r.data() + at + kRecordHeaderBytes, qsizetype(words) * 2 - kRecordHeaderBytes);
             playRecord(function, p);
-            if (p.bad())
+            if (p.bad() || overBudget_)
                 return false;
             at += qsizetype(words) * 2;
         }
@@ -307,7 +336,8 @@ private:
             state_.fill = p.u16(0) == kAlternate ? Qt::OddEvenFill : Qt::WindingFill;
             break;
         case META_SAVEDC:
-            saved_.push_back(state_);
+            if (saved_.size() < std::size_t(kMaxSavedStates))
+                saved_.push_back(state_);
             break;
         case META_RESTOREDC:
             if (!saved_.empty()) {
@@ -360,17 +390,16 @@ private:
             }
             break;
         }
-        case META_DELETEOBJECT: {
-            const quint16 index = p.u16(0);
-            if (index < objects_.size())
-                objects_[index] = Object{};
+        case META_DELETEOBJECT:
+            freeObject(p.u16(0));
             break;
-        }
         case META_MOVETO:
             state_.position = QPointF(p.s16(2), p.s16(0));
             break;
         case META_LINETO: {
             const QPointF to(p.s16(2), p.s16(0));
+            if (!drawing(2))
+                break;
             applyState();
             painter_->drawLine(state_.position, to);
             state_.position = to;
@@ -383,6 +412,8 @@ private:
                 p.u16(p.size());  // marks the record damaged
                 break;
             }
+            if (!drawing(count))
+                break;
             const QPolygonF polygon = points(p, 2, count);
             applyState();
             if (function == META_POLYLINE)
@@ -398,6 +429,8 @@ private:
                 p.u16(p.size());
                 break;
             }
+            if (!drawing(p.size() / 4))
+                break;
             QPainterPath path;
             path.setFillRule(state_.fill);
             for (int i = 0; i < polygons; ++i) {
@@ -417,16 +450,22 @@ private:
             break;
         }
         case META_RECTANGLE:
+            if (!drawing(4))
+                break;
             applyState();
             painter_->drawRect(boxAt(p, 0));
             break;
         case META_ELLIPSE:
+            if (!drawing(4))
+                break;
             applyState();
             painter_->drawEllipse(boxAt(p, 0));
             break;
         case META_ROUNDRECT: {
             const double h = p.s16(0);
             const double w = p.s16(2);
+            if (!drawing(4))
+                break;
             applyState();
             painter_->drawRoundedRect(boxAt(p, 4), w / 2, h / 2);
             break;
@@ -452,7 +491,7 @@ private:
 
     void drawDib(Reader& p, qsizetype at, QRectF source, const QRectF& target)
     {
-        if (p.bad() || at >= p.size())
+        if (p.bad() || at >= p.size() || !drawing(4))
             return;
         const QImage image = dibImage(p.data() + at, p.size() - at);
         if (image.isNull())
@@ -466,7 +505,12 @@ private:
 
     const QByteArray& bytes_;
     std::vector<Object> objects_;
+    using FreeSlots = std::priority_queue<int, std::vector<int>, std::greater<int>>;
+    FreeSlots free_;  // free object slots, lowest on top
     std::vector<DcState> saved_;
+    int drawingRecords_ = 0;
+    qint64 pointsDrawn_ = 0;
+    bool overBudget_ = false;
     DcState state_;
     QSizeF viewport_;
     QPainter* painter_ = nullptr;

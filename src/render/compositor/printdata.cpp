@@ -32,8 +32,11 @@ bool layerShown(const PageView& view, int layer)
 
 void sizeCanvas(PageCanvas& canvas, const PageView& view)
 {
-    const QSize size(std::max(1, zoomedPixels(view.PageWidth, view.ZoomFactor)),
-                     std::max(1, zoomedPixels(view.PageHeight, view.ZoomFactor)));
+    QSize size(std::clamp(zoomedPixels(view.PageWidth, view.ZoomFactor), 1, kMaxPageImageSide),
+               std::clamp(zoomedPixels(view.PageHeight, view.ZoomFactor), 1, kMaxPageImageSide));
+    // Two images of this size are kept; beyond the cap the page is cut at its right and bottom.
+    if (qint64(size.width()) * size.height() > kMaxPageImagePixels)
+        size.setHeight(int(std::max<qint64>(1, kMaxPageImagePixels / size.width())));
     if (canvas.Piczoom.size() != size)
         canvas.Piczoom = QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.pic.size() != size)
@@ -207,7 +210,10 @@ bool replayRow(PageScene& scene, QPainter* page, draw::DrawTarget& target, const
 
 int zoomedPixels(double twips, float zoom)
 {
-    return int(std::lround(twips * zoom / kTwipsPerPixel));
+    const double pixels = twips * zoom / kTwipsPerPixel;
+    if (!(pixels > -kMaxZoomedPixels))  // NaN too
+        return pixels > 0 ? int(kMaxZoomedPixels) : -int(kMaxZoomedPixels);
+    return int(std::lround(std::min(pixels, kMaxZoomedPixels)));
 }
 
 PrintResult printdata(PageScene& scene, const PageView& view)

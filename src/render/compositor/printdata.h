@@ -21,6 +21,11 @@ inline const QColor kPageBackground{255, 255, 255};
 // A new record's editor box on a page without score lines or lyrics: this share of the width.
 inline constexpr double kNewRecordWidthShare = 0.8;
 inline constexpr int kLayerCount = 4;
+// The page images' size: at most this many pixels a side and in all.
+inline constexpr int kMaxPageImageSide = 32768;
+inline constexpr qint64 kMaxPageImagePixels = 48LL * 1000 * 1000;
+// Zoomed lengths are held to this many pixels, so no rounding overflows.
+inline constexpr double kMaxZoomedPixels = 1e9;
 inline constexpr int kScoreLayer = 1;
 inline constexpr int kLyricLayer = 2;
 

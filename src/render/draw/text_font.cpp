@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <algorithm>
 #include <tuple>
 
 namespace cantivo::render::draw {
@@ -61,8 +62,20 @@ namespace {
 
 // The size the font is first opened at; it is resized to its em in design units at once.
 constexpr int kOpenPixelSize = 64;
-// Faces kept per thread before the cache starts afresh.
+// Faces kept per thread before the cache starts afresh, and sized raw fonts kept per face.
 constexpr qsizetype kMaxCachedFaces = 64;
+constexpr qsizetype kMaxSizedFonts = 32;
+// Pixel sizes a font is drawn at: the largest size of the notation metric tables (60 points)
+// four times over leaves room for every record; a size from a damaged document is held to it.
+constexpr qreal kMinPixelSize = 0.25;
+constexpr qreal kMaxPixelSize = 60.0 * 96.0 / 72.0 * 4.0;
+
+qreal heldPixelSize(qreal pixelSize)
+{
+    if (!(pixelSize == pixelSize))  // NaN
+        return kMinPixelSize;
+    return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+}
 
 struct FaceKey {
     QString family;
@@ -136,6 +149,7 @@ TextFont TextFont::find(const QString& family, qreal pixelSize, bool bold, bool 
 {
     auto& cache = faceCache();
     const FaceKey key{family.toLower(), bold, italic};
+    pixelSize = heldPixelSize(pixelSize);
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return TextFont(*it, pixelSize);
 
@@ -170,6 +184,9 @@ QGlyphRun TextFont::glyphRun(const QString& text) const
     }
     auto sized = face_->sized.find(pixelSize_);
     if (sized == face_->sized.end()) {
+        // Sizes come from document lists and zooms; only the recent ones are kept.
+        if (face_->sized.size() >= kMaxSizedFonts)
+            face_->sized.clear();
         QRawFont raw = face_->design;
         raw.setPixelSize(pixelSize_);
         sized = face_->sized.insert(pixelSize_, raw);

@@ -7,6 +7,8 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,7 +115,22 @@ void PictureCache::ImgSpPicInit()
     for (Slot& slot : slots_)
         slot = Slot{};
     next_ = 0;
+    failures_.clear();
 }
+
+namespace {
+
+// Modification time in nanoseconds and size of a file; nothing when it cannot be told.
+std::optional<std::pair<qint64, qint64>> fileStamp(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair<qint64, qint64>{qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                                     qint64(info.st_size)};
+}
+
+}  // namespace
 
 LoadedPicture PictureCache::picture(const QString& path)
 {
@@ -121,7 +138,21 @@ LoadedPicture PictureCache::picture(const QString& path)
         if (slots_[static_cast<std::size_t>(i)].path == path)
             return {slots_[static_cast<std::size_t>(i)].image, PictureProblem::None};
     }
+    const auto stamp = fileStamp(path);
+    if (stamp) {
+        const auto failed = failures_.constFind(path);
+        if (failed != failures_.constEnd() && failed->modified == stamp->first && failed->size == stamp->second)
+            return {{}, failed->problem};
+    }
+    ++reads_;
     LoadedPicture loaded = loadPictureFile(path);
+    if (loaded.problem != PictureProblem::None && loaded.problem != PictureProblem::Missing && stamp) {
+        if (failures_.size() >= kMaxFailures)
+            failures_.clear();
+        failures_.insert(path, Failure{stamp->first, stamp->second, loaded.problem});
+        return loaded;
+    }
+    failures_.remove(path);
     if (loaded.problem == PictureProblem::None && next_ < kSlots) {
         slots_[static_cast<std::size_t>(next_)] = Slot{path, loaded.image};
         ++next_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -31,8 +32,9 @@ LoadedPicture loadPictureFile(const QString& path);
 LoadedPicture decodePicture(const QByteArray& bytes);
 
 // The pictures read since the document was loaded, by full path. Only the first twelve distinct
-// pictures are kept; later ones are read from their files at every redraw. Failed reads are not
-// kept, so a file that appears later is found.
+// pictures are kept; later ones are read from their files at every redraw. A file that could not
+// be read is remembered with its time stamp and size, so a damaged file is read once and not at
+// every redraw, while a file that appears or changes later is read again.
 class PictureCache {
 public:
     static constexpr int kSlots = 12;
@@ -42,14 +44,24 @@ public:
     // The picture of `path`, from a slot or freshly read (and then kept while a slot is free).
     LoadedPicture picture(const QString& path);
     int filledSlots() const { return next_; }
+    // Reads from files so far (for tests).
+    int fileReads() const { return reads_; }
 
 private:
     struct Slot {
         QString path;
         QImage image;
     };
+    struct Failure {
+        qint64 modified = 0;
+        qint64 size = 0;
+        PictureProblem problem = PictureProblem::None;
+    };
+    static constexpr int kMaxFailures = 256;
     std::array<Slot, kSlots> slots_;
     int next_ = 0;
+    int reads_ = 0;
+    QHash<QString, Failure> failures_;
 };
 
 }  // namespace cantivo::render::records

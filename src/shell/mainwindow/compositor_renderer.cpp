@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "document/options/option_codec.h"
 #include "document/pages/bar_counts.h"
 #include "document/schema/document_schema.h"
 #include "document/selection/selection_set.h"
@@ -27,8 +28,8 @@ struct CompositorPageRenderer::State {
   render::draw::DrawingContext ctx;
   render::compositor::PageCanvas canvas;
   render::compositor::RecordImageCache recordImages;
-  db::Database* lastDb = nullptr;
   float zoom = 1;
+  render::compositor::PrintResult last;
 };
 
 CompositorPageRenderer::CompositorPageRenderer(std::string sysFont, editor::SelectionSet* selection)
@@ -50,21 +51,27 @@ void CompositorPageRenderer::setZoom(double zoom) { state_->zoom = static_cast<f
 QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
   if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
   State& s = *state_;
-  if (!s.layouter || s.lastDb != workingCopy) {
+  // The layouter (with its picture cache) and the record images belong to one loaded document;
+  // documentLoaded() drops them.
+  if (!s.layouter) {
     render::compositor::EngravingOptions options;
     options.systemFont = s.sysFont;
     options.programFolder = platform::programFolder();
     options.barNumbers = {s.sysFont, 8, 0, true};
     s.layouter = std::make_unique<render::compositor::EngravingLayouter>(options);
     s.recordImages.clear();
-    s.lastDb = workingCopy;
   }
   try {
     db::Recordset cursor(*workingCopy, document::headerTable());
     render::compositor::PageView view;
     if (!cursor.eof()) {
-      view.PageWidth = cursor.value("picw").toDouble();
-      view.PageHeight = cursor.value("pich").toDouble();
+      const db::Value w = cursor.value("picw");
+      const db::Value h = cursor.value("pich");
+      // The load replaces a size no page may have; a row changed since is held to A4 as well.
+      if (!w.isNull() && !h.isNull() && document::pageSizeAllowed(w.toDouble(), h.toDouble())) {
+        view.PageWidth = w.toDouble();
+        view.PageHeight = h.toDouble();
+      }
     }
     view.ZoomFactor = s.zoom;
     view.currentPage = page;
@@ -74,14 +81,24 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
                                         s.canvas};
     scene.recordImages = &s.recordImages;
     scene.HideTxtTemp = s.hideTxtTemp;
-    const auto result = render::compositor::printdata(scene, view);
+    s.last = render::compositor::printdata(scene, view);
     s.newRecordWidth = scene.NewRecordWidth;
     s.pageSize = QSizeF(view.PageWidth, view.PageHeight);
-    return result.empty ? s.canvas.Piczoom : s.canvas.pic;
+    return s.last.empty ? s.canvas.Piczoom : s.canvas.pic;
   } catch (const std::exception& e) {
     qWarning("cantivo: page %d not drawn: %s", page, e.what());
     return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
   }
+}
+
+void CompositorPageRenderer::documentLoaded() {
+  state_->layouter.reset();
+  state_->recordImages.clear();
+  state_->last = {};
+}
+
+const render::compositor::PrintResult& CompositorPageRenderer::lastResult() const {
+  return state_->last;
 }
 
 }  // namespace cantivo::shell

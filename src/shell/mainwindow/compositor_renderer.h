@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "render/compositor/printdata.h"
 #include "shell/mainwindow/page_canvas.h"
 
 namespace cantivo::editor {
@@ -22,6 +23,9 @@ class CompositorPageRenderer : public PageRenderer {
   double NewRecordWidth() const override;
   QSizeF pageSizeTwips() const override;
   void setHideTxtTemp(std::function<void()> hide) override;
+  void documentLoaded() override;
+  // What the last pass did (records laid out, replayed, composed).
+  const render::compositor::PrintResult& lastResult() const;
 
  private:
   struct State;

@@ -102,6 +102,12 @@ void frmmain::showPage(int index) {
 
 void frmmain::printdata(db::Database&) { redraw(); }
 
+void frmmain::beforeLoad() { renderer_->documentLoaded(); }
+
+void frmmain::pageSizeReplaced() {
+  message(QStringLiteral("Msg_Tips"), lang_.GetLangText(QStringLiteral("Msg_PageSizeReset")));
+}
+
 void frmmain::redraw() {
   const auto& settings = loader_ ? loader_->settings() : document::DocumentSettings{};
   const QSize pixels(twipsToPixels(settings.PageWidth * ZoomFactor_.x),
@@ -165,7 +171,13 @@ void frmmain::message(const QString& titleKey, const QString& text) {
 }
 
 void frmmain::reportError(const QString& key, const QString& file, const QString& reason) {
-  QString text = lang_.GetLangText(key) + file;
+  QString text = lang_.GetLangText(key);
+  // A text that ends in a sentence gets the file on a line of its own; one that leads up to
+  // it ("...: ") takes it as it is.
+  if (!file.isEmpty() && !text.isEmpty() && !text.back().isSpace() && text.back() != u':' &&
+      text.back() != u'\uff1a')
+    text += QLatin1Char('\n');
+  text += file;
   if (!reason.isEmpty()) text += QStringLiteral("\n") + reason;
   message(QStringLiteral("Msg_Tips"), text);
 }

@@ -149,6 +149,8 @@ class frmmain : public QMainWindow,
   document::PageList& pageList() override { return page_list_; }
   document::PageListHost& pageListHost() override { return *this; }
   document::BarNumberSettings& barNumberSettings() override { return bar_numbers_; }
+  void beforeLoad() override;
+  void pageSizeReplaced() override;
   void printdata(db::Database& workingCopy) override;
   void reportLoadFailure(document::LoadFailure failure, const QString& file,
                          const QString& reason) override;

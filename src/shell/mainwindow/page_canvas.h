@@ -25,6 +25,8 @@ class PageRenderer {
   virtual QSizeF pageSizeTwips() const { return QSizeF(11907, 16840); }
   // Called by every pass that draws records: the inline editor is hidden.
   virtual void setHideTxtTemp(std::function<void()> hide) {}
+  // A document is being loaded into the working copy: whatever was kept of the last one goes.
+  virtual void documentLoaded() {}
 };
 
 // A white page: what the canvas shows until a page compositor is attached.
