@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
@@ -41,29 +43,54 @@ int main(int argc, char* argv[]) {
     }
   };
 
-  bool handedOver = false;
+  // Hand-overs that arrive before the main window exists (while the language chooser of a first
+  // run is open) wait for it.
+  QStringList early;
+  QObject::connect(&instance.server(), &platform::HandOverServer::received, &app,
+                   [&](const QString& text) {
+                     if (window) window->handOverArrived(text);
+                     else early.append(text);
+                   });
+
+  // The guard comes before any window (the language chooser of a first run included), so a
+  // second start never shows one.
+  enum class HandOver { kNone, kDone, kFailed } handOver = HandOver::kNone;
   const std::vector<shell::Step> steps{
       {QStringLiteral("program folder"), true,
        [](QString* why) { return platform::seedProgramFolder(why); }},
-      {QStringLiteral("language"), true,
+      {QStringLiteral("single instance"), true,
        [&](QString*) {
-         dialogs::LoadLanguageAtStart(lang, nullptr);
+         QString error;
+         switch (instance.start(&error)) {
+           case platform::SingleInstance::Role::kRunning: return true;
+           case platform::SingleInstance::Role::kAlone:
+             std::fprintf(stderr, "cantivo: running without the single-instance guard: %s\n",
+                          qPrintable(error));
+             return true;
+           case platform::SingleInstance::Role::kSecond: break;
+         }
+         // The running instance has its own working folder: paths go over absolute.
+         const QString absolute = shell::absoluteCommandLine(commandLine, QDir::currentPath());
+         if (instance.handOver(absolute, 5000, &error)) {
+           handOver = HandOver::kDone;
+         } else {
+           std::fprintf(stderr, "cantivo: hand-over to the running instance failed: %s\n",
+                        qPrintable(error));
+           handOver = HandOver::kFailed;
+         }
          return true;
        }},
-      {QStringLiteral("single instance"), true,
-       [&](QString* why) {
-         if (instance.acquire()) return true;
-         QString error;
-         if (!instance.handOver(commandLine, 5000, &error)) {
-           std::fprintf(stderr, "cantivo: hand-over failed: %s\n", qPrintable(error));
-         }
-         handedOver = true;
+      {QStringLiteral("language"), true,
+       [&](QString*) {
+         if (handOver != HandOver::kNone) return true;
+         dialogs::LoadLanguageAtStart(lang, nullptr);
          return true;
        }},
   };
   const shell::StepRun first = shell::runSteps(steps, fail);
   if (!first.completed) return 1;
-  if (handedOver) return 0;
+  if (handOver == HandOver::kDone) return 0;
+  if (handOver == HandOver::kFailed) return 3;
 
   const std::vector<shell::Step> loadSteps{
       {QStringLiteral("fonts"), true,
@@ -80,14 +107,13 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("main window"), true,
        [&](QString*) {
          window = std::make_unique<shell::frmmain>(lang);
-         QObject::connect(&instance.server(), &platform::HandOverServer::received, window.get(),
-                          [w = window.get()](const QString& text) { w->handOverArrived(text); });
          window->showMaximized();
          return true;
        }},
       {QStringLiteral("command line"), true,
        [&](QString*) {
          shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
+         for (const QString& text : std::exchange(early, {})) window->handOverArrived(text);
          window->startupDone();
          return true;
        }},

@@ -1,5 +1,7 @@
 #include "document/pages/page_ops.h"
 
+#include <algorithm>
+
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -45,7 +47,8 @@ int highestPage(db::Recordset& cursor) {
   cursor.open(memTable(), db::Query().orderBy("p", true).top(1));
   if (cursor.eof()) return 0;
   const db::Value p = cursor.value("p");
-  return p.isNull() ? 0 : static_cast<int>(p.toInt());
+  // Records on a negative page belong to no page that is listed.
+  return p.isNull() ? 0 : std::max(0, static_cast<int>(p.toInt()));
 }
 
 }  // namespace cantivo::document

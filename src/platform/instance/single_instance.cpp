@@ -9,7 +9,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -35,18 +39,52 @@ long peerUid(qintptr fd) {
 
 }  // namespace
 
-QString instanceRuntimeFolder() {
-  QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (folder.isEmpty() || !QDir(folder).exists()) {
-    folder = QDir::tempPath() + QStringLiteral("/cantivo-") + QString::number(getuid());
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+QString checkedPrivateFolder(const QString& folder, QString* error) {
+  const QByteArray name = QFile::encodeName(folder);
+  struct stat info {};
+  if (::lstat(name.constData(), &info) != 0) {
+    if (errno != ENOENT || ::mkdir(name.constData(), 0700) != 0 || ::lstat(name.constData(), &info) != 0) {
+      if (error) *error = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+      return {};
+    }
+  }
+  // Someone else's folder, a link or a folder others may write into could hand this user's
+  // documents to another program: it is never used.
+  if (!S_ISDIR(info.st_mode)) {
+    if (error) *error = folder + QStringLiteral(" is not a folder");
+    return {};
+  }
+  if (info.st_uid != ::getuid()) {
+    if (error) *error = folder + QStringLiteral(" belongs to another user");
+    return {};
+  }
+  if ((info.st_mode & 077) != 0) {
+    if (error) *error = folder + QStringLiteral(" is open to other users");
+    return {};
   }
   return folder;
 }
 
-QString instanceLockPath() { return instanceRuntimeFolder() + QStringLiteral("/cantivo.lock"); }
-QString instanceSocketPath() { return instanceRuntimeFolder() + QStringLiteral("/cantivo.socket"); }
+QString instanceRuntimeFolder(QString* error) {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty()) {
+    QString ignored;
+    const QString checked = checkedPrivateFolder(runtime, &ignored);
+    if (!checked.isEmpty()) return checked;
+  }
+  return checkedPrivateFolder(QDir::tempPath() + QStringLiteral("/cantivo-") + QString::number(::getuid()),
+                              error);
+}
+
+QString instanceLockPath(QString* error) {
+  const QString folder = instanceRuntimeFolder(error);
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/cantivo.lock");
+}
+
+QString instanceSocketPath(QString* error) {
+  const QString folder = instanceRuntimeFolder(error);
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/cantivo.socket");
+}
 
 bool sendHandOver(const QString& socketPath, const QString& commandLine, int timeoutMs,
                   QString* error) {
@@ -59,6 +97,12 @@ bool sendHandOver(const QString& socketPath, const QString& commandLine, int tim
   socket.connectToServer(socketPath);
   if (!socket.waitForConnected(timeoutMs)) {
     if (error) *error = socket.errorString();
+    return false;
+  }
+  // The command line goes only to a server of this same user.
+  if (peerUid(socket.socketDescriptor()) != static_cast<long>(::getuid())) {
+    socket.abort();
+    if (error) *error = QStringLiteral("the server belongs to another user");
     return false;
   }
   socket.write(frame);
@@ -155,8 +199,16 @@ SingleInstance::~SingleInstance() {
   if (lock_) lock_->unlock();
 }
 
+SingleInstance::Role SingleInstance::start(QString* error) {
+  const QString lockPath = instanceLockPath(error);
+  if (lockPath.isEmpty()) return Role::kAlone;
+  return acquire(error) ? Role::kRunning : Role::kSecond;
+}
+
 bool SingleInstance::acquire(QString* error) {
-  lock_ = std::make_unique<QLockFile>(instanceLockPath());
+  const QString lockPath = instanceLockPath(error);
+  if (lockPath.isEmpty()) return false;
+  lock_ = std::make_unique<QLockFile>(lockPath);
   lock_->setStaleLockTime(0);  // stale means: its process is gone
   if (!lock_->tryLock(0)) {
     lock_.reset();
@@ -175,7 +227,9 @@ bool SingleInstance::handOver(const QString& commandLine, int timeoutMs, QString
   QString last;
   while (true) {
     const int left = timeoutMs - static_cast<int>(clock.elapsed());
-    if (sendHandOver(instanceSocketPath(), commandLine, std::max(left, 200), &last)) return true;
+    const QString socketPath = instanceSocketPath(&last);
+    if (socketPath.isEmpty()) break;
+    if (sendHandOver(socketPath, commandLine, std::max(left, 200), &last)) return true;
     if (clock.elapsed() >= timeoutMs) break;
     QThread::msleep(100);
   }

@@ -10,12 +10,18 @@
 namespace cantivo::platform {
 
 // Where the lock and the socket of the running instance live: the user's runtime folder
-// (XDG_RUNTIME_DIR), else a private folder under the temporary folder.
-QString instanceRuntimeFolder();
-QString instanceLockPath();
-QString instanceSocketPath();
+// (XDG_RUNTIME_DIR), else "cantivo-<uid>" under the temporary folder, made with rights for the
+// user alone. A folder that is not the user's own, is a link or is open to others is refused:
+// empty, with the reason.
+QString instanceRuntimeFolder(QString* error = nullptr);
+QString instanceLockPath(QString* error = nullptr);
+QString instanceSocketPath(QString* error = nullptr);
+// The folder itself when it is a folder of this user alone (made 0700 when missing); else
+// empty with the reason.
+QString checkedPrivateFolder(const QString& folder, QString* error = nullptr);
 
-// Sends a command line to the running instance; true once it confirmed the frame.
+// Sends a command line to the running instance of this same user (the server's uid is
+// checked); true once it confirmed the frame.
 bool sendHandOver(const QString& socketPath, const QString& commandLine, int timeoutMs,
                   QString* error = nullptr);
 
@@ -51,6 +57,12 @@ class SingleInstance {
   SingleInstance();
   ~SingleInstance();
 
+  enum class Role {
+    kRunning,  // this process took the lock and serves hand-overs
+    kSecond,   // another instance holds the lock: hand the command line over
+    kAlone,    // no private folder for the guard: runs on its own, without hand-over
+  };
+  Role start(QString* error = nullptr);
   // True when this process is now the running instance (lock taken, server listening).
   bool acquire(QString* error = nullptr);
   // For a process that did not acquire: hands the command line over, retrying while the

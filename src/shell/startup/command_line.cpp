@@ -1,5 +1,7 @@
 #include "shell/startup/command_line.h"
 
+#include <QDir>
+
 namespace cantivo::shell {
 
 QString commandLineText(const QStringList& argumentsAfterProgram) {
@@ -26,6 +28,12 @@ CommandLine parseCommandLine(const QString& text) {
   }
   cl.path = path;
   return cl;
+}
+
+QString absoluteCommandLine(const QString& text, const QString& workingFolder) {
+  const CommandLine cl = parseCommandLine(text);
+  if (cl.kind != CommandLine::Kind::kDocument || QDir::isAbsolutePath(cl.path)) return text;
+  return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(cl.path));
 }
 
 }  // namespace cantivo::shell

@@ -22,6 +22,10 @@ struct CommandLine {
 // The command line as one text: the program's arguments joined by blanks.
 QString commandLineText(const QStringList& argumentsAfterProgram);
 
+// The command line with a relative document path made absolute against workingFolder, for an
+// instance that runs in another folder; links and absolute paths stay as they are.
+QString absoluteCommandLine(const QString& text, const QString& workingFolder);
+
 // Classifies a command line; every search ignores case.
 CommandLine parseCommandLine(const QString& text);
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/instance/hand_over_message.h"
 #include "platform/instance/single_instance.h"
@@ -133,6 +137,32 @@ TEST_F(HandOverServerTest, SendingWithNoServerFails) {
   QString error;
   EXPECT_FALSE(sendHandOver(dir.filePath(QStringLiteral("none")), QStringLiteral("x"), 300, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PrivateFolder, OnlyAFolderOfThisUserAloneIsUsed) {
+  QTemporaryDir dir;
+  const QString made = dir.filePath(QStringLiteral("made"));
+  ASSERT_EQ(checkedPrivateFolder(made), made);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  const QString open = dir.filePath(QStringLiteral("open"));
+  ASSERT_TRUE(QDir().mkpath(open));
+  QFile::setPermissions(open, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                  QFile::ExeGroup);
+  QString why;
+  EXPECT_TRUE(checkedPrivateFolder(open, &why).isEmpty());
+  EXPECT_TRUE(why.contains(QStringLiteral("open to other users"))) << qPrintable(why);
+
+  const QString link = dir.filePath(QStringLiteral("link"));
+  ASSERT_TRUE(QFile::link(made, link));
+  EXPECT_TRUE(checkedPrivateFolder(link, &why).isEmpty());
+  EXPECT_TRUE(why.contains(QStringLiteral("not a folder"))) << qPrintable(why);
+
+  const QString file = dir.filePath(QStringLiteral("file"));
+  QFile(file).open(QIODevice::WriteOnly);
+  EXPECT_TRUE(checkedPrivateFolder(file).isEmpty());
 }
 
 }  // namespace

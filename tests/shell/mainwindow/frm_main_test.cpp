@@ -6,9 +6,13 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/schema/document_schema.h"
 #include "document/tabstrip/tab_strip.h"
@@ -200,7 +204,9 @@ TEST_F(FrmMainTest, HandOverDuringStartUpOrAModalDialogWaitsAndIsServedAfter) {
   ASSERT_TRUE(QApplication::activeModalWidget());
   const QString later = folder.document("later.cvd");
   window->handOverArrived(later);
-  QTest::qWait(400);
+  // While the dialog is up the hand-over waits in the queue, however long that takes.
+  EXPECT_EQ(window->receiver().queued(), QStringList{later});
+  QCoreApplication::processEvents();
   EXPECT_EQ(window->documents().count(), 2);
   dialog.close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->documents().count() == 3; }, 3000));
@@ -273,7 +279,17 @@ TEST(TwoProcesses, StartAfterACrashedInstanceBecomesTheRunningOne) {
   next.setProcessEnvironment(env);
   next.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
   ASSERT_TRUE(next.waitForStarted(5000));
-  EXPECT_FALSE(next.waitForFinished(1500)) << "the new start gave up instead of taking over";
+  // The new start holds the lock itself: it took over instead of handing over to no one.
+  EXPECT_TRUE(waitFor(
+      [&] {
+        qint64 pid = 0;
+        QString host, app;
+        return QLockFile(folder.runtime + "/cantivo.lock").getLockInfo(&pid, &host, &app) &&
+               pid == next.processId();
+      },
+      15000))
+      << "the lock is not held by the new start";
+  EXPECT_EQ(next.state(), QProcess::Running);
   const QString doc = folder.document("after.cvd");
   QProcess handing;
   handing.setProcessEnvironment(env);
@@ -284,6 +300,141 @@ TEST(TwoProcesses, StartAfterACrashedInstanceBecomesTheRunningOne) {
       [&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == doc; }, 10000));
   next.kill();
   next.waitForFinished(5000);
+}
+
+QProcessEnvironment instanceEnvironment(const ProgramFolder& folder) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("CANTIVO_HOME", folder.home);
+  env.insert("XDG_RUNTIME_DIR", folder.runtime);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  return env;
+}
+
+// A second start in another working folder names its document relative to that folder.
+TEST(TwoProcesses, RelativePathFromAnotherWorkingFolderOpensThatFile) {
+  ProgramFolder folder;
+  const QProcessEnvironment env = instanceEnvironment(folder);
+  const QString firstFolder = folder.dir.filePath("first");
+  const QString secondFolder = folder.dir.filePath("second");
+  QDir().mkpath(firstFolder);
+  QDir().mkpath(secondFolder);
+  // A file of the same name where the first instance runs must not be the one opened.
+  QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", firstFolder + "/song.cvd");
+  QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", secondFolder + "/song.cvd");
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.setWorkingDirectory(firstFolder);
+  first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000));
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.setWorkingDirectory(secondFolder);
+  second.start(QStringLiteral(CANTIVO_EXECUTABLE), {QStringLiteral("song.cvd")});
+  ASSERT_TRUE(second.waitForFinished(15000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(waitFor(
+      [&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == secondFolder + "/song.cvd"; },
+      10000))
+      << qPrintable(LoadRecentFileList(folder.home + "/0003.ini").join("|"));
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+// The lock is held but no one serves the socket: the second start says so and fails.
+TEST(TwoProcesses, FailedHandOverIsReportedAndExitsNonZero) {
+  ProgramFolder folder;
+  const QProcessEnvironment env = instanceEnvironment(folder);
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  const QString socket = folder.runtime + "/cantivo.socket";
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, 15000));
+  ASSERT_TRUE(QFile::remove(socket));
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QStringLiteral(CANTIVO_EXECUTABLE), {folder.document("lost.cvd")});
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(second.readAllStandardError().contains("hand-over to the running instance failed"));
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+// A first run shows the language chooser; a second start meanwhile hands over and ends
+// instead of becoming a second instance with a chooser of its own.
+TEST(TwoProcesses, SecondStartDuringTheLanguageChooserHandsOver) {
+  ProgramFolder folder;
+  QFile::remove(folder.home + "/language.ini");
+  const QProcessEnvironment env = instanceEnvironment(folder);
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000));
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QStringLiteral(CANTIVO_EXECUTABLE), {folder.document("early.cvd")});
+  ASSERT_TRUE(second.waitForFinished(15000)) << "the second start became an instance of its own";
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+// Without a runtime folder the guard's folder under the temporary folder must be the user's
+// own and closed to others; one that is not is never used.
+TEST(TwoProcesses, ForeignOrOpenTemporaryFolderIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
+  struct Case {
+    const char* name;
+    uid_t owner;
+    QFile::Permissions rights;
+    const char* reason;
+  } cases[] = {
+      {"another user's folder", 65534, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+       "belongs to another user"},
+      {"a folder open to others", ::getuid(),
+       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::WriteOther |
+           QFile::ExeOther,
+       "is open to other users"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder;
+    const QString tmp = folder.dir.filePath("tmp");
+    const QString guard = tmp + "/cantivo-" + QString::number(::getuid());
+    ASSERT_TRUE(QDir().mkpath(guard));
+    ASSERT_TRUE(QFile::setPermissions(guard, c.rights));
+    ASSERT_EQ(::chown(QFile::encodeName(guard).constData(), c.owner, ::getgid()), 0);
+    QProcessEnvironment env = instanceEnvironment(folder);
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", tmp);
+    QProcess lone;
+    lone.setProcessEnvironment(env);
+    lone.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+    ASSERT_TRUE(lone.waitForStarted(5000));
+    QByteArray err;
+    EXPECT_TRUE(waitFor(
+        [&] {
+          lone.waitForReadyRead(50);
+          err += lone.readAllStandardError();
+          return err.contains(c.reason);
+        },
+        15000))
+        << err.constData();
+    EXPECT_FALSE(QFile::exists(guard + "/cantivo.socket"));
+    EXPECT_FALSE(QFile::exists(guard + "/cantivo.lock"));
+    EXPECT_EQ(lone.state(), QProcess::Running) << "the program still starts, on its own";
+    lone.kill();
+    lone.waitForFinished(5000);
+  }
 }
 
 }  // namespace

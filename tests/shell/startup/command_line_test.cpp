@@ -40,5 +40,24 @@ TEST(CommandLineText, JoinsArgumentsWithBlanks) {
   EXPECT_EQ(commandLineText({}), "");
 }
 
+TEST(AbsoluteCommandLine, RelativeDocumentPathsAreResolvedAgainstTheSendersFolder) {
+  const struct {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"song.cvd", "/home/u/Lieder/song.cvd"},
+      {"\"my song.cvd\"", "/home/u/Lieder/my song.cvd"},
+      {"../alt/song.cvd", "/home/u/alt/song.cvd"},
+      {"/srv/song.cvd", "/srv/song.cvd"},
+      {"NOTAX://CVshow.asp?id=3", "NOTAX://CVshow.asp?id=3"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(absoluteCommandLine(QString::fromUtf8(c.text), QStringLiteral("/home/u/Lieder")),
+              QString::fromUtf8(c.want))
+        << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace cantivo::shell

@@ -1,0 +1,264 @@
+// Damaged and hostile documents opened as a user opens them: each one opens (rebuilt where it
+// can be) or fails with its message, quickly and within bounded memory, and the user's own
+// file is left as it was.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/lang/language_service.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::shell {
+namespace {
+
+// Peak resident memory since the last reset, in kB (Linux: /proc/self/status VmHWM).
+long statusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+  }
+  return -1;
+}
+
+bool resetPeakMemory() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  return static_cast<bool>(out);
+}
+
+// Runs SQL on a file directly, past the program's own checks, as a hostile file was made.
+void rawSql(const QString& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string why = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << why << "\n" << sql;
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A metafile of nothing but pen create records (no deletes), about `bytes` long.
+QByteArray createRecordsWmf(qint64 bytes) {
+  QByteArray out;
+  QDataStream s(&out, QIODevice::WriteOnly);
+  s.setByteOrder(QDataStream::LittleEndian);
+  const quint32 records = quint32(bytes / 16);
+  s << quint16(1) << quint16(9) << quint16(0x0300) << quint32(9 + records * 8 + 5 + 3)
+    << quint16(65535) << quint32(8) << quint16(0);
+  s << quint32(5) << quint16(0x020C) << qint16(100) << qint16(100);  // window extent
+  for (quint32 i = 0; i < records; ++i)  // CreatePenIndirect: style, width, colour
+    s << quint32(8) << quint16(0x02FA) << quint16(0) << qint16(1) << qint16(0) << quint32(0x0000FF);
+  s << quint32(3) << quint16(0);  // end
+  return out;
+}
+
+class HostileDocumentTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    home = dir.filePath("home");
+    QDir().mkpath(home + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
+                home + "/language.ini");
+    qputenv("CANTIVO_HOME", home.toUtf8());
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    lang.LoadLanguageFile(home + "/language.ini");
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  // A document of the current format with one score line on the first page.
+  QString document(const QString& name) {
+    const QString p = dir.filePath(name);
+    document::createEmptyDocument(p.toStdString());
+    db::Database d = db::Database::open(p.toStdString());
+    db::Recordset mem(d, document::memTable());
+    mem.addNew();
+    mem.set("p", 0);
+    mem.set("t", 1);
+    mem.set("x", 900.0);
+    mem.set("y", 1500.0);
+    mem.set("w", 11000.0);
+    mem.set("h", 2100.0);
+    mem.set("datap", std::string("1 2 3 1 / 3 4 5 0 \""));
+    mem.set("note", true);
+    mem.set("bak", std::string("DQY"));
+    mem.set("fn", std::string("rododudarodo"));
+    mem.set("fs", 16);
+    mem.update();
+    return p;
+  }
+
+  // Rows of a table of the current working copy, read through the program's own store.
+  int workingCopyRows(const std::string& where) {
+    const QString copy = window->documents().WorkingCopyPath();
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT count(*) FROM " + where;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
+  }
+
+  QTemporaryDir dir;
+  QString home;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+  QStringList messages;
+};
+
+struct HostileCase {
+  const char* name;
+  std::function<void(HostileDocumentTest&, const QString& file)> damage;
+  bool opens;
+  const char* messageKey;  // the message shown, or nullptr for none
+  std::function<void(HostileDocumentTest&)> check;
+};
+
+TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFileAsItWas) {
+  const QString wmf = dir.filePath("create-records.wmf");
+  {
+    QFile f(wmf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(createRecordsWmf(12LL * 1024 * 1024));
+  }
+  const auto sql = [](const std::string& text) {
+    return [text](HostileDocumentTest&, const QString& file) { rawSql(file, text); };
+  };
+  const HostileCase cases[] = {
+      {"page number past the 16-bit range", sql("UPDATE mem SET p = 2000000000"), true, nullptr,
+       [](HostileDocumentTest& t) {
+         EXPECT_EQ(t.window->pageCount(), 1);
+         EXPECT_EQ(t.workingCopyRows("mem WHERE p = 0 AND bak = 'DQY'"), 1) << "the record is kept";
+       }},
+      {"negative page number past the range", sql("UPDATE mem SET p = -2000000000"), true, nullptr,
+       [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 1); }},
+      {"negative page number", sql("UPDATE mem SET p = -3"), true, nullptr,
+       [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 1); }},
+      {"highest page number a field holds", sql("UPDATE mem SET p = 32767"), true, nullptr,
+       [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 32768); }},
+      {"one bad row among good ones",
+       sql("INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note) "
+           "VALUES ('left', 0, 0, 0, 0, 99999999, 'Arial', 'big', 'text', 0)"),
+       true, nullptr,
+       [](HostileDocumentTest& t) { EXPECT_EQ(t.workingCopyRows("mem WHERE bak <> 'BC'"), 2); }},
+      {"page width of 450000 twips", sql("UPDATE header SET picw = 450000, pich = 450000"), true,
+       "Msg_PageSizeReset",
+       [](HostileDocumentTest& t) {
+         const QImage& page = t.window->canvas()->Piczoom();
+         EXPECT_LE(page.width(), 11907 / 15 + 1);
+         EXPECT_LE(page.height(), 16840 / 15 + 1);
+       }},
+      {"page size of zero", sql("UPDATE header SET picw = 0, pich = -5"), true, "Msg_PageSizeReset",
+       nullptr},
+      {"trigger and view in a current document",
+       sql("CREATE TABLE loot (x); CREATE VIEW everything AS SELECT * FROM mem;"
+           "CREATE TRIGGER wipe AFTER INSERT ON mem BEGIN DELETE FROM mem; INSERT INTO loot VALUES (1); END;"
+           "CREATE TRIGGER stamp AFTER UPDATE ON header BEGIN INSERT INTO loot VALUES (2); END;"),
+       true, nullptr,
+       [](HostileDocumentTest& t) {
+         EXPECT_EQ(t.workingCopyRows("sqlite_schema WHERE type IN ('trigger', 'view')"), 0);
+         EXPECT_EQ(t.workingCopyRows("mem WHERE bak = 'DQY'"), 1);
+       }},
+      {"trigger and view in a document of a newer version, opened unconverted",
+       sql("UPDATE header SET ver = '6;'; CREATE TABLE loot (x);"
+           "CREATE VIEW everything AS SELECT * FROM mem;"
+           "CREATE TRIGGER wipe AFTER INSERT ON mem BEGIN DELETE FROM mem; INSERT INTO loot VALUES (1); END;"),
+       true, "Err_FileVerTooNew",
+       [](HostileDocumentTest& t) {
+         EXPECT_EQ(t.workingCopyRows("sqlite_schema WHERE type IN ('trigger', 'view')"), 0);
+         EXPECT_EQ(t.workingCopyRows("mem WHERE bak = 'DQY'"), 1) << "nothing stored in the file ran";
+         EXPECT_GE(t.workingCopyRows("mem WHERE bak = 'BC'"), 1);
+         EXPECT_EQ(t.workingCopyRows("loot"), 0);
+       }},
+      {"a 12 MB metafile of create records",
+       [wmf](HostileDocumentTest&, const QString& file) {
+         rawSql(file, "INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note, bak, exp) VALUES "
+                      "(900, 5000, 3000, 8000, 3, 0, 'Arial', 11, '>img1" + wmf.toStdString() +
+                      "', 0, 'JJ', '0,')");
+       },
+       true, nullptr, nullptr},
+      {"a text record of font size 1e9",
+       sql("INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note, bak, exp) VALUES "
+           "(900, 5000, 3000, 8000, 0, 0, 'Liberation Serif', 1e9, 'Title', 0, 'JJ', '0,')"),
+       true, nullptr, nullptr},
+      {"no database at all",
+       [](HostileDocumentTest&, const QString& file) {
+         QFile f(file);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write(QByteArray(8192, 'x'));
+       },
+       false, "Err_UnkownSeriousErr", nullptr},
+  };
+  ASSERT_TRUE(window->openUntitled());
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = document(QString::fromUtf8(c.name).replace(' ', '_') + ".cvd");
+    c.damage(*this, file);
+    const QByteArray before = fileBytes(file);
+    messages.clear();
+    const int tabs = window->documents().count();
+
+    const long baseKb = statusKb("VmRSS");
+    ASSERT_TRUE(resetPeakMemory());
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = window->openDocumentPath(file);
+    const qint64 ms = clock.elapsed();
+    const long peakKb = statusKb("VmHWM");
+
+    EXPECT_EQ(opened, c.opens);
+    EXPECT_LT(ms, 1000);
+    std::fprintf(stderr, "%s: %lld ms, %ld kB\n", c.name, static_cast<long long>(ms), peakKb - baseKb);
+    EXPECT_LT(peakKb - baseKb, 200 * 1024);
+    if (c.messageKey) {
+      ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join("|"));
+      EXPECT_TRUE(messages[0].startsWith(lang.GetLangText(c.messageKey))) << qPrintable(messages[0]);
+    } else {
+      EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("|"));
+    }
+    EXPECT_EQ(window->documents().count(), tabs + (c.opens ? 1 : 0)) << "no broken tab";
+    if (c.opens) {
+      EXPECT_EQ(window->documents().DocumentPath(), file);
+    }
+    if (c.check) c.check(*this);
+    EXPECT_EQ(fileBytes(file), before) << "the user's file changed";
+  }
+}
+
+}  // namespace
+}  // namespace cantivo::shell
