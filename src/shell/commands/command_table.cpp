@@ -39,8 +39,10 @@ QAction* CommandTable::add(Command command) {
   connect(a, &QAction::triggered, this, [this, id] { trigger(id); });
   owner_.addAction(a);
   if (QMenu* m = menus_.value(command.menu)) {
-    if (command.separatorBefore) m->addSeparator();
-    m->addAction(a);
+    QAction* next = command.before.isEmpty() ? nullptr : actions_.value(command.before);
+    if (next && !m->actions().contains(next)) next = nullptr;
+    if (command.separatorBefore) m->insertSeparator(next);
+    m->insertAction(next, a);
   }
   actions_.insert(id, a);
   order_.append(id);

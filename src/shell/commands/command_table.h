@@ -31,6 +31,7 @@ struct Command {
   std::function<bool()> enabled{};  // empty: always enabled
   std::function<bool()> checked{};  // set: the item is checkable and shows this state
   bool separatorBefore = false;
+  QString before{};  // id of a command of the same menu to go in front of; "" for the end
 };
 
 // The table of the main window's commands, with the menus they are shown in.

@@ -14,6 +14,7 @@
 #include "shell/mainwindow/window_commands.h"
 #include "shell/mainwindow/editor_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
+#include "shell/mainwindow/file_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -76,10 +77,8 @@ void frmmain::addMenusAndCommands() {
   commands_->addMenu(QStringLiteral("mnuhelp"), QStringLiteral("Help(&H)"));
   commands_->fillMenuBar(*menuBar());
 
+  addFileCommands(*this);
   addMidiImportCommands(*this);
-
-  commands_->add({.id = QStringLiteral("mnufileexit"), .menu = QStringLiteral("mnufile"),
-                  .captionKey = QStringLiteral("Exit(&X)"), .handler = [this] { close(); }});
   addWindowCommands(*this);
   addEditorCommands(*this);
 }

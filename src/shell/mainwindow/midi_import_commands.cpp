@@ -55,7 +55,8 @@ void addMidiImportCommands(frmmain& window) {
          WindowImportTarget target(window);
          frmMidiLoad dialog(*state, target, window.language(), &window);
          dialog.exec();
-       }});
+       },
+       .before = QStringLiteral("mnufileexit")});
 }
 
 }  // namespace cantivo::shell

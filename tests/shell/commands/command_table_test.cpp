@@ -102,3 +102,33 @@ TEST_F(CommandTableTest, SubMenusAndATranslationAfterALanguageChange) {
 
 }  // namespace
 }  // namespace cantivo::shell
+
+namespace cantivo::shell {
+namespace {
+
+TEST_F(CommandTableTest, ACommandCanGoInFrontOfAnotherOfItsMenu) {
+  CommandTable table(lang_, owner_);
+  table.addMenu(QStringLiteral("mnufile"), QStringLiteral("SelFile"));
+  table.addMenu(QStringLiteral("mnuedit"), QStringLiteral("Edit"));
+  QAction* exit = table.add({.id = QStringLiteral("mnufileexit"), .menu = QStringLiteral("mnufile")});
+  QAction* open = table.add({.id = QStringLiteral("mnufileopenjp"), .menu = QStringLiteral("mnufile"),
+                             .before = QStringLiteral("mnufileexit")});
+  QAction* print = table.add({.id = QStringLiteral("mnuprintcurPage"), .menu = QStringLiteral("mnufile"),
+                              .separatorBefore = true, .before = QStringLiteral("mnufileexit")});
+  // A command of another menu, or an unknown one, is no place to go before: the end is.
+  QAction* undo = table.add({.id = QStringLiteral("mnueditundo"), .menu = QStringLiteral("mnuedit"),
+                             .before = QStringLiteral("mnufileexit")});
+  QAction* last = table.add({.id = QStringLiteral("mnufilelast"), .menu = QStringLiteral("mnufile"),
+                             .before = QStringLiteral("nothing")});
+  const QList<QAction*> file = table.menu(QStringLiteral("mnufile"))->actions();
+  ASSERT_EQ(file.size(), 5);
+  EXPECT_EQ(file[0], open);
+  EXPECT_TRUE(file[1]->isSeparator());
+  EXPECT_EQ(file[2], print);
+  EXPECT_EQ(file[3], exit);
+  EXPECT_EQ(file[4], last);
+  EXPECT_EQ(table.menu(QStringLiteral("mnuedit"))->actions(), QList<QAction*>{undo});
+}
+
+}  // namespace
+}  // namespace cantivo::shell

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <stdexcept>
+
+#include "pdf_support.h"
+#include "render/page_output/document_page_output.h"
+#include "render/print/print_job.h"
+#include "support/test_files.h"
+#include "three_page_document.h"
+
+namespace cantivo::render::print {
+namespace {
+
+using testing::pdfInfo;
+
+class PrintJob : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    docPath_ = dir_.filePath("song.cvd");
+    db_.emplace(output::testing::makeThreePageDocument(docPath_, dir_.path()));
+    pages_ = std::make_unique<output::DocumentPageOutput>(*db_, output::PageOutputOptions{"Liberation Sans", dir_.path()});
+  }
+  void TearDown() override {
+    pages_.reset();
+    db_.reset();
+  }
+
+  PrintJobResult printTo(const QString& pdf, const std::vector<int>& list, const PageFigures& source = {}) {
+    QPdfWriter writer(pdf);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    return printPages(writer, list, pages_->pageTwips(), {},
+                      source ? source : [this](int page) { return pages_->exportFigures(page); });
+  }
+
+  QTemporaryDir dir_;
+  QString docPath_;
+  std::optional<db::Database> db_;
+  std::unique_ptr<output::DocumentPageOutput> pages_;
+};
+
+TEST_F(PrintJob, ThreePagesGiveExactlyThreeSheetsOfA4) {
+  const QString pdf = dir_.filePath("three.pdf");
+  const PrintJobResult result = printTo(pdf, {0, 1, 2});
+  EXPECT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(result.pagesPrinted, 3);
+  const testing::PdfInfo info = pdfInfo(pdf);
+  EXPECT_EQ(info.pages, 3);
+  EXPECT_NEAR(info.pagePoints.width(), 595.3, 0.5);
+  EXPECT_NEAR(info.pagePoints.height(), 841.9, 0.5);
+  // Each page's own title, in page order.
+  const QString text = testing::runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  const qsizetype first = text.indexOf(QLatin1String("Fixture"));
+  const qsizetype second = text.indexOf(QLatin1String("Second"));
+  const qsizetype third = text.indexOf(QLatin1String("Third"));
+  EXPECT_GE(first, 0);
+  EXPECT_GT(second, first);
+  EXPECT_GT(third, second);
+}
+
+TEST_F(PrintJob, AnEmptyListStartsNoJob) {
+  const QString pdf = dir_.filePath("none.pdf");
+  const PrintJobResult result = printPages(*std::make_unique<QPdfWriter>(pdf), {}, pages_->pageTwips(), {},
+                                           [this](int page) { return pages_->exportFigures(page); });
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.pagesPrinted, 0);
+  EXPECT_EQ(QFile(pdf).size(), 0);
+}
+
+TEST_F(PrintJob, APageThatFailsEndsTheJobAfterThePagesAlreadyPrinted) {
+  const QString pdf = dir_.filePath("broken.pdf");
+  const PrintJobResult result = printTo(pdf, {0, 1, 2}, [this](int page) {
+    if (page == 2) throw std::runtime_error("page 3 cannot be drawn");
+    return pages_->exportFigures(page);
+  });
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.pagesPrinted, 2);
+  EXPECT_EQ(result.error, QStringLiteral("page 3 cannot be drawn"));
+  EXPECT_EQ(pdfInfo(pdf).pages, 2);
+}
+
+TEST_F(PrintJob, AFittedPageFillsTheSheetAndACentredSmallPageSitsInItsMiddle) {
+  // A page half the size of A4 in each direction.
+  db_.reset();
+  pages_.reset();
+  const QString small = dir_.filePath("small.cvd");
+  db_.emplace(output::testing::makeThreePageDocument(small, dir_.path(), 5953, 8419));
+  pages_ = std::make_unique<output::DocumentPageOutput>(*db_, output::PageOutputOptions{"Liberation Sans", dir_.path()});
+  // Page 1 of the half-size page, printed three ways, rendered at 96 dpi.
+  auto inkOf = [&](PrintPlacement placement, const QString& name) {
+    const QString pdf = dir_.filePath(name + QStringLiteral(".pdf"));
+    {
+      QPdfWriter writer(pdf);
+      writer.setResolution(300);
+      writer.setPageSize(QPageSize(QPageSize::A4));
+      writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+      EXPECT_TRUE(printPages(writer, {1}, pages_->pageTwips(), placement,
+                             [this](int page) { return pages_->exportFigures(page); })
+                      .ok);
+    }
+    return testing::inkBox(testing::pdfPage(pdf, 1, dir_.filePath(name)));
+  };
+  const QRect corner = inkOf({false, false}, QStringLiteral("corner"));
+  const QRect centred = inkOf({false, true}, QStringLiteral("centred"));
+  const QRect fitted = inkOf({true, false}, QStringLiteral("fitted"));
+  ASSERT_FALSE(corner.isEmpty());
+  // The score line runs past the small page's right edge: the page is cut there.
+  EXPECT_LE(corner.right(), 397);
+  EXPECT_GT(corner.right(), 380);
+  EXPECT_NEAR(centred.left() - corner.left(), (794 - 397) / 2.0, 2);
+  EXPECT_NEAR(centred.top() - corner.top(), (1123 - 561) / 2.0, 2);
+  EXPECT_NEAR(centred.width(), corner.width(), 2);
+  EXPECT_NEAR(fitted.left(), 2 * corner.left(), 3);
+  EXPECT_NEAR(fitted.top(), 2 * corner.top(), 3);
+  EXPECT_NEAR(fitted.width(), 2 * corner.width(), 4);
+  EXPECT_NEAR(fitted.height(), 2 * corner.height(), 4);
+}
+
+class PrintTool : public PrintJob {
+ protected:
+  int runTool(const QString& program, const QStringList& args, QString* output = nullptr) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CANTIVO_HOME"), dir_.path());
+    tool.setProcessEnvironment(env);
+    tool.start(program, args);
+    if (!tool.waitForFinished(60000)) return -1;
+    if (output) *output = QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  }
+};
+
+TEST_F(PrintTool, PrintsEveryPageToAPdfThatLooksLikeThePageToolsPictures) {
+  pages_.reset();
+  db_.reset();
+  const QByteArray before = test_support::readFile(docPath_);
+  const QString pdf = dir_.filePath("song.pdf");
+  QString output;
+  ASSERT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_, pdf}, &output), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QLatin1String("3 pages printed"))) << output.toStdString();
+  EXPECT_EQ(test_support::readFile(docPath_), before);  // the document is left as it was
+
+  const testing::PdfInfo info = pdfInfo(pdf);
+  EXPECT_EQ(info.pages, 3);
+  EXPECT_NEAR(info.pagePoints.width(), 595.3, 0.5);
+  EXPECT_NEAR(info.pagePoints.height(), 841.9, 0.5);
+
+  std::vector<QImage> printedPages;
+  std::vector<QImage> toolPages;
+  for (int page = 0; page < 3; ++page) {
+    const QString png = dir_.filePath(QStringLiteral("tool%1.png").arg(page));
+    ASSERT_EQ(runTool(QStringLiteral(CANTIVO_RENDER_PAGE_TOOL), {docPath_, QString::number(page), "1", png}, &output), 0)
+        << output.toStdString();
+    const QImage expected(png);
+    const QImage printed = testing::pdfPage(pdf, page + 1, dir_.filePath(QStringLiteral("printed%1").arg(page)));
+    ASSERT_EQ(expected.size(), QSize(794, 1123));
+    ASSERT_EQ(printed.size(), expected.size()) << page;
+    const QRect a = testing::inkBox(expected);
+    const QRect b = testing::inkBox(printed);
+    EXPECT_LE(std::abs(a.left() - b.left()), 2) << page;
+    EXPECT_LE(std::abs(a.top() - b.top()), 2) << page;
+    EXPECT_LE(std::abs(a.right() - b.right()), 2) << page;
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 2) << page;
+    EXPECT_LT(testing::cellDifference(expected, printed), 40) << page;
+    printedPages.push_back(printed);
+    toolPages.push_back(expected);
+  }
+  // The measure tells pages apart: a printed page is far from another page's picture.
+  EXPECT_GE(testing::cellDifference(toolPages[1], printedPages[2]), 40);
+}
+
+TEST_F(PrintTool, RefusesAMissingDocumentAndWrongArguments) {
+  EXPECT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_}), 2);
+  EXPECT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {dir_.filePath("none.cvd"), dir_.filePath("x.pdf")}), 1);
+  EXPECT_FALSE(QFile::exists(dir_.filePath("x.pdf")));
+}
+
+}  // namespace
+}  // namespace cantivo::render::print

@@ -1,0 +1,91 @@
+// Usage: cantivo_print <document.cvd> <out.pdf>
+// Prints every page of the document, in page order, to a PDF file through the same printing
+// path as the print dialog: the pages as the page metafile records them, at their true size on
+// paper of the document's page size (A4 when it is A4). The document itself is not changed.
+#include <QApplication>
+#include <QFile>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/files/program_folder.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "render/page_output/document_page_output.h"
+#include "render/print/print_job.h"
+
+namespace {
+
+using namespace cantivo;
+
+constexpr double kTwipsPerPoint = 20;
+
+void setPaper(QPrinter& printer, const QSizeF& pageTwips) {
+  const bool landscape = pageTwips.width() > pageTwips.height();
+  const QSizeF points(std::min(pageTwips.width(), pageTwips.height()) / kTwipsPerPoint,
+                      std::max(pageTwips.width(), pageTwips.height()) / kTwipsPerPoint);
+  printer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+  printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  printer.setFullPage(true);
+}
+
+int run(const QString& docPath, const QString& outPath) {
+  // Printing stores the pages' display lists; they go into a copy, not into the document.
+  QTemporaryDir work;
+  const QString copy = work.filePath(QStringLiteral("print.cvd"));
+  if (!work.isValid() || !QFile::copy(docPath, copy)) {
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(docPath));
+    return 1;
+  }
+  QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  db::Database db = db::Database::open(copy.toStdString());
+  render::output::DocumentPageOutput pages(db, {"Liberation Sans", platform::programFolder()});
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(outPath);
+  setPaper(printer, pages.pageTwips());
+
+  std::vector<int> all(size_t(pages.pageCount()));
+  std::iota(all.begin(), all.end(), 0);
+  const render::print::PrintJobResult result = render::print::printPages(
+      printer, all, pages.pageTwips(), {}, [&pages](int page) { return pages.exportFigures(page); });
+  if (!result.ok) {
+    std::fprintf(stderr, "printing stopped after %d pages: %s\n", result.pagesPrinted, qPrintable(result.error));
+    return 1;
+  }
+  std::printf("%d pages printed\n", result.pagesPrinted);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: cantivo_print <document.cvd> <out.pdf>\n");
+    return 2;
+  }
+  const auto fonts = render::registerNotationFonts(render::notationFontDir());
+  if (!fonts.ok()) {
+    std::fprintf(stderr, "%s\n", qPrintable(fonts.error));
+    return 1;
+  }
+  int code = 1;
+  try {
+    code = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+  } catch (const db::DbError& error) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+  render::draw::TextFont::releaseCachedFonts();
+  return code;
+}
