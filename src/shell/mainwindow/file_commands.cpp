@@ -9,12 +9,13 @@
 
 #include <exception>
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include "document/tabstrip/tab_strip.h"
 #include "platform/files/program_folder.h"
 #include "render/page_output/document_page_output.h"
 #include "render/print_ui/frm_prn_setup.h"
+#include "shell/mainlayout/panels.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -52,43 +53,61 @@ class FileMenu : public QObject {
     output_.reset();
   }
 
-  bool previewShown() const { return previewBar_ && previewBar_->isVisible(); }
+  bool previewShown() const { return previewBar_ && !previewBar_->isHidden(); }
 
-  // Print preview: the page alone, every bar and tool window out of the way until it ends.
+  // Print preview: the page alone with a zoom bar; the tool windows, the tool bar, the tab
+  // strip and the bottom bar are out of the way until it ends.
   void startPreview() {
     if (previewShown()) return;
-    hidden_.clear();
-    auto hide = [this](QWidget* w) {
-      if (w && w->isVisible()) {
-        hidden_.push_back(w);
-        w->hide();
-      }
-    };
-    for (QToolBar* bar : window_.findChildren<QToolBar*>()) hide(bar);
-    for (QDockWidget* dock : window_.findChildren<QDockWidget*>()) hide(dock);
-    hide(window_.tabStrip());
-    hide(window_.statusBar());
-    if (!previewBar_) {
-      previewBar_ = new QToolBar(&window_);
-      previewBar_->setObjectName(QStringLiteral("previewBar"));
-      previewBar_->setMovable(false);
-      QAction* end = previewBar_->addAction(window_.language().GetLangText(QStringLiteral("Exit")));
-      end->setObjectName(QStringLiteral("endPreview"));
-      connect(end, &QAction::triggered, this, [this] { endPreview(); });
-      window_.addToolBar(Qt::TopToolBarArea, previewBar_);
-    }
+    window_.StoreUseingToolBoxs();
+    window_.HideAllToolBoxs();
+    window_.setPanelVisible(Panel::kToolBar, false);
+    window_.setPanelVisible(Panel::kDocTab, false);
+    if (QWidget* bottom = window_.findChild<QWidget*>(QStringLiteral("picBottomBar"))) bottom->hide();
+    if (!previewBar_) makePreviewBar();
     previewBar_->show();
+    window_.chgForm();
+    window_.Picture3Resize();
   }
 
+  // Image button 4 of the preview.
   void endPreview() {
     if (!previewShown()) return;
     previewBar_->hide();
-    for (const QPointer<QWidget>& w : hidden_)
-      if (w) w->show();
-    hidden_.clear();
+    if (QWidget* bottom = window_.findChild<QWidget*>(QStringLiteral("picBottomBar"))) bottom->show();
+    window_.ShowToolBoxs();
+    window_.chgForm();
   }
 
  private:
+  void makePreviewBar() {
+    previewBar_ = new QToolBar(&window_);
+    previewBar_->setObjectName(QStringLiteral("previewBar"));
+    previewBar_->setMovable(false);
+    const lang::LanguageService& lang = window_.language();
+    // Zooms about the middle of the page picture.
+    auto middle = [this] {
+      const TwipRect page = window_.pagePlace();
+      return std::pair<double, double>(page.width / 2.0, page.height / 2.0);
+    };
+    QAction* in = previewBar_->addAction(lang.GetLangText(QStringLiteral("ZoomIn")));
+    in->setObjectName(QStringLiteral("previewZoomIn"));
+    connect(in, &QAction::triggered, this, [this, middle] {
+      const auto [x, y] = middle();
+      window_.ZoomIn(x, y);
+    });
+    QAction* out = previewBar_->addAction(lang.GetLangText(QStringLiteral("ZoomOut")));
+    out->setObjectName(QStringLiteral("previewZoomOut"));
+    connect(out, &QAction::triggered, this, [this, middle] {
+      const auto [x, y] = middle();
+      window_.ZoomOut(x, y);
+    });
+    QAction* end = previewBar_->addAction(lang.GetLangText(QStringLiteral("Exit")));
+    end->setObjectName(QStringLiteral("endPreview"));
+    connect(end, &QAction::triggered, this, [this] { endPreview(); });
+    window_.addToolBar(Qt::TopToolBarArea, previewBar_);
+  }
+
   QPrinter& printer() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *printer_;
@@ -98,7 +117,6 @@ class FileMenu : public QObject {
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<render::output::DocumentPageOutput> output_;
   QPointer<QToolBar> previewBar_;
-  std::vector<QPointer<QWidget>> hidden_;
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -80,23 +79,36 @@ TEST_F(FileCommandsTest, PrintOpensThePrintDialogOverTheDocumentsPages) {
   EXPECT_EQ(title, lang_.GetLangText(QStringLiteral("PrintSetting")));
 }
 
-TEST_F(FileCommandsTest, PreviewHidesTheBarsUntilItEnds) {
-  ASSERT_TRUE(window_->tabStrip()->isVisible());
-  ASSERT_TRUE(window_->statusBar()->isVisible());
+TEST_F(FileCommandsTest, PreviewHidesTheBarsAndToolWindowsUntilItEndsAndZooms) {
+  auto* bottom = window_->findChild<QWidget*>(QStringLiteral("picBottomBar"));
+  ASSERT_NE(bottom, nullptr);
+  const bool toolBox = window_->panelVisible(Panel::kToolBox);
+  ASSERT_TRUE(window_->panelVisible(Panel::kDocTab));
+  ASSERT_TRUE(window_->panelVisible(Panel::kToolBar));
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileprintviwe")));
-  EXPECT_FALSE(window_->tabStrip()->isVisible());
-  EXPECT_FALSE(window_->statusBar()->isVisible());
+  EXPECT_FALSE(window_->panelVisible(Panel::kDocTab));
+  EXPECT_FALSE(window_->panelVisible(Panel::kToolBar));
+  EXPECT_FALSE(window_->panelVisible(Panel::kToolBox));
+  EXPECT_TRUE(bottom->isHidden());
   auto* bar = window_->findChild<QToolBar*>(QStringLiteral("previewBar"));
   ASSERT_NE(bar, nullptr);
-  EXPECT_TRUE(bar->isVisible());
+  EXPECT_FALSE(bar->isHidden());
+
+  // The bar zooms the page in steps of 0.25.
+  const float zoom = window_->zoomFactor().x;
+  bar->findChild<QAction*>(QStringLiteral("previewZoomIn"))->trigger();
+  EXPECT_FLOAT_EQ(window_->zoomFactor().x, zoom + 0.25f);
+  bar->findChild<QAction*>(QStringLiteral("previewZoomOut"))->trigger();
+  EXPECT_FLOAT_EQ(window_->zoomFactor().x, zoom);
+
   // A second start changes nothing; ending brings back what was shown.
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileprintviwe")));
-  auto* end = bar->findChild<QAction*>(QStringLiteral("endPreview"));
-  ASSERT_NE(end, nullptr);
-  end->trigger();
-  EXPECT_TRUE(window_->tabStrip()->isVisible());
-  EXPECT_TRUE(window_->statusBar()->isVisible());
-  EXPECT_FALSE(bar->isVisible());
+  bar->findChild<QAction*>(QStringLiteral("endPreview"))->trigger();
+  EXPECT_TRUE(window_->panelVisible(Panel::kDocTab));
+  EXPECT_TRUE(window_->panelVisible(Panel::kToolBar));
+  EXPECT_EQ(window_->panelVisible(Panel::kToolBox), toolBox);
+  EXPECT_FALSE(bottom->isHidden());
+  EXPECT_TRUE(bar->isHidden());
 }
 
 }  // namespace
