@@ -117,6 +117,11 @@ int main(int argc, char* argv[]) {
          window->startupDone();
          return true;
        }},
+      {QStringLiteral("skin"), false,
+       [&](QString*) {
+         window->AttachSkin();
+         return true;
+       }},
   };
   if (!shell::runSteps(loadSteps, fail).completed) {
     window.reset();

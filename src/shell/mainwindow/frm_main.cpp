@@ -83,7 +83,8 @@ void frmmain::addMenusAndCommands() {
   addEditorCommands(*this);
 }
 
-frmmain::~frmmain() = default;
+// Every widget drops the skin's style before it is deleted.
+frmmain::~frmmain() { DeachSkin(); }
 
 void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();

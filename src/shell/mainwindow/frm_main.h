@@ -22,6 +22,7 @@
 #include "shell/mainwindow/page_canvas.h"
 #include "shell/mainwindow/page_editing.h"
 #include "shell/startup/command_server.h"
+#include "skin/engine/skinner.h"
 
 class QLabel;
 class QLineEdit;
@@ -126,6 +127,10 @@ class frmmain : public QMainWindow,
 
   QStringList& recentFiles() { return recent_; }
 
+  // The control skin of the window and every dialog shown over it.
+  void AttachSkin() { skinner_.AttachSkin(this); }
+  void DeachSkin() { skinner_.DetachSkin(this); }
+
   // Replaces the question boxes (tests).
   void setSaveAnswer(std::function<document::SaveAnswer()> answer) { save_answer_ = std::move(answer); }
   void setMessageSink(std::function<void(const QString&, const QString&)> sink) {
@@ -220,6 +225,7 @@ class frmmain : public QMainWindow,
   render::RulerStep ruler_step_;
   int wheel_rest_ = 0;
 
+  skin::cSkinner skinner_;
   std::function<document::SaveAnswer()> save_answer_;
   std::function<void(const QString&, const QString&)> message_sink_;
 };
