@@ -24,6 +24,9 @@ bool comboDropped(const QWidget* widget) {
   return combo && combo->view() && combo->view()->isVisible();
 }
 
+// The mark sits at (0, rounded((h - 13) / 2)) of its window.
+int markTop(const QWidget& widget) { return roundEven((widget.height() - kMenuCheckSize) / 2.0); }
+
 QColor color(WinColor c) { return QColor::fromRgb(toQRgb(c)); }
 
 void frame(QPainter& p, int x, int y, int w, int h, WinColor c) {
@@ -140,11 +143,12 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
   const bool enabled = option->state & State_Enabled;
   if (element == PE_IndicatorCheckBox && isKind(state, WindowKind::kCheckBox)) {
     const int check = (option->state & State_NoChange) ? 2 : ((option->state & State_On) ? 1 : 0);
-    painter->drawImage(option->rect.topLeft(), CheckBoxCell(strips, state->OLDSTATE, check, enabled));
+    painter->drawImage(option->rect.x(), markTop(*widget),
+                       CheckBoxCell(strips, state->OLDSTATE, check, enabled));
     return;
   }
   if (element == PE_IndicatorRadioButton && isKind(state, WindowKind::kOptionButton)) {
-    painter->drawImage(option->rect.topLeft(),
+    painter->drawImage(option->rect.x(), markTop(*widget),
                        OptionMark(strips, state->OLDSTATE, option->state & State_On, enabled));
     return;
   }

@@ -103,7 +103,7 @@ void SkinEngine::stateGone() {
   count_ = 0;
   bitmaps_ = {};
   ready_ = false;
-  if (app_filter_ && qApp) qApp->removeEventFilter(this);
+  if (app_filter_ && qApp) qApp->removeEventFilter(&show_filter_);
   app_filter_ = false;
 }
 
@@ -148,7 +148,7 @@ int SkinEngine::SkinWindow(QWidget* widget) {
   if (kind == WindowKind::kButton) skinButton(*widget, *state);
   widget->installEventFilter(this);
   if (!app_filter_ && qApp) {
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(&show_filter_);
     app_filter_ = true;
   }
   widget->update();
@@ -264,25 +264,26 @@ void SkinEngine::applyButtonEffects(QWidget& button, SkinState& state,
   if (!effects.paints.empty()) button.update();
 }
 
+bool SkinEngine::ShowFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->isWindow() && engine_.SkinnedWindowCount() > 0 && !SkinState::of(widget))
+    engine_.SkinWindow(widget);
+  return false;
+}
+
 bool SkinEngine::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
-  if (event->type() == QEvent::Show && widget->isWindow() && count_ > 0 &&
-      !SkinState::of(widget)) {
-    SkinWindow(widget);
-    return false;
+  // A header's viewport carries the header's mouse.
+  if (auto* header = qobject_cast<QHeaderView*>(widget->parentWidget());
+      header && header->viewport() == widget) {
+    SkinState* headerState = SkinState::of(header);
+    if (headerState && headerState->kind == WindowKind::kHeader)
+      return filterHeader(*header, *headerState, event);
   }
   SkinState* state = SkinState::of(widget);
-  if (!state) {
-    // A header's viewport carries the header's mouse.
-    auto* header = qobject_cast<QHeaderView*>(widget->parentWidget());
-    if (header && header->viewport() == widget) {
-      SkinState* headerState = SkinState::of(header);
-      if (headerState && headerState->kind == WindowKind::kHeader)
-        return filterHeader(*header, *headerState, event);
-    }
-    return false;
-  }
+  if (!state) return false;
   bool handled = false;
   switch (state->kind) {
     case WindowKind::kButton:

@@ -69,6 +69,15 @@ class SkinEngine : public QObject {
   int count_ = 0;
   QString skin_folder_;
   QPointer<SkinStyle> style_;
+  // Skins every window shown while anything is skinned.
+  class ShowFilter : public QObject {
+   public:
+    explicit ShowFilter(SkinEngine& engine) : engine_(engine) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+   private:
+    SkinEngine& engine_;
+  } show_filter_{*this};
   bool app_filter_ = false;
 };
 
