@@ -15,6 +15,7 @@
 #include "widgets/dialogs/frm_lang.h"
 #include "core/lang/current_language.h"
 #include "core/lang/language_service.h"
+#include "editor/shortcut_keys/shortcut_key_table.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/recent_files.h"
@@ -110,6 +111,11 @@ int main(int argc, char* argv[]) {
          window->showMaximized();
          return true;
        }},
+      {QStringLiteral("shortcut keys"), true,
+       [&](QString* why) {
+         return editor::QKeyLoad(window->editing().shortcutKeys(),
+                                 platform::programPath(QLatin1String(editor::kShortcutKeyFile)), why);
+       }},
       {QStringLiteral("command line"), true,
        [&](QString*) {
          shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
@@ -133,6 +139,12 @@ int main(int argc, char* argv[]) {
   const int rc = app.exec();
 
   const std::vector<shell::Step> unloadSteps{
+      // A program folder that cannot be written keeps the file it has.
+      {QStringLiteral("shortcut keys"), false,
+       [&](QString* why) {
+         return editor::QKeySave(window->editing().shortcutKeys(),
+                                 platform::programPath(QLatin1String(editor::kShortcutKeyFile)), why);
+       }},
       {QStringLiteral("recent files"), false,
        [&](QString* why) {
          return shell::SaveRecentFile(platform::programPath(QLatin1String(shell::kRecentFileName)),

@@ -190,6 +190,12 @@ void InlineEditor::flushQueue() {
   set(std::move(edit));
 }
 
+std::u32string InlineEditor::Cursign() const {
+  const std::size_t caret = std::min(edit_.caret, edit_.text.size());
+  if (caret == 0) return {};
+  return edit_.text.substr(caret - 1, 1);
+}
+
 void InlineEditor::replaceSelection(std::u32string_view text) {
   set(inline_editor::replaceSelection(edit_, text));
 }

@@ -18,6 +18,14 @@ class TypedCharQueue {
   virtual void queueChar(char32_t c) = 0;
 };
 
+// The editor's selection, for text that goes in at once instead of through the queue.
+class SelectionEditor {
+ public:
+  virtual ~SelectionEditor() = default;
+  virtual std::u32string selectedText() const = 0;
+  virtual void replaceSelection(std::u32string_view text) = 0;
+};
+
 // What the editor asks of the window around it.
 class EditorHost {
  public:
@@ -45,7 +53,7 @@ struct KeyDownResult {
 // The inline editor `TxtTemp` without its widget: the text, caret and selection of the open
 // record in model positions, the notation-mode key handling, the snapshot and the box sizing.
 // The widget mirrors the text and hands every key and mouse event here.
-class InlineEditor : public TypedCharQueue {
+class InlineEditor : public TypedCharQueue, public SelectionEditor {
  public:
   InlineEditor(document::EditSession& session, const document::RecordContext& context,
                const document::TextMeasure& measure, EditorHost& host);
@@ -91,8 +99,10 @@ class InlineEditor : public TypedCharQueue {
   // Types the queued characters in order.
   void flushQueue();
   // Text put in at once over the selection (not queued).
-  void replaceSelection(std::u32string_view text);
-  std::u32string selectedText() const { return inline_editor::selectedText(edit_); }
+  void replaceSelection(std::u32string_view text) override;
+  std::u32string selectedText() const override { return inline_editor::selectedText(edit_); }
+  // `Cursign`: the character before the caret, "" at the start.
+  std::u32string Cursign() const;
 
   // `GetTxtSize`: sizes the session's box to the text; an overflow undoes the change.
   void GetTxtSize();

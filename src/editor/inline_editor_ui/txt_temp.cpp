@@ -140,6 +140,10 @@ void TxtTemp::showEditor() {
   setFocus(Qt::OtherFocusReason);
   // Without a focus change (already focused) the snapshot is still taken.
   editor_.focusGained();
+  applyInputMethod();
+}
+
+void TxtTemp::applyInputMethod() {
   setAttribute(Qt::WA_InputMethodEnabled, !editor_.TypedCharsDropped());
 }
 
@@ -212,6 +216,14 @@ bool TxtTemp::event(QEvent* event) {
       event->accept();
       return true;
     }
+    // F1 to F4 set the note length and Ctrl with a digit moves a note, whatever the window binds.
+    const bool lengthKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F4;
+    const bool semitone = key->modifiers() == Qt::ControlModifier &&
+                          key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9;
+    if (editor_.TypedCharsDropped() && (lengthKey || semitone)) {
+      event->accept();
+      return true;
+    }
   }
   return QPlainTextEdit::event(event);
 }
@@ -262,7 +274,7 @@ void TxtTemp::mouseReleaseEvent(QMouseEvent* event) {
 void TxtTemp::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
   editor_.focusGained();
-  setAttribute(Qt::WA_InputMethodEnabled, !editor_.TypedCharsDropped());
+  applyInputMethod();
 }
 
 void TxtTemp::queueChar(char32_t c) {

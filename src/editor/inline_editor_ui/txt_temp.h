@@ -30,6 +30,9 @@ class TxtTemp : public QPlainTextEdit, public inline_editor::TypedCharQueue {
   // The text, caret and selection again from the editor after it changed them.
   void syncFromModel();
 
+  // The input method is off while typed characters are dropped.
+  void applyInputMethod();
+
   // TypedCharQueue: typed after the key event in progress; safe from any thread.
   void queueChar(char32_t c) override;
 

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/editor_commands.h"
 
+#include <QAction>
+
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -10,6 +12,27 @@ void addEditorCommands(frmmain& window) {
                          .captionKey = QStringLiteral("Edit"),
                          .handler = [&editing] { editing.mnupop2BianJi(); },
                          .enabled = [&editing] { return editing.selection().isSingle(); }});
+  window.commands().add({.id = QStringLiteral("mnuoptshurufa"),
+                         .menu = QStringLiteral("mnuopt"),
+                         .captionKey = QStringLiteral("IMSwitch"),
+                         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_D),
+                         .handler = [&editing] { editing.mnuoptshurufa(); }});
+  // The entry offers the other spelling.
+  const auto spellingCaption = [&window, &editing] {
+    return window.language().GetLangText(editor::note_entry::spellingMenuKey(editing.noteEntryState()));
+  };
+  QAction* spelling = window.commands().add(
+      {.id = QStringLiteral("mnuoptUnd"),
+       .menu = QStringLiteral("mnuopt"),
+       .captionKey = editor::note_entry::spellingMenuKey(editing.noteEntryState()),
+       .handler = [&window, &editing, spellingCaption] {
+         editing.noteEntry().toggleSpelling();
+         if (QAction* action = window.commands().action(QStringLiteral("mnuoptUnd"))) {
+           action->setText(spellingCaption());
+         }
+         window.statuchg();
+       }});
+  if (spelling) spelling->setText(spellingCaption());
 }
 
 }  // namespace cantivo::shell

@@ -45,7 +45,8 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
       EditingWindow{.workingCopy = [this] { return loader_->database(); },
                     .document = [this]() -> document::OpenDocument& { return docs_->current(); },
                     .currentPage = [this] { return page_list_.CurrentPage; },
-                    .printdata = [this] { redraw(); }});
+                    .printdata = [this] { redraw(); },
+                    .statuchg = [this] { statuchg(); }});
   setPageRenderer(std::make_unique<CompositorPageRenderer>(config.sysFont, &editing_->selection()));
   connect(canvas_, &PageCanvas::pageDoubleClicked, this, [this](QPoint pixel) {
     const auto& zoom = editing_->context();
@@ -132,8 +133,9 @@ void frmmain::statuchg() {
   const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];
   const QString name = entry.untitled ? entry.lstOpenFile : QFileInfo(entry.lstOpenFile).fileName();
   setWindowTitle(name + QStringLiteral(" - ") + base_caption_);
-  status_->setText(entry.lstOpenFile + QStringLiteral("   ") +
-                   document::pageCaption(lang_, page_list_.CurrentPage));
+  const QString notes = editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_).statusBar
+                                 : QString();
+  status_->setText(notes + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
 }
 
 void frmmain::tabsChanged() {

@@ -24,6 +24,22 @@ PageEditing::PageEditing(const lang::LanguageService& lang, QWidget* canvas, Edi
   session_.font.name = context_.sysFont;
   editor_ = std::make_unique<inline_editor::InlineEditor>(session_, context_, measure_, *this);
   txt_ = new editor::inline_editor_ui::TxtTemp(*editor_, session_, canvas_);
+  note_entry_ = std::make_unique<editor::note_entry::NoteEntry>(note_state_, shortcut_keys_, *txt_, *editor_);
+}
+
+editor::inline_editor::TypedCharQueue& PageEditing::typedCharQueue() { return *txt_; }
+
+void PageEditing::setKeyLayout(editor::inline_editor::KeyLayout layout) {
+  editor_->setKeyLayout(layout);
+  txt_->applyInputMethod();
+}
+
+void PageEditing::mnuoptshurufa() { setKeyLayout(editor::note_entry::nextKeyLayout(editor_->keyLayout())); }
+
+editor::note_entry::StatusTexts PageEditing::statusTexts(const QString& documentPath,
+                                                         const QString& baseCaption,
+                                                         bool midiInputOpen) const {
+  return editor::note_entry::statuchg({note_state_, documentPath, midiInputOpen, baseCaption}, lang_);
 }
 
 PageEditing::~PageEditing() = default;
@@ -161,7 +177,8 @@ void PageEditing::selectLayer(int layer) {
 void PageEditing::setDocModified() { window_.document().DocModified = true; }
 
 void PageEditing::noteKey(int keyCode, int shift) {
-  if (note_key_) note_key_(keyCode, shift);
+  note_entry_->keyReleased(keyCode, shift, editor_->keyLayout());
+  if (window_.statuchg) window_.statuchg();
 }
 
 void PageEditing::showMessage(const std::string& textKey, const std::string& titleKey) {

@@ -17,6 +17,8 @@
 #include "document/undo/open_document.h"
 #include "document/undo/undo_commands.h"
 #include "editor/inline_editor/inline_editor.h"
+#include "editor/note_entry/note_entry.h"
+#include "editor/shortcut_keys/shortcut_key_table.h"
 #include "editor/selection_records/selection_records.h"
 #include "widgets/dialogs/dialog_mailbox.h"
 
@@ -40,6 +42,7 @@ struct EditingWindow {
   std::function<document::OpenDocument&()> document;
   std::function<int()> currentPage;
   std::function<void()> printdata;  // redraws the current page
+  std::function<void()> statuchg;   // the status texts again (may be empty)
 };
 
 enum class GateAnswer { kYes, kNo, kCancel };
@@ -49,7 +52,8 @@ enum class GateAnswer { kYes, kNo, kCancel };
 // gate that every command leaving the editor passes.
 //
 // Entry points for the page tools: openRecordAt (the record under a page point, or an empty
-// editor there), mnupop2BianJi (the single selected record), commit, HideTxtTemp, DoTxttemp.
+// editor there), mnupop2BianJi (the single selected record), commit, HideTxtTemp, DoTxttemp;
+// typedCharQueue for `MyKeyPress` from the palettes and the MIDI keyboard.
 class PageEditing : public document::RecordHost, public editor::inline_editor::EditorHost {
  public:
   PageEditing(const lang::LanguageService& lang, QWidget* canvas, EditingWindow window);
@@ -61,6 +65,19 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   editor::inline_editor::InlineEditor& editor() { return *editor_; }
   editor::inline_editor_ui::TxtTemp& TxtTemp() { return *txt_; }
   document::UndoCommands& undoCommands() { return undo_commands_; }
+  // Note entry and its state, shared by the key layouts, the palettes and the MIDI keyboard.
+  editor::note_entry::NoteEntry& noteEntry() { return *note_entry_; }
+  textcode::NoteEntryState& noteEntryState() { return note_state_; }
+  editor::ShortcutKeyTable& shortcutKeys() { return shortcut_keys_; }
+  // `MyKeyPress` for callers outside the editor's own keys; safe from any thread.
+  editor::inline_editor::TypedCharQueue& typedCharQueue();
+  // The key layout of `cmbkeystyle`; the input-method rule applies at once.
+  void setKeyLayout(editor::inline_editor::KeyLayout layout);
+  // `mnuoptshurufa` ("IMSwitch"): the next layout.
+  void mnuoptshurufa();
+  // The texts of `statuchg` for the current state.
+  editor::note_entry::StatusTexts statusTexts(const QString& documentPath, const QString& baseCaption,
+                                              bool midiInputOpen = false) const;
 
   // The current document's working copy; null when none is open.
   db::Database* workingCopy() { return window_.workingCopy ? window_.workingCopy() : nullptr; }
@@ -80,8 +97,6 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   void pageDrawn(double newRecordWidth, double pageWidth, double pageHeight);
   // A layer switch beyond the editor's own (tool box controls).
   void setLayerSwitched(std::function<void(int)> hook) { layer_switched_ = std::move(hook); }
-  // Note entry of the keys (set by the note-entry layouts).
-  void setNoteKeyHandler(std::function<void(int, int)> handler) { note_key_ = std::move(handler); }
 
   // Replaces the gate's question and the message boxes (tests).
   void setGateQuestion(std::function<GateAnswer()> question) { gate_question_ = std::move(question); }
@@ -123,7 +138,9 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   double page_height_ = 16840;
   std::function<GateAnswer()> gate_question_;
   std::function<void(int)> layer_switched_;
-  std::function<void(int, int)> note_key_;
+  textcode::NoteEntryState note_state_;
+  editor::ShortcutKeyTable shortcut_keys_;
+  std::unique_ptr<editor::note_entry::NoteEntry> note_entry_;
 };
 
 }  // namespace cantivo::shell

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QAction>
+#include <QLabel>
 #include <QTest>
 
 #include "document/schema/document_schema.h"
@@ -113,11 +115,17 @@ TEST_F(PageEditingTest, TypedNotesCommitWithCtrlEnterAndAreEngraved) {
   const QImage before = scoreBand();
   doubleClick(QPoint(200, 115));
   ASSERT_TRUE(box().isVisible());
-  window->editing().editor().setKeyLayout(editor::inline_editor::KeyLayout::kFreeInput);
-  QTest::keyClicks(&box(), " 6 7 1 2 /");
+  // The number keys: a blank is typed, a digit is a note, "z" would be dropped, the slash
+  // is a bar line, F2 makes eighths and Ctrl+1 a raised 1.
+  QTest::keyClicks(&box(), " 6z 7 ");
+  QTest::keyClick(&box(), Qt::Key_F2);
+  QTest::keyClick(&box(), Qt::Key_1, Qt::ControlModifier);
+  QTest::keyClicks(&box(), "2 /");
+  EXPECT_EQ(window->editing().noteEntryState().noteLength, 4);
   QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_FALSE(box().isVisible());
-  EXPECT_EQ(datap(score), std::string(kLine) + " 6 7 1 2 /");
+  // The record keeps its text without the trailing blank.
+  EXPECT_EQ(datap(score), std::string(kLine) + " 6 7 B<z1z2 /");
   EXPECT_NE(scoreBand(), before);
   EXPECT_TRUE(window->documents().current().DocModified);
 }
@@ -125,8 +133,8 @@ TEST_F(PageEditingTest, TypedNotesCommitWithCtrlEnterAndAreEngraved) {
 TEST_F(PageEditingTest, EscapeDiscardsAndLeavesRecordAndPage) {
   const QImage before = scoreBand();
   doubleClick(QPoint(200, 115));
-  window->editing().editor().setKeyLayout(editor::inline_editor::KeyLayout::kFreeInput);
   QTest::keyClicks(&box(), " 6 7");
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 6 7");
   QTest::keyClick(&box(), Qt::Key_Escape);
   EXPECT_FALSE(box().isVisible());
   EXPECT_EQ(datap(score), kLine);
@@ -147,9 +155,31 @@ TEST_F(PageEditingTest, DoubleClickOnEmptyPageOpensANewRecordThatCommitCreates) 
   EXPECT_NEAR(mem.value("y").toDouble(), 600 * 15, 15);
 }
 
+TEST_F(PageEditingTest, ImSwitchCyclesTheLayoutAndSpellingOffersTheOtherOne) {
+  doubleClick(QPoint(200, 115));
+  auto& editor = window->editing().editor();
+  EXPECT_TRUE(editor.TypedCharsDropped());
+  ASSERT_TRUE(window->commands().trigger("mnuoptshurufa"));
+  EXPECT_EQ(editor.keyLayout(), editor::inline_editor::KeyLayout::kKeyboard);
+  ASSERT_TRUE(window->commands().trigger("mnuoptshurufa"));
+  EXPECT_FALSE(editor.TypedCharsDropped());
+  EXPECT_TRUE(box().testAttribute(Qt::WA_InputMethodEnabled));
+  QTest::keyClicks(&box(), "z");
+  EXPECT_TRUE(box().toPlainText().endsWith("\"z"));
+  ASSERT_TRUE(window->commands().trigger("mnuoptshurufa"));
+  EXPECT_EQ(editor.keyLayout(), editor::inline_editor::KeyLayout::kNumberKeys);
+
+  QAction* spelling = window->commands().action("mnuoptUnd");
+  ASSERT_TRUE(spelling);
+  EXPECT_EQ(spelling->text(), lang.GetLangText("ReduceSemitone"));
+  spelling->trigger();
+  EXPECT_EQ(window->editing().noteEntryState().spelling, textcode::NoteEntryState::kFlats);
+  EXPECT_EQ(spelling->text(), lang.GetLangText("IncreaseSemitone"));
+  EXPECT_TRUE(window->statusText()->text().contains(lang.GetLangText("RdcSemitone")));
+}
+
 TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {
   doubleClick(QPoint(200, 115));
-  window->editing().editor().setKeyLayout(editor::inline_editor::KeyLayout::kFreeInput);
   QTest::keyClicks(&box(), " 6");
   int asked = 0;
   GateAnswer answer = GateAnswer::kCancel;
