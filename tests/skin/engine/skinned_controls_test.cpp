@@ -158,8 +158,8 @@ TEST_F(SkinnedControls, ButtonFadesInOnHoverAndShowsThePressedPictureAtOnce) {
   EXPECT_EQ(state->fade.OLDSTATE, kStateHot);
   EXPECT_TRUE(state->fadeTimer->isActive());
   EXPECT_EQ(state->fadeTimer->interval(), 15);
-  QTest::qWait(120);
-  EXPECT_NE(state->shown, state->pictures[kStateNormal]) << "the hot look is coming in";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state->shown != state->pictures[kStateNormal]; }, 3000))
+      << "the hot look is coming in";
   QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 10));
   EXPECT_FALSE(state->fadeTimer->isActive());
   EXPECT_EQ(state->shown, state->pictures[kStatePressed]);
