@@ -1,6 +1,7 @@
 #include "editor/autolayout_ui/frm_auto_pb.h"
 
-#include <QCheckBox>
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -70,7 +71,7 @@ frmautoPB::frmautoPB(AutoLayoutSettings& settings, const lang::LanguageService& 
                                  settings.gapTwips[size_t(i)], TwipsRect(2280, top, 1000, 330));
     label(*this, hintLabels[i], LangKey("AutoAlignTips2"), TwipsRect(3360, top + 40, 1300, 300));
   }
-  Check1 = new QCheckBox(this);
+  Check1 = new widgets::owCheck(this);
   Check1->setObjectName("Check1");
   lang::SetDesignKey(*Check1, LangKey("OnlyCurPage"), dialogs::WidgetCaptionAccess());
   Check1->setGeometry(TwipsRect(240, 2700, 4300, 330));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
 #include <QDialog>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include "editor/autolayout/flow_plan.h"
 #include "widgets/dialogs/frm_input.h"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,7 +34,7 @@ class frmautoPB : public QDialog {
 
   QLineEdit* txtTW = nullptr;
   std::array<QLineEdit*, 4> txtautoPB{};
-  QCheckBox* Check1 = nullptr;
+  widgets::owCheck* Check1 = nullptr;
   QPushButton* cmdok = nullptr;
   QPushButton* cmdcancel = nullptr;
 

@@ -1,9 +1,10 @@
 #include "widgets/dialogs/frm_show_msg.h"
 
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
 #include "widgets/dialogs/widget_captions.h"
 #include "core/lang/caption_translation.h"
 
-#include <QCheckBox>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -94,7 +95,7 @@ frmshowmsg::frmshowmsg(DialogMailbox& mailbox, const lang::LanguageService& lang
   Text1->hide();
   connect(Text1, &QPlainTextEdit::textChanged, this, &frmshowmsg::showMessagePage);
 
-  chkbak = new QCheckBox(this);
+  chkbak = new widgets::owCheck(this);
   chkbak->setObjectName("chkbak");
   chkbak->setGeometry(TwipsRect(120, 2640, 3975, 255));
   lang::SetDesignKey(*chkbak, LangKey("ExpOptions"), access);

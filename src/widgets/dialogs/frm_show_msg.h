@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
 #include "widgets/dialogs/dialog_mailbox.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QTextBrowser>
 
-class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -60,7 +61,7 @@ class frmshowmsg : public QDialog {
   QLabel* labTitle = nullptr;
   SafeTextBrowser* WebBrowser1 = nullptr;
   QPlainTextEdit* Text1 = nullptr;  // hidden; receives the message
-  QCheckBox* chkbak = nullptr;
+  widgets::owCheck* chkbak = nullptr;
   LinkLabel* labMore = nullptr;
   QPushButton* cmdOK = nullptr;
 
