@@ -108,7 +108,6 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("main window"), true,
        [&](QString*) {
          window = std::make_unique<shell::frmmain>(lang);
-         window->showMaximized();
          return true;
        }},
       {QStringLiteral("shortcut keys"), true,
@@ -118,7 +117,9 @@ int main(int argc, char* argv[]) {
        }},
       {QStringLiteral("command line"), true,
        [&](QString*) {
+         // The start dialog comes before the main window shows.
          shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
+         window->showMaximized();
          for (const QString& text : std::exchange(early, {})) window->handOverArrived(text);
          window->startupDone();
          return true;
@@ -147,8 +148,7 @@ int main(int argc, char* argv[]) {
        }},
       {QStringLiteral("recent files"), false,
        [&](QString* why) {
-         return shell::SaveRecentFile(platform::programPath(QLatin1String(shell::kRecentFileName)),
-                                      window->recentFiles(), why);
+         return window->saveRecentFiles(why);
        }},
       {QStringLiteral("drawing layer"), false,
        [&](QString*) {

@@ -10,7 +10,6 @@ DocumentSettings LoadOptions(db::Recordset& cursor, const std::string& sysFont) 
   cursor.open(headerTable());
   DocumentSettings s;
   applySign(cursor.value("sign").toText(), sysFont, s);
-  applyVer(cursor.value("ver").toText(), s);
   const db::Value picw = cursor.value("picw");
   const db::Value pich = cursor.value("pich");
   const double w = picw.isNull() ? 0.0 : picw.toDouble();
@@ -21,6 +20,7 @@ DocumentSettings LoadOptions(db::Recordset& cursor, const std::string& sysFont) 
     applyPageDefaults(kA4WidthTwips, kA4HeightTwips, s);
     s.pageSizeReplaced = true;
   }
+  applyVer(cursor.value("ver").toText(), s);
   return s;
 }
 

@@ -7,8 +7,8 @@
 
 namespace cantivo::document {
 
-// Reads the options of the document's `header` row into running settings: `sign`, the
-// Arc2Flat field of `ver`, the page size, and the settings every load resets. sysFont is
+// Reads the options of the document's `header` row into running settings: `sign`, `ver`
+// (defaults for its missing fields) and the page size. sysFont is
 // the language's "SysFont", used for an empty bar-number font. The cursor is left on the
 // header row; a file without one raises the store's "no current record" error.
 DocumentSettings LoadOptions(db::Recordset& cursor, const std::string& sysFont);

@@ -13,6 +13,8 @@
 #include "platform/files/program_folder.h"
 #include "render/compositor/printdata.h"
 #include "render/compositor_layout/engraving_layouter.h"
+#include "render/engrave/engrave_settings.h"
+#include "render/layout/document_layout_settings.h"
 
 namespace cantivo::shell {
 
@@ -30,6 +32,7 @@ struct CompositorPageRenderer::State {
   render::compositor::RecordImageCache recordImages;
   float zoom = 1;
   render::compositor::PrintResult last;
+  PageOptions options;
 };
 
 CompositorPageRenderer::CompositorPageRenderer(std::string sysFont, editor::SelectionSet* selection)
@@ -51,16 +54,23 @@ void CompositorPageRenderer::setZoom(double zoom) { state_->zoom = static_cast<f
 QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
   if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
   State& s = *state_;
+  const document::DocumentSettings& settings = s.options.settings;
+  const editor::options::ViewOptions& shown = s.options.view;
   // The layouter (with its picture cache) and the record images belong to one loaded document;
   // documentLoaded() drops them.
   if (!s.layouter) {
     render::compositor::EngravingOptions options;
     options.systemFont = s.sysFont;
     options.programFolder = platform::programFolder();
-    options.barNumbers = {s.sysFont, 8, 0, true};
+    options.engrave = engrave::EngraveSettings::fromDocument(settings);
+    options.layout = layout::layoutSettingsFrom(settings);
+    options.autoAlign = settings.autoAlign;
+    options.autoBraces = settings.autoBraces;
     s.layouter = std::make_unique<render::compositor::EngravingLayouter>(options);
     s.recordImages.clear();
   }
+  s.ctx.ThinCurves = !shown.thickCurves;
+  s.ctx.TextAsCurves = shown.textAsCurves;
   try {
     db::Recordset cursor(*workingCopy, document::headerTable());
     render::compositor::PageView view;
@@ -74,6 +84,18 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
       }
     }
     view.ZoomFactor = s.zoom;
+    view.PageFrame = {double(settings.PageFrame.left), double(settings.PageFrame.top),
+                      double(settings.PageFrame.right), double(settings.PageFrame.bottom)};
+    view.showFrame = settings.showFrame;
+    view.showGrid = shown.showGrid;
+    view.GridStep = shown.GridStep;
+    // The page's bar-count record carries the bar-number font, size and frame.
+    document::BarNumberSettings pageBars{settings.barNumFontName, settings.barNumFontSize, false};
+    document::GetCurBars(cursor, page, pageBars);
+    s.layouter->options().barNumbers = {pageBars.fontName.empty() ? s.sysFont : pageBars.fontName,
+                                        double(pageBars.fontSize > 0 ? pageBars.fontSize
+                                                                     : document::kDefaultBarNumberFontSize),
+                                        pageBars.BarShowBorder ? 1 : 0, settings.showsBarCount};
     view.currentPage = page;
     view.ExportPage = page;
     view.sysFont = s.sysFont;
@@ -99,6 +121,13 @@ void CompositorPageRenderer::documentLoaded() {
 
 const render::compositor::PrintResult& CompositorPageRenderer::lastResult() const {
   return state_->last;
+}
+
+void CompositorPageRenderer::setOptions(const PageOptions& options) {
+  state_->options = options;
+  // Engraving options live in the layouter; cached record images were drawn with the old ones.
+  state_->layouter.reset();
+  state_->recordImages.clear();
 }
 
 }  // namespace cantivo::shell

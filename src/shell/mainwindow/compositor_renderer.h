@@ -26,6 +26,7 @@ class CompositorPageRenderer : public PageRenderer {
   void documentLoaded() override;
   // What the last pass did (records laid out, replayed, composed).
   const render::compositor::PrintResult& lastResult() const;
+  void setOptions(const PageOptions& options) override;
 
  private:
   struct State;

@@ -15,6 +15,8 @@
 #include "shell/mainwindow/editor_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
+#include "shell/mainwindow/option_commands.h"
+#include "shell/mainwindow/recent_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -82,6 +84,8 @@ void frmmain::addMenusAndCommands() {
   addMidiImportCommands(*this);
   addWindowCommands(*this);
   addEditorCommands(*this);
+  addRecentFileCommands(*this);
+  addOptionCommands(*this);
 }
 
 // Every widget drops the skin's style before it is deleted.
@@ -90,6 +94,7 @@ frmmain::~frmmain() { DeachSkin(); }
 void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();
   if (editing_) renderer_->setHideTxtTemp([this] { editing_->HideTxtTemp(); });
+  renderer_->setOptions({settings_, view_});
   redraw();
 }
 
@@ -209,9 +214,7 @@ bool frmmain::openDocumentPath(const QString& path) {
   addRecentFile(recent_, info.absoluteFilePath());
   // Written at once, so the list survives a crash; a failure is only worth a line.
   QString error;
-  if (!SaveRecentFile(platform::programPath(QLatin1String(kRecentFileName)), recent_, &error)) {
-    qWarning("cantivo: recent files not saved: %s", qPrintable(error));
-  }
+  if (!saveRecentFiles(&error)) qWarning("cantivo: recent files not saved: %s", qPrintable(error));
   return true;
 }
 
@@ -227,6 +230,8 @@ void frmmain::linkNotAvailable(const QString& link) {
 }
 
 void frmmain::handOverArrived(const QString& text) {
+  // A document handed over while the start dialog waits is the user's choice.
+  if (start_dialog_) start_dialog_->reject();
   const bool free = started_ && isEnabled() && !QApplication::activeModalWidget();
   if (!free) receiver_.setReady(false);
   receiver_.receive(text);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -9,6 +11,9 @@
 #include <memory>
 
 #include "document/loading/document_loader.h"
+#include "document/options/document_settings.h"
+#include "editor/options/option_commands.h"
+#include "widgets/dialogs/dialog_mailbox.h"
 #include "document/open/open_documents.h"
 #include "document/pages/bar_counts.h"
 #include "document/pages/page_list.h"
@@ -126,6 +131,31 @@ class frmmain : public QMainWindow,
   }
 
   QStringList& recentFiles() { return recent_; }
+  lang::LanguageService& language() { return lang_; }
+
+  // Recent files and the start dialog (recent_commands.cpp).
+  bool OpenRecentFile() override;
+  bool hasOpenDocument() const override;
+  // Opens an entry of the recent list; a vanished file is reported. True when it opened.
+  bool openRecentEntry(const QString& path);
+  // Writes "0003.ini" from the open documents and its old lines.
+  bool saveRecentFiles(QString* error = nullptr);
+  // Replaces the start dialog with its answer (tests).
+  void setStartDialogAnswer(std::function<QString()> answer) { start_answer_ = std::move(answer); }
+
+  // Options of the current document and of the window (option_commands.cpp).
+  void optionsLoaded(const document::DocumentSettings& settings, db::Recordset& header) override;
+  document::DocumentSettings& settings() { return settings_; }
+  editor::options::ViewOptions& viewOptions() { return view_; }
+  // One undo snapshot of the current document; it marks the document modified.
+  bool undoSave();
+  // The options changed: the page is engraved again with them.
+  void optionsChanged();
+  // Shows an error by language key.
+  void showErrorKey(const QString& key);
+  dialogs::DialogMailbox& mailbox() { return mailbox_; }
+  // The document properties dialog; true when OK wrote the document.
+  bool showDocumentProperties();
 
   // The control skin of the window and every dialog shown over it.
   void AttachSkin() { skinner_.AttachSkin(this); }
@@ -206,6 +236,11 @@ class frmmain : public QMainWindow,
   QStringList recent_;
   bool started_ = false;
   QTimer modal_wait_;
+  QPointer<QDialog> start_dialog_;
+  document::DocumentSettings settings_;
+  editor::options::ViewOptions view_;
+  dialogs::DialogMailbox mailbox_;
+  std::function<QString()> start_answer_;
 
   CommandTable* commands_ = nullptr;
   PageCanvas* canvas_ = nullptr;

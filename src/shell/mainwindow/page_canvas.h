@@ -6,12 +6,20 @@
 #include <QWidget>
 
 #include <functional>
+#include "document/options/document_settings.h"
+#include "editor/options/option_commands.h"
 
 namespace cantivo::db {
 class Database;
 }
 
 namespace cantivo::shell {
+
+// What a page is engraved with: the document's running settings and the window's view options.
+struct PageOptions {
+  document::DocumentSettings settings;
+  editor::options::ViewOptions view;
+};
 
 // Draws one page of the loaded document into the hidden page image.
 class PageRenderer {
@@ -27,6 +35,8 @@ class PageRenderer {
   virtual void setHideTxtTemp(std::function<void()> hide) {}
   // A document is being loaded into the working copy: whatever was kept of the last one goes.
   virtual void documentLoaded() {}
+  // New options: every record is engraved again at the next page.
+  virtual void setOptions(const PageOptions& options) {}
 };
 
 // A white page: what the canvas shows until a page compositor is attached.

@@ -13,7 +13,8 @@ void serveStartupCommandLine(const CommandLine& cl, CommandHost& host) {
       host.linkNotAvailable(cl.link);
       return;
     case CommandLine::Kind::kEmpty:
-      if (!host.OpenRecentFile()) host.openUntitled();
+      // New and Open of the start dialog report false yet may have opened a document.
+      if (!host.OpenRecentFile() && !host.hasOpenDocument()) host.openUntitled();
       return;
   }
 }

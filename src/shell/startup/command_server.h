@@ -21,6 +21,8 @@ class CommandHost {
   virtual bool openUntitled() = 0;
   // The start dialog of recent files; true when it opened a document.
   virtual bool OpenRecentFile() { return false; }
+  // Whether a document is open (the start dialog's New or Open may have opened one).
+  virtual bool hasOpenDocument() const { return false; }
   // Downloads are not available yet: tells the user about the link.
   virtual void linkNotAvailable(const QString& link) = 0;
 };

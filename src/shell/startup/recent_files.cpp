@@ -1,33 +1,78 @@
 #include "shell/startup/recent_files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "core/lang/language_file.h"
-
 namespace cantivo::shell {
+namespace {
+
+QString withoutQuotes(QString line) {
+  line = line.trimmed();
+  if (line.size() >= 2 && line.startsWith(QLatin1Char('"')) && line.endsWith(QLatin1Char('"'))) {
+    line = line.mid(1, line.size() - 2);
+  }
+  return line;
+}
+
+void addEntry(QStringList& list, const QString& entry, const QString& untitledText) {
+  if (list.size() >= kRecentFileKept || entry.isEmpty() || entry == untitledText) return;
+  if (!list.contains(entry)) list.append(entry);
+}
+
+}  // namespace
+
+bool readRecentFileLines(const QString& iniPath, QStringList* lines) {
+  lines->clear();
+  QFile file(iniPath);
+  if (!file.exists()) return true;
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QString text = QString::fromUtf8(file.readAll());
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    QString l = line;
+    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    lines->append(withoutQuotes(l));
+  }
+  return true;
+}
 
 QStringList LoadRecentFileList(const QString& iniPath) {
-  QStringList items;
+  QStringList lines;
   QStringList out;
-  if (!lang::ReadLanguageFile(iniPath, &items)) return out;
-  for (const QString& item : items) {
-    if (item.isEmpty() || !QFileInfo(item).isFile()) continue;
+  if (!readRecentFileLines(iniPath, &lines)) return out;
+  for (const QString& item : lines) {
+    if (item.isEmpty() || out.contains(item) || !QFileInfo(item).isFile()) continue;
     out.append(item);
     if (out.size() == kRecentFileCount) break;
   }
   return out;
 }
 
-bool SaveRecentFile(const QString& iniPath, const QStringList& list, QString* error) {
+QStringList recentFileEntries(const QStringList& openDocuments, const QString& untitledText,
+                              const QStringList& oldLines) {
+  QStringList list;
+  for (qsizetype i = openDocuments.size() - 1; i >= 0; --i) {
+    addEntry(list, openDocuments[i], untitledText);
+  }
+  for (const QString& line : oldLines) addEntry(list, line, untitledText);
+  return list;
+}
+
+bool SaveRecentFile(const QString& iniPath, const QStringList& openDocuments,
+                    const QString& untitledText, QString* error) {
+  QStringList old;
+  if (!readRecentFileLines(iniPath, &old)) {
+    if (error) *error = QStringLiteral("cannot read ") + iniPath;
+    return false;
+  }
+  const QStringList entries = recentFileEntries(openDocuments, untitledText, old);
   QSaveFile file(iniPath);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = file.errorString();
     return false;
   }
-  for (qsizetype i = 0; i < list.size() && i < kRecentFileCount; ++i) {
-    // Quoted, so that a comma inside a path stays part of it.
-    file.write("\"" + list[i].toUtf8() + "\"\r\n");
+  for (int i = 0; i < kRecentFileLines; ++i) {
+    file.write(entries.value(i).toUtf8() + "\r\n");
   }
   if (!file.commit()) {
     if (error) *error = file.errorString();

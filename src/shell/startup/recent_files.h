@@ -5,15 +5,28 @@
 
 namespace cantivo::shell {
 
-inline constexpr int kRecentFileCount = 10;
+inline constexpr int kRecentFileCount = 10;   // entries read at start-up
+inline constexpr int kRecentFileKept = 20;    // entries written
+inline constexpr int kRecentFileLines = 21;   // lines of the file
 inline constexpr char kRecentFileName[] = "0003.ini";
 
-// Reads the recent list: items as in the language file, empty items and items that name no
-// existing file skipped, at most ten. A missing or unreadable file gives what was read.
+// The lines of "0003.ini", each a whole path (commas belong to it), surrounding quotes
+// dropped. A missing file is an empty list; false only when the file exists and cannot be read.
+bool readRecentFileLines(const QString& iniPath, QStringList* lines);
+
+// The recent list of start-up: the lines naming existing files, at most ten.
 QStringList LoadRecentFileList(const QString& iniPath);
 
-// Writes the list back, one item a line; false with a reason when it cannot be written.
-bool SaveRecentFile(const QString& iniPath, const QStringList& list, QString* error = nullptr);
+// What "0003.ini" is to hold: the open documents from the last opened to the first, then the
+// old lines; untitled and empty entries skipped, no repeats, at most twenty.
+QStringList recentFileEntries(const QStringList& openDocuments, const QString& untitledText,
+                              const QStringList& oldLines);
+
+// Rewrites "0003.ini" as 21 lines from the open documents (first opened first) and the file's
+// old lines. Nothing is written when the old file cannot be read; false with a reason then
+// and when the file cannot be written.
+bool SaveRecentFile(const QString& iniPath, const QStringList& openDocuments,
+                    const QString& untitledText, QString* error = nullptr);
 
 // Puts path at the top of the list (once), keeping at most ten.
 void addRecentFile(QStringList& list, const QString& path);

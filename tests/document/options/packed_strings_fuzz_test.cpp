@@ -32,12 +32,13 @@ TEST(PackedStringsFuzz, AnyTextReadsAndWritesBackInTheFixedLayout) {
     applyVer(text, s);
     const std::string sign = encodeSign(s);
     ASSERT_EQ(std::count(sign.begin(), sign.end(), '|'), kSignFieldCount) << text;
-    DocumentSettings again;
-    applySign(sign, "SysF", again);
-    s.DocEditable = true;  // the lock is never written
-    ASSERT_EQ(again, s) << text;
     const std::string ver = encodeVer(s);
     ASSERT_EQ(std::count(ver.begin(), ver.end(), ';'), 9) << text;
+    DocumentSettings again;
+    applySign(sign, "SysF", again);
+    applyVer(ver, again);
+    s.DocEditable = true;  // the lock is never written
+    ASSERT_EQ(again, s) << text;
     formatVersion(text);
 
     const std::string exp = RecordExp::parse(text).encode();

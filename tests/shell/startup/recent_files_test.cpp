@@ -27,7 +27,7 @@ class RecentFilesTest : public ::testing::Test {
 };
 
 TEST_F(RecentFilesTest, SkipsEmptyAndMissingItemsAndKeepsTen) {
-  QByteArray text = touch("a.cvd").toUtf8() + "," + dir.filePath("gone.cvd").toUtf8() + ",,\r\n";
+  QByteArray text = touch("a.cvd").toUtf8() + "\r\n" + dir.filePath("gone.cvd").toUtf8() + "\r\n\r\n";
   QStringList want{dir.filePath("a.cvd")};
   for (int i = 0; i < 12; ++i) {
     const QString p = touch(QString("f%1.cvd").arg(i));
@@ -42,15 +42,71 @@ TEST_F(RecentFilesTest, MissingFileGivesEmptyList) {
   EXPECT_TRUE(LoadRecentFileList(dir.filePath("none.ini")).isEmpty());
 }
 
+TEST_F(RecentFilesTest, LinesAreWholePathsWithQuotesDropped) {
+  const QString comma = touch("x,y.cvd");
+  const QString quoted = touch("quoted.cvd");
+  const QString plain = touch("plain.cvd");
+  writeIni(comma.toUtf8() + "\r\n\"" + quoted.toUtf8() + "\"\r\n" + plain.toUtf8() + "\n" +
+           plain.toUtf8() + "\r\n");
+  EXPECT_EQ(LoadRecentFileList(ini), (QStringList{comma, quoted, plain}));
+}
+
+TEST_F(RecentFilesTest, OpenDocumentsGoFirstNewestFirstThenTheOldLinesIn21Lines) {
+  writeIni("C\r\nA\r\n");
+  ASSERT_TRUE(SaveRecentFile(ini, {"A", "B"}, "Untitled"));
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray want = "B\r\nA\r\nC\r\n";
+  for (int i = 0; i < 18; ++i) want += "\r\n";
+  EXPECT_EQ(f.readAll(), want);
+}
+
+TEST(RecentFileEntries, UntitledTabsAreSkippedNotTheEndOfTheWalk) {
+  struct Case {
+    const char* name;
+    QStringList open;
+    QStringList old;
+    QStringList want;
+  };
+  const Case cases[] = {
+      {"untitled opened last", {"A", "B", "Untitled"}, {"C"}, {"B", "A", "C"}},
+      {"untitled opened first", {"Untitled", "A", "B"}, {"C"}, {"B", "A", "C"}},
+      {"empty entries", {"", "A"}, {"", "B", ""}, {"A", "B"}},
+      {"repeats", {"A", "A"}, {"A", "B", "B"}, {"A", "B"}},
+      {"first run", {"A"}, {}, {"A"}},
+      {"comma path", {"a,b.cvd"}, {"c.cvd"}, {"a,b.cvd", "c.cvd"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(recentFileEntries(c.open, "Untitled", c.old), c.want) << c.name;
+  }
+}
+
+TEST(RecentFileEntries, KeepsAtMostTwenty) {
+  QStringList open;
+  QStringList old;
+  for (int i = 0; i < 15; ++i) open.append(QString("open%1").arg(i));
+  for (int i = 0; i < 15; ++i) old.append(QString("old%1").arg(i));
+  const QStringList list = recentFileEntries(open, "Untitled", old);
+  ASSERT_EQ(list.size(), kRecentFileKept);
+  EXPECT_EQ(list.first(), "open14");
+  EXPECT_EQ(list.last(), "old4");
+}
+
+TEST_F(RecentFilesTest, FirstRunWritesTheOpenDocuments) {
+  const QString a = touch("a.cvd");
+  ASSERT_TRUE(SaveRecentFile(ini, {a}, "Untitled"));
+  EXPECT_EQ(LoadRecentFileList(ini), QStringList{a});
+}
+
 TEST_F(RecentFilesTest, SavedListReadsBackIncludingCommasInPaths) {
   QStringList list{touch("x,y.cvd"), touch("plain.cvd")};
-  ASSERT_TRUE(SaveRecentFile(ini, list));
+  ASSERT_TRUE(SaveRecentFile(ini, {list[1], list[0]}, "Untitled"));
   EXPECT_EQ(LoadRecentFileList(ini), list);
 }
 
 TEST_F(RecentFilesTest, UnwritableTargetIsReported) {
   QString error;
-  EXPECT_FALSE(SaveRecentFile(dir.filePath("no/such/folder/0003.ini"), {"a"}, &error));
+  EXPECT_FALSE(SaveRecentFile(dir.filePath("no/such/folder/0003.ini"), {"a"}, "Untitled", &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

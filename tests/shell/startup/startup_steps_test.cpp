@@ -38,12 +38,17 @@ class FakeHost : public CommandHost {
   void raiseWindow() override { calls.append("raise"); }
   bool openDocumentPath(const QString& p) override { calls.append("open " + p); return openOk; }
   bool openUntitled() override { calls.append("untitled"); return true; }
-  bool OpenRecentFile() override { calls.append("start dialog"); return recentOpened; }
+  bool OpenRecentFile() override {
+    calls.append("start dialog");
+    return recentOpened;
+  }
+  bool hasOpenDocument() const override { return documentOpen; }
   void linkNotAvailable(const QString& l) override { calls.append("link " + l); }
   QStringList calls;
   bool gate = true;
   bool openOk = true;
   bool recentOpened = false;
+  bool documentOpen = false;
 };
 
 TEST(ServeStartup, EachKindOfCommandLine) {
@@ -52,12 +57,15 @@ TEST(ServeStartup, EachKindOfCommandLine) {
     bool openOk;
     bool recentOpened;
     QStringList want;
+    bool documentOpen = false;
   } cases[] = {
       {"/d/a.cvd", true, false, {"open /d/a.cvd"}},
       // A document that cannot be opened still leaves one to work on.
       {"/d/bad.cvd", false, false, {"open /d/bad.cvd", "untitled"}},
       {"", true, false, {"start dialog", "untitled"}},
       {"", true, true, {"start dialog"}},
+      // New or Open chosen in the start dialog: it reports false, yet a document is open.
+      {"", true, false, {"start dialog"}, true},
       {"NOTAX://h/CVUI.asp", true, false, {"untitled", "link h/CVUI.asp"}},
       {"notax://h/CVshow.asp?id=1", true, false, {"link h/CVshow.asp?id=1"}},
   };
@@ -65,6 +73,7 @@ TEST(ServeStartup, EachKindOfCommandLine) {
     FakeHost host;
     host.openOk = c.openOk;
     host.recentOpened = c.recentOpened;
+    host.documentOpen = c.documentOpen;
     serveStartupCommandLine(parseCommandLine(c.text), host);
     EXPECT_EQ(host.calls, c.want) << c.text;
   }
