@@ -261,8 +261,13 @@ bool OpenDocuments::SaveAs() {
 }
 
 bool OpenDocuments::saveAsChecked() {
-  QString path = questions_.askSaveAsPath(view_.proposedFileName());
+  const QString path = questions_.askSaveAsPath(view_.proposedFileName());
   if (path.isEmpty()) return false;
+  return saveAsTo(path);
+}
+
+bool OpenDocuments::saveAsTo(QString path) {
+  if (current_index_ < 0 || path.isEmpty()) return false;
   // The extension is settled before the overwrite question, so the file asked about is the
   // file written.
   if (!hasDocumentExtension(path)) path += ".cvd";

@@ -66,6 +66,10 @@ class OpenDocuments {
   // File > Save and Save As for documents; false when nothing was saved.
   bool Save();
   bool SaveAs();
+  // The document half of Save As once the path is chosen: the extension settled, the
+  // overwrite question, the editor committed, the copy written, the tab renamed. The inline
+  // editor's gate has been passed by the caller.
+  bool saveAsTo(QString path);
   // Copies the working copy over path and clears the modified flag.
   bool savedata(const QString& path, QString* error = nullptr);
 

@@ -1,22 +1,30 @@
 #include "shell/mainwindow/file_commands.h"
 
 #include <QAction>
-#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
-#include <QStatusBar>
 #include <QToolBar>
 
 #include <exception>
 #include <memory>
+#include <QRegularExpression>
 #include <utility>
 
-#include "document/tabstrip/tab_strip.h"
+#include "core/lang/main_texts.h"
+#include "document/file_menu/file_names.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/files/program_folder.h"
 #include "render/page_output/document_page_output.h"
+#include "render/page_output/picture_save.h"
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainlayout/panels.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/page_editing.h"
 
 namespace cantivo::shell {
 namespace {
@@ -24,11 +32,92 @@ namespace {
 const QString kFileMenu = QStringLiteral("mnufile");
 const QString kExit = QStringLiteral("mnufileexit");
 
-// State of the File menu that lives as long as the window: the current printer and the
-// windows hidden while the print preview is shown.
+QString joinedFilters(const QStringList& filters) { return filters.join(QStringLiteral(";;")); }
+
+FileDialogs systemFileDialogs(frmmain& window) {
+  FileDialogs dialogs;
+  dialogs.save = [&window](const QString& title, const QStringList& filters, int* filterIndex,
+                           const QString& proposedName) {
+    QFileDialog dialog(&window, title, proposedName, joinedFilters(filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The overwrite question is the program's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (*filterIndex >= 1 && *filterIndex <= filters.size()) dialog.selectNameFilter(filters[*filterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    *filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return dialog.selectedFiles().first();
+  };
+  dialogs.open = [&window](const QString& title, const QStringList& filters) {
+    return QFileDialog::getOpenFileName(&window, title, QString(), joinedFilters(filters));
+  };
+  return dialogs;
+}
+
+// State of the File menu that lives as long as the window: the file dialogs, the current
+// printer and the preview bar.
 class FileMenu : public QObject {
  public:
-  explicit FileMenu(frmmain& window) : QObject(&window), window_(window) {}
+  explicit FileMenu(frmmain& window) : QObject(&window), window_(window), dialogs_(systemFileDialogs(window)) {}
+
+  void setDialogs(FileDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+  bool gate() { return window_.editing().DoTxttemp(); }
+
+  // New: an untitled document from the template with the language's placeholder title.
+  void newDocument() {
+    if (!gate()) return;
+    if (!window_.documents().newDocument()) return;
+    if (db::Database* doc = window_.workingCopy()) {
+      try {
+        lang::UpdateTitleForLang(window_.language(), [doc](const lang::PlaceholderTitle& title) {
+          db::Recordset header(*doc, document::headerTable());
+          if (header.eof()) return;
+          header.edit();
+          header.set("name", title.name.toStdString());
+          header.set("copyright", title.copyright.toStdString());
+          header.update();
+        });
+      } catch (const std::exception& e) {
+        qWarning("cantivo: the new document keeps the template's title: %s", e.what());
+      }
+    }
+    window_.showPage(0);
+  }
+
+  void open() {
+    if (!gate()) return;
+    const lang::LanguageService& lang = window_.language();
+    const QString path = dialogs_.open(lang.GetLangText(QStringLiteral("Msg_Open")),
+                                       {lang.GetLangText(QStringLiteral("Msg_AllFile")) + QStringLiteral("(*.cvd)")});
+    if (path.isEmpty()) return;
+    if (!QFileInfo(path).isFile()) {
+      window_.reportError(QStringLiteral("Err_FileNotExist"), path, QString());
+      return;
+    }
+    window_.openDocumentPath(path);
+  }
+
+  void save() {
+    if (!gate()) return;
+    document::OpenDocuments& docs = window_.documents();
+    const int index = docs.CurrentDocIndex();
+    if (index < 0 || index >= docs.count()) return;
+    if (docs.entries()[size_t(index)].untitled) {
+      saveAsChosen();
+      return;
+    }
+    docs.Save();
+  }
+
+  void saveAs() {
+    if (!gate()) return;
+    saveAsChosen();
+  }
+
+  void close(int which) {
+    if (!gate()) return;
+    window_.documents().mnufileclose(which);
+  }
 
   render::output::DocumentPageOutput* pageOutput() {
     db::Database* doc = window_.workingCopy();
@@ -41,7 +130,7 @@ class FileMenu : public QObject {
   }
 
   void print() {
-    if (!static_cast<document::DocumentView&>(window_).DoTxttemp()) return;
+    if (!gate()) return;
     try {
       render::output::DocumentPageOutput* pages = pageOutput();
       if (!pages) return;
@@ -80,6 +169,59 @@ class FileMenu : public QObject {
   }
 
  private:
+  // The title of the document, as a file name to propose.
+  QString proposedName() {
+    db::Database* doc = window_.workingCopy();
+    if (!doc) return {};
+    try {
+      db::Recordset header(*doc, document::headerTable());
+      if (header.eof()) return {};
+      const QString title = QString::fromStdString(header.value("name").toText());
+      return document::ToBeFileName(title.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed());
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+
+  // Save As after the gate: the document under a new name, or the current page as a
+  // metafile or a picture.
+  void saveAsChosen() {
+    int filter = int(document::SaveAsType::kDocument);
+    const QString chosen = dialogs_.save(window_.language().GetLangText(QStringLiteral("Msg_Save")),
+                                         document::saveAsFilters(), &filter, proposedName());
+    if (chosen.isEmpty()) return;
+    const auto type = document::saveAsTypeOfFilter(filter).value_or(document::SaveAsType::kDocument);
+    if (type == document::SaveAsType::kDocument) {
+      window_.documents().saveAsTo(chosen);
+      return;
+    }
+    const QString path = document::withSaveAsExtension(chosen, type);
+    if (QFile::exists(path) && !window_.confirmOverwrite(path)) return;
+    exportPage(type, path);
+  }
+
+  void exportPage(document::SaveAsType type, const QString& path) {
+    QString error;
+    bool saved = false;
+    try {
+      render::output::DocumentPageOutput* pages = pageOutput();
+      if (!pages) return;
+      const int page = window_.pageIndex();
+      if (type == document::SaveAsType::kEmf) {
+        saved = pages->saveEmf(page, path, &error);
+      } else {
+        const QImage picture = pages->picture(page, float(window_.zoomFactor().x));
+        saved = render::output::SavePictureAs(picture, path, document::saveAsExtension(type),
+                                              render::output::kPictureQuality, render::output::kPictureColourDepth,
+                                              render::output::kPictureCompressionNone, &error);
+      }
+    } catch (const std::exception& e) {
+      error = QString::fromLocal8Bit(e.what());
+    }
+    output_.reset();
+    if (!saved) window_.reportError(QStringLiteral("Err_FileOpened"), path, error);
+  }
+
   void makePreviewBar() {
     previewBar_ = new QToolBar(&window_);
     previewBar_->setObjectName(QStringLiteral("previewBar"));
@@ -114,6 +256,7 @@ class FileMenu : public QObject {
   }
 
   frmmain& window_;
+  FileDialogs dialogs_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<render::output::DocumentPageOutput> output_;
   QPointer<QToolBar> previewBar_;
@@ -125,12 +268,29 @@ void addFileCommands(frmmain& window) {
   auto* menu = new FileMenu(window);
   menu->setObjectName(QStringLiteral("fileMenu"));
   CommandTable& commands = window.commands();
+  commands.add({.id = QStringLiteral("mnufilenew"), .menu = kFileMenu, .captionKey = QStringLiteral("New(&N)..."),
+                .shortcut = QKeySequence(Qt::CTRL | Qt::Key_N), .handler = [menu] { menu->newDocument(); }});
+  commands.add({.id = QStringLiteral("mnufileopenjp"), .menu = kFileMenu, .captionKey = QStringLiteral("Open(&O)..."),
+                .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O), .handler = [menu] { menu->open(); }});
+  commands.add({.id = QStringLiteral("mnufilesavejp"), .menu = kFileMenu, .captionKey = QStringLiteral("Save(&S)..."),
+                .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S), .handler = [menu] { menu->save(); },
+                .separatorBefore = true});
+  commands.add({.id = QStringLiteral("mnufilesaveasjp"), .menu = kFileMenu,
+                .captionKey = QStringLiteral("SaveAs(&A)..."), .handler = [menu] { menu->saveAs(); }});
+  commands.add({.id = QStringLiteral("mnufileclose0"), .menu = kFileMenu, .captionKey = QStringLiteral("CloseCurDoc"),
+                .handler = [menu] { menu->close(0); }, .separatorBefore = true});
+  commands.add({.id = QStringLiteral("mnufileclose1"), .menu = kFileMenu, .captionKey = QStringLiteral("CloseAllDoc"),
+                .handler = [menu] { menu->close(1); }});
   commands.add({.id = QStringLiteral("mnufileprintviwe"), .menu = kFileMenu, .captionKey = QStringLiteral("Preview..."),
                 .handler = [menu] { menu->startPreview(); }, .separatorBefore = true});
   commands.add({.id = QStringLiteral("mnuprintcurPage"), .menu = kFileMenu, .captionKey = QStringLiteral("Print..."),
                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P), .handler = [menu] { menu->print(); }});
   commands.add({.id = kExit, .menu = kFileMenu, .captionKey = QStringLiteral("Exit(&X)"),
                 .handler = [&window] { window.close(); }, .separatorBefore = true});
+}
+
+void setFileDialogs(frmmain& window, FileDialogs dialogs) {
+  if (auto* menu = window.findChild<FileMenu*>(QStringLiteral("fileMenu"))) menu->setDialogs(std::move(dialogs));
 }
 
 }  // namespace cantivo::shell

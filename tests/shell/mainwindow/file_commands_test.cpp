@@ -10,7 +10,17 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <QAbstractButton>
+#include <QImageReader>
+#include <QMessageBox>
+
 #include "core/lang/language_service.h"
+#include "core/lang/main_texts.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/recordset.h"
+#include "shell/mainwindow/file_commands.h"
+#include "support/test_files.h"
+#include "three_page_document.h"
 #include "document/tabstrip/tab_strip.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
@@ -43,6 +53,43 @@ class FileCommandsTest : public ::testing::Test {
     qunsetenv("CANTIVO_HOME");
   }
   QAction* action(const char* id) const { return window_->commands().action(QLatin1String(id)); }
+
+  // Answers the save and open dialogs: the next path and the filter chosen.
+  void answerDialogs() {
+    FileDialogs dialogs;
+    dialogs.save = [this](const QString& title, const QStringList& filters, int* filter, const QString& proposed) {
+      saveTitle_ = title;
+      saveFilters_ = filters;
+      proposed_ = proposed;
+      *filter = nextFilter_;
+      return nextPath_;
+    };
+    dialogs.open = [this](const QString&, const QStringList& filters) {
+      openFilters_ = filters;
+      return nextPath_;
+    };
+    setFileDialogs(*window_, dialogs);
+  }
+  // The three-page fixture as a document file, opened.
+  QString openFixture(const QString& name = QStringLiteral("song.cvd")) {
+    const QString path = dir_.filePath(name);
+    render::output::testing::makeThreePageDocument(path, home_);
+    EXPECT_TRUE(window_->openDocumentPath(path));
+    return path;
+  }
+  // Answers the next message box with a button.
+  void answerNextBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
+    });
+  }
+
+  QString nextPath_;
+  int nextFilter_ = 1;
+  QString saveTitle_;
+  QString proposed_;
+  QStringList saveFilters_;
+  QStringList openFilters_;
 
   QTemporaryDir dir_;
   QString home_;
@@ -109,6 +156,168 @@ TEST_F(FileCommandsTest, PreviewHidesTheBarsAndToolWindowsUntilItEndsAndZooms) {
   EXPECT_EQ(window_->panelVisible(Panel::kToolBox), toolBox);
   EXPECT_FALSE(bottom->isHidden());
   EXPECT_TRUE(bar->isHidden());
+}
+
+TEST_F(FileCommandsTest, NewAddsAnUntitledTabWithThePlaceholderTitle) {
+  ASSERT_EQ(window_->documents().count(), 1);
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilenew")));
+  ASSERT_EQ(window_->documents().count(), 2);
+  EXPECT_EQ(window_->documents().CurrentDocIndex(), 1);
+  EXPECT_TRUE(window_->documents().entries()[1].untitled);
+  EXPECT_TRUE(window_->documents().DocumentPath().isEmpty());
+  db::Recordset header(*window_->workingCopy(), document::headerTable());
+  EXPECT_EQ(QString::fromStdString(header.value("name").toText()), lang::TitleTextsForLang(lang_).name);
+}
+
+TEST_F(FileCommandsTest, OpenOpensTheChosenDocumentAndReportsAMissingOne) {
+  answerDialogs();
+  const QString path = dir_.filePath("song.cvd");
+  render::output::testing::makeThreePageDocument(path, home_);
+  nextPath_ = path;
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileopenjp")));
+  EXPECT_EQ(openFilters_, QStringList{lang_.GetLangText("Msg_AllFile") + "(*.cvd)"});
+  ASSERT_EQ(window_->documents().count(), 2);
+  EXPECT_EQ(window_->documents().DocumentPath(), path);
+  EXPECT_EQ(window_->pageCount(), 3);
+
+  nextPath_ = dir_.filePath("gone.cvd");
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileopenjp")));
+  EXPECT_EQ(window_->documents().count(), 2);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(lang_.GetLangText("Err_FileNotExist")));
+  EXPECT_TRUE(messages_[0].contains("gone.cvd"));
+
+  nextPath_.clear();  // cancelled
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileopenjp")));
+  EXPECT_EQ(window_->documents().count(), 2);
+  EXPECT_EQ(messages_.size(), 1);
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheWorkingCopyOverTheDocument) {
+  const QString path = openFixture();
+  {
+    db::Recordset header(*window_->workingCopy(), document::headerTable());
+    header.edit();
+    header.set("name", std::string("Changed"));
+    header.update();
+  }
+  window_->documents().current().DocModified = true;
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesavejp")));
+  EXPECT_FALSE(window_->documents().current().DocModified);
+  auto saved = db::Database::open(path.toStdString());
+  db::Recordset header(saved, document::headerTable());
+  EXPECT_EQ(header.value("name").toText(), "Changed");
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(FileCommandsTest, AFailedSaveIsReportedKeepsTheChangeAndTheWindowOpen) {
+  const QString path = openFixture();
+  window_->documents().current().DocModified = true;
+  // The document's place is taken by a folder: the save cannot replace it.
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkdir(path));
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesavejp")));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(path));
+  EXPECT_TRUE(window_->documents().current().DocModified);
+  // Closing with "Yes, save" goes only after a save that worked.
+  window_->setSaveAnswer([] { return document::SaveAnswer::kYes; });
+  EXPECT_FALSE(window_->close());
+  EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheDocumentOrThePageInEveryFormat) {
+  answerDialogs();
+  openFixture();
+  window_->setZoomFactor({1, 1});
+  {
+    db::Recordset header(*window_->workingCopy(), document::headerTable());
+    header.edit();
+    header.set("name", std::string("Spring: Song?\r\nsecond line"));
+    header.update();
+  }
+  struct Case {
+    int filter;
+    const char* name;
+    const char* written;
+    QByteArray format;
+  };
+  const Case cases[] = {{2, "page", "page.emf", ""},      {3, "page", "page.bmp", "bmp"},
+                        {4, "upper.JPG", "upper.JPG", "jpeg"}, {5, "page", "page.png", "png"},
+                        {6, "page", "page.gif", "gif"},     {1, "copy", "copy.cvd", ""}};
+  for (const Case& k : cases) {
+    nextFilter_ = k.filter;
+    nextPath_ = dir_.filePath(QLatin1String(k.name));
+    ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+    const QString written = dir_.filePath(QLatin1String(k.written));
+    ASSERT_TRUE(QFile::exists(written)) << k.written;
+    if (!k.format.isEmpty()) {
+      QImageReader reader(written);
+      EXPECT_EQ(reader.format(), k.format) << k.written;
+      EXPECT_EQ(reader.size(), QSize(794, 1123)) << k.written;
+    }
+  }
+  EXPECT_EQ(saveTitle_, lang_.GetLangText("Msg_Save"));
+  EXPECT_EQ(saveFilters_.size(), 6);
+  EXPECT_EQ(proposed_, QStringLiteral("Spring Song"));  // the title's first line, as a file name
+  const QByteArray emf = test_support::readFile(dir_.filePath("page.emf"));
+  ASSERT_GT(emf.size(), 100);
+  EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+  // The document was saved under the new name, and the tab follows it.
+  EXPECT_EQ(window_->documents().DocumentPath(), dir_.filePath("copy.cvd"));
+  EXPECT_TRUE(window_->tabStrip()->labTab(1)->text().endsWith("copy.cvd"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+TEST_F(FileCommandsTest, SaveAsAPictureAtTheWindowsZoomAndAFailureIsReported) {
+  answerDialogs();
+  openFixture();
+  window_->setZoomFactor({1.5, 1.5});
+  nextFilter_ = 5;
+  nextPath_ = dir_.filePath("zoomed.png");
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+  EXPECT_EQ(QImageReader(nextPath_).size(), QSize(1191, 1684));
+  EXPECT_DOUBLE_EQ(window_->zoomFactor().x, 1.5);
+
+  nextPath_ = dir_.filePath("missing/folder/page.png");
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(nextPath_));
+}
+
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAFileAndNoKeepsIt) {
+  answerDialogs();
+  openFixture();
+  nextFilter_ = 5;
+  nextPath_ = dir_.filePath("kept.png");
+  test_support::writeFile(nextPath_, "old");
+  answerNextBox(QMessageBox::No);
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+  EXPECT_EQ(test_support::readFile(nextPath_), QByteArray("old"));
+  answerNextBox(QMessageBox::Yes);
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+  EXPECT_EQ(QImageReader(nextPath_).format(), QByteArray("png"));
+}
+
+TEST_F(FileCommandsTest, SavingAnUntitledDocumentAndCancellingLeavesItUntitled) {
+  answerDialogs();
+  nextPath_.clear();
+  const QString caption = window_->tabStrip()->labTab(0)->text();
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesavejp")));
+  EXPECT_FALSE(saveFilters_.isEmpty());  // Save of an untitled document is Save As
+  EXPECT_TRUE(window_->documents().entries()[0].untitled);
+  EXPECT_EQ(window_->tabStrip()->labTab(0)->text(), caption);
+}
+
+TEST_F(FileCommandsTest, CloseClosesTheCurrentDocumentOrAll) {
+  openFixture("a.cvd");
+  openFixture("b.cvd");
+  ASSERT_EQ(window_->documents().count(), 3);
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileclose0")));
+  EXPECT_EQ(window_->documents().count(), 2);
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileclose1")));
+  ASSERT_EQ(window_->documents().count(), 1);
+  EXPECT_TRUE(window_->documents().entries()[0].untitled);
 }
 
 }  // namespace

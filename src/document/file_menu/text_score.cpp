@@ -1,0 +1,50 @@
+#include "document/file_menu/text_score.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "core/lang/language_file.h"
+
+namespace cantivo::document {
+namespace {
+
+// Every line, however it ended, followed by CR LF.
+QString linesWithCrLf(const QString& text) {
+  QString out;
+  out.reserve(text.size() + text.size() / 16);
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n')) ++end;
+    out += QStringView(text).mid(start, end - start);
+    out += QLatin1String("\r\n");
+    if (end < text.size() && text[end] == QLatin1Char('\r') && end + 1 < text.size() && text[end + 1] == QLatin1Char('\n'))
+      ++end;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<QString> ReadTextScoreFile(const QString& path) {
+  QFile file(path);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (file.size() > kMaxTextScoreBytes) return std::nullopt;
+  const QByteArray bytes = file.read(kMaxTextScoreBytes + 1);
+  if (bytes.size() > kMaxTextScoreBytes) return std::nullopt;
+  QString stored = lang::DecodeLanguageBytes(bytes);
+  if (stored.startsWith(QChar(0xfeff))) stored.remove(0, 1);
+  // Counted as the file holds it, so a last line with or without its break counts the same.
+  if (stored.size() < kMinTextScoreChars) return std::nullopt;
+  return linesWithCrLf(stored);
+}
+
+std::optional<QString> scoreTextOfReply(const QByteArray& bytes) {
+  QString text = lang::DecodeLanguageBytes(bytes);
+  if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
+  if (!text.contains(QLatin1String("JIEPAI"))) return std::nullopt;
+  return text;
+}
+
+}  // namespace cantivo::document
