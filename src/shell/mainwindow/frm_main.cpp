@@ -13,6 +13,7 @@
 #include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/window_commands.h"
 #include "shell/mainwindow/editor_commands.h"
+#include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/option_commands.h"
@@ -86,6 +87,7 @@ void frmmain::addMenusAndCommands() {
   addEditorCommands(*this);
   addRecentFileCommands(*this);
   addOptionCommands(*this);
+  addClipboardCommands(*this);
 }
 
 // Every widget drops the skin's style before it is deleted.
