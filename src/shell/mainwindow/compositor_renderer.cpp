@@ -71,6 +71,10 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
   }
   s.ctx.ThinCurves = !shown.thickCurves;
   s.ctx.TextAsCurves = shown.textAsCurves;
+  s.ctx.showBarNumbers = settings.showsBarCount;
+  s.ctx.barNumbers = {QString::fromStdString(settings.barNumText), settings.bnShowInBars,
+                      settings.bnCountFrom, settings.bnStartFrom, settings.bnShowInLineStart == 1,
+                      QString::fromStdString(settings.bnHideText)};
   try {
     db::Recordset cursor(*workingCopy, document::headerTable());
     render::compositor::PageView view;

@@ -120,6 +120,7 @@ class frmmain : public QMainWindow,
   CommandTable& commands() { return *commands_; }
 
   void setPageRenderer(std::unique_ptr<PageRenderer> renderer);
+  PageRenderer* pageRenderer() const { return renderer_.get(); }
   // Hand-overs: served now when the window is ready, else queued.
   CommandLineReceiver& receiver() { return receiver_; }
   // A command line from a later start: served now, or once start-up and any modal dialog are over.
