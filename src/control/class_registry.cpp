@@ -1,5 +1,7 @@
 #include "control/class_registry.h"
 
+#include "platform/emf/emf_file.h"
+
 #include <dlfcn.h>
 
 #include <array>
@@ -66,15 +68,15 @@ bool registerClasses(const std::string& folder, const std::string& libraryPath, 
     }
     for (const ClassEntry& c : kClasses) {
         const auto path = classFile(folder, c);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << "progid=" << c.progid << '\n'
-            << "clsid=" << c.clsid << '\n'
-            << "type=" << c.typeName << '\n'
-            << "library=" << libraryPath << '\n'
-            << "threading=apartment\n";
-        out.close();
-        if (!out) {
-            error = "cannot write " + path.string();
+        const std::string text = "progid=" + std::string(c.progid) + '\n' + "clsid=" + std::string(c.clsid) +
+                                 '\n' + "type=" + std::string(c.typeName) + '\n' + "library=" + libraryPath +
+                                 '\n' + "threading=apartment\n";
+        // A failed write leaves an earlier registration whole.
+        platform::emf::AtomicFile out;
+        std::string why;
+        if (!out.create(path, &why) ||
+            !out.commit({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &why)) {
+            error = "cannot write " + path.string() + ": " + why;
             return false;
         }
     }

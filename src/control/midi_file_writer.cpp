@@ -44,29 +44,27 @@ bool PackVarLen(std::uint32_t value, std::vector<std::uint8_t>& out)
     return true;
 }
 
-MidiFileWriter::~MidiFileWriter()
-{
-    if (file_)
-        std::fclose(file_);
-}
+MidiFileWriter::~MidiFileWriter() = default;
 
 bool MidiFileWriter::write(const void* data, std::size_t size)
 {
-    if (!file_ || std::fwrite(data, 1, size, file_) != size) {
+    if (!file_.isOpen()) {
         failed_ = true;
         return false;
     }
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
     return true;
 }
 
 bool MidiFileWriter::OpenMidiFile(const std::string& path)
 {
-    if (file_ || path.empty())
+    if (file_.isOpen() || path.empty())
         return false;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_)
+    if (!file_.create(path))
         return false;
     path_ = path;
+    bytes_.clear();
     track_.clear();
     failed_ = false;
     static constexpr std::uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0x80};
@@ -136,21 +134,21 @@ bool MidiFileWriter::WriteTrackChunk()
 
 bool MidiFileWriter::CloseMidiFile()
 {
-    if (!file_)
+    if (!file_.isOpen())
         return false;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return closed && !failed_;
+    if (failed_) {
+        file_.discard();
+        return false;
+    }
+    const bool done = file_.commit(bytes_);
+    bytes_.clear();
+    return done;
 }
 
 void MidiFileWriter::Discard()
 {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-    if (!path_.empty())
-        std::remove(path_.c_str());
+    file_.discard();
+    bytes_.clear();
     path_.clear();
 }
 

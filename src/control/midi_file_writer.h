@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/emf/emf_file.h"
+
 namespace cantivo::control {
 
 constexpr int kTicksPerQuarter = 384;
@@ -17,7 +19,9 @@ constexpr std::uint32_t kMaxVarLen = 0x0FFFFFFF;
 bool PackVarLen(std::uint32_t value, std::vector<std::uint8_t>& out);
 
 // Writes the control's one-track MIDI file (format 1, division 384). The track is built in
-// memory and written by WriteTrackChunk.
+// memory and written by WriteTrackChunk. The file goes to a temporary file beside the target,
+// which replaces it only when it is complete: a failed or cancelled export leaves the user's
+// earlier file as it was.
 class MidiFileWriter {
 public:
     MidiFileWriter() = default;
@@ -25,7 +29,7 @@ public:
     MidiFileWriter(const MidiFileWriter&) = delete;
     MidiFileWriter& operator=(const MidiFileWriter&) = delete;
 
-    // Opens path for writing and writes the header chunk; false when it cannot.
+    // Opens a temporary file beside path and writes the header chunk; false when it cannot.
     bool OpenMidiFile(const std::string& path);
     // s2 must be a power of two; numbers outside a data byte are refused.
     bool AppendTimeSignature(int s1, int s2);
@@ -36,19 +40,21 @@ public:
     bool AppendNote(int tract, int pitch, int velocity, std::uint32_t lengthTicks);
     void AppendEndOfTrack();
     bool WriteTrackChunk();
-    // False when any write or the close failed.
+    // Puts the complete file in place of path; false (path untouched) when any write, the
+    // close or the rename failed.
     bool CloseMidiFile();
-    // Closes and removes a file that was not completed.
+    // Drops a file that was not completed; path is not touched.
     void Discard();
 
     const std::vector<std::uint8_t>& track() const { return track_; }
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return path_; }
 
 private:
     bool write(const void* data, std::size_t size);
 
-    std::FILE* file_ = nullptr;
+    platform::emf::AtomicFile file_;
+    std::vector<std::uint8_t> bytes_;
     std::string path_;
     std::vector<std::uint8_t> track_;
     bool failed_ = false;

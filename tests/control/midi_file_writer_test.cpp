@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace cantivo::control {
 namespace {
 
@@ -111,6 +114,40 @@ TEST(MidiFileWriter, DiscardRemovesTheUnfinishedFile)
     ASSERT_TRUE(writer.OpenMidiFile(path));
     writer.Discard();
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// An export that fails or is cancelled leaves the user's earlier file whole, and nothing of the
+// unfinished one behind it.
+TEST(MidiFileWriter, AnUnfinishedExportLeavesTheEarlierFileAsItWas)
+{
+    TempDir dir("cantivo_writer_keep");
+    const std::string path = dir.file("song.mid");
+    {
+        std::ofstream earlier(path, std::ios::binary);
+        earlier << "the user's earlier file";
+    }
+    const Bytes before = readBytes(path);
+    for (const bool cancelled : {true, false}) {
+        MidiFileWriter writer;
+        ASSERT_TRUE(writer.OpenMidiFile(path));
+        ASSERT_TRUE(writer.AppendTempo(120));
+        EXPECT_EQ(readBytes(path), before) << "the target is not opened while writing";
+        if (cancelled) {
+            writer.Discard();
+        } else {
+            writer.AppendEndOfTrack();
+            ASSERT_TRUE(writer.WriteTrackChunk());
+            ASSERT_TRUE(writer.CloseMidiFile());
+        }
+        if (cancelled) {
+            EXPECT_EQ(readBytes(path), before);
+        } else {
+            EXPECT_EQ(readBytes(path).size(), 14u + 8u + 7u + 4u);
+        }
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.file(""))) ++files;
+        EXPECT_EQ(files, 1u) << "no temporary file is left";
+    }
 }
 
 } // namespace

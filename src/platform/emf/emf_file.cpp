@@ -5,6 +5,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace cantivo::platform::emf {
 
 namespace {
@@ -64,7 +66,8 @@ bool AtomicFile::commit(std::span<const std::uint8_t> bytes, std::string* error)
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-  const bool flushed = std::fflush(file_) == 0;
+  // On disk before the rename, so a crash leaves the old file or the whole new one.
+  const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   const int savedErrno = errno;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
