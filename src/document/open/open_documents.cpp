@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "document/open/tab_state.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr char kErrFileNotExist[] = "Err_FileNotExist";
 constexpr char kErrFileOpened[] = "Err_FileOpened";
 constexpr char kErrFileVerTooNew[] = "Err_FileVerTooNew";
+// Working copy numbers tried before giving up.
+constexpr int kMaxWorkingCopyTries = 10000;
 
 bool hasDocumentExtension(const QString& path) {
   return path.right(3).toUpper() == QLatin1String("CVD");
@@ -55,20 +58,35 @@ bool OpenDocuments::addUntitled() { return add(QString(), true); }
 
 bool OpenDocuments::add(const QString& path, bool untitled) {
   const QString source = untitled ? folders_.templatePath : path;
-  const QString workingCopy =
-      QStringLiteral("%1/%2.tmp").arg(folders_.docFolder).arg(working_copy_counter_);
   // A working copy left by an earlier run must never stand in for this document: without a
   // fresh copy there is no tab.
   if (!QFile::exists(source)) {
     questions_.reportError(kErrFileNotExist, source, QString());
     return false;
   }
-  QString reason;
   if (!QDir().mkpath(folders_.docFolder)) {
-    questions_.reportError(kErrFileOpened, workingCopy, "cannot create " + folders_.docFolder);
+    questions_.reportError(kErrFileOpened, folders_.docFolder, "cannot create " + folders_.docFolder);
     return false;
   }
+  // The next number whose copy is free on disk and not claimed by a running instance.
+  int number = working_copy_counter_;
+  std::shared_ptr<QLockFile> claim;
+  for (int tries = 0; tries < kMaxWorkingCopyTries; ++tries, ++number) {
+    auto lock = std::make_shared<QLockFile>(QStringLiteral("%1/%2.lock").arg(folders_.docFolder).arg(number));
+    lock->setStaleLockTime(0);  // stale means: its process is gone
+    if (!lock->tryLock(0)) continue;
+    if (QFileInfo::exists(QStringLiteral("%1/%2.tmp").arg(folders_.docFolder).arg(number))) continue;
+    claim = std::move(lock);
+    break;
+  }
+  const QString workingCopy = QStringLiteral("%1/%2.tmp").arg(folders_.docFolder).arg(number);
+  if (!claim) {
+    questions_.reportError(kErrFileOpened, workingCopy, "no free working copy number");
+    return false;
+  }
+  QString reason;
   if (!CopyFile(source, workingCopy, &reason)) {
+    QFile::remove(workingCopy);
     questions_.reportError(kErrFileOpened, workingCopy, reason);
     return false;
   }
@@ -76,13 +94,25 @@ bool OpenDocuments::add(const QString& path, bool untitled) {
   entry.lstOpenFile = untitled ? untitled_text_ : path;
   entry.lstOpenFileTmp = workingCopy;
   entry.lstOpenFileSign = kNewTabState;
-  entry.workingCopyNumber = working_copy_counter_;
+  entry.workingCopyNumber = number;
   entry.untitled = untitled;
+  entry.claim = std::move(claim);
   entries_.push_back(std::move(entry));
-  ++working_copy_counter_;
+  working_copy_counter_ = number + 1;
   tab_group_ = lastTabGroup(count());
   tabsChanged();
   return true;
+}
+
+OpenDocuments::~OpenDocuments() { dropEntries(entries_.begin(), entries_.end()); }
+
+void OpenDocuments::dropEntries(std::vector<OpenEntry>::iterator first,
+                                std::vector<OpenEntry>::iterator last) {
+  // Only copies this instance claimed are removed; the claim goes with the entry.
+  for (auto it = first; it != last; ++it) {
+    if (it->claim && it->claim->isLocked()) QFile::remove(it->lstOpenFileTmp);
+  }
+  entries_.erase(first, last);
 }
 
 QString OpenDocuments::currentStateText(bool withPage) const {
@@ -156,8 +186,7 @@ bool OpenDocuments::openDocument(const QString& path) {
   }
   if (switchTo(last, Store::kState, true, /*carryPage=*/0)) return true;
   // The load told the user what failed; no tab is left for a document that is not there.
-  QFile::remove(entries_.back().lstOpenFileTmp);
-  entries_.pop_back();
+  dropEntries(entries_.end() - 1, entries_.end());
   if (previous >= 0 && previous < count()) {
     switchTo(previous, Store::kNothing, true, previousPage);
   } else {
@@ -196,7 +225,7 @@ bool OpenDocuments::RemoveFileFromList() {
   if (current_index_ < 0) return false;
   if (!askToSave()) return false;
   if (count() <= 1) return false;
-  entries_.erase(entries_.begin() + current_index_);
+  dropEntries(entries_.begin() + current_index_, entries_.begin() + current_index_ + 1);
   current_index_ = std::min(current_index_, count() - 1);
   font_check_pending_ = false;
   // The closed document's state goes with it; the one shown next brings its own.
@@ -218,7 +247,7 @@ bool OpenDocuments::ClearFileList() {
   }
   // The new document is made before the others go, so a failure leaves them all open.
   if (!addUntitled()) return false;
-  entries_.erase(entries_.begin(), entries_.end() - 1);
+  dropEntries(entries_.begin(), entries_.end() - 1);
   current_index_ = -1;
   tab_group_ = 0;
   font_check_pending_ = true;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QLockFile>
 #include <QStringList>
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,8 @@ struct OpenEntry {
   QString lstOpenFileSign;  // its tab state while it is not the current document
   int workingCopyNumber = 0;
   bool untitled = false;
+  // Holds the working copy's number against other running instances while the entry lives.
+  std::shared_ptr<QLockFile> claim;
 };
 
 // Where the working copies come from and go.
@@ -38,9 +43,16 @@ class OpenDocuments {
  public:
   OpenDocuments(QString untitledText, WorkFolders folders, DocumentLoader& loader,
                 DocumentView& view, DocumentQuestions& questions);
+  // The working copies of the documents still open go with them.
+  ~OpenDocuments();
+  OpenDocuments(const OpenDocuments&) = delete;
+  OpenDocuments& operator=(const OpenDocuments&) = delete;
 
   // Appends a document and makes its working copy; the new entry is not yet shown. When the
-  // working copy cannot be made the user is told and no entry is added.
+  // working copy cannot be made the user is told and no entry is added. A working copy takes
+  // the next number that is free on disk: a copy left by a run that crashed is never
+  // overwritten, and one that another running instance holds is never touched. The copy of a
+  // closed document is removed with its entry.
   bool AddFileToList(const QString& path);
   bool addUntitled();
 
@@ -102,6 +114,8 @@ class OpenDocuments {
  private:
   enum class Store { kNothing, kState, kStateAndPage };
   bool add(const QString& path, bool untitled);
+  // Removes the working copies of entries [first, last) and the entries.
+  void dropEntries(std::vector<OpenEntry>::iterator first, std::vector<OpenEntry>::iterator last);
   bool switchTo(int index, Store store, bool followGroup, std::optional<int> carryPage = {});
   QString currentStateText(bool withPage) const;
   bool modified(int index) const;

@@ -300,10 +300,39 @@ TEST_F(OpenDocumentsTest, ACopyFailureAddsNoTab) {
   EXPECT_EQ(desk.window.errors[0], "Err_FileNotExist " + desk.path("missing.cvd"));
   EXPECT_TRUE(desk.window.errors[1].startsWith("Err_FileOpened "));
 
-  // The next document that can be copied takes the number and its own content.
+  // The next document that can be copied takes the next free number and its own content; the
+  // copy of the earlier run is left as it was.
+  const QByteArray staleBytes = [&] {
+    QFile f(desk.folders.docFolder + "/0.tmp");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
   ASSERT_TRUE(desk.docs.openDocument(desk.makeDocument("good.cvd", "good", 1)));
-  EXPECT_EQ(desk.docs.current().workingCopyNumber, 0);
+  EXPECT_EQ(desk.docs.current().workingCopyNumber, 1);
   EXPECT_EQ(desk.title(), "good");
+  QFile f(desk.folders.docFolder + "/0.tmp");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), staleBytes);
+}
+
+// Two running instances on one program folder: each takes numbers the other does not hold,
+// and closing a document removes only its own copy.
+TEST_F(OpenDocumentsTest, WorkingCopiesOfAnotherRunningInstanceAreNeverTouched) {
+  testing::FakeWindow otherWindow(desk.loader);
+  auto other = std::make_unique<OpenDocuments>("Untitled", desk.folders, desk.loader, otherWindow, otherWindow);
+  ASSERT_TRUE(other->AddFileToList("Untitled"));
+  const QString held = other->entries()[0].lstOpenFileTmp;
+  ASSERT_TRUE(desk.docs.AddFileToList("Untitled"));
+  ASSERT_TRUE(desk.docs.AddFileToList("Untitled"));
+  EXPECT_EQ(desk.docs.entries()[0].workingCopyNumber, 1);
+  EXPECT_EQ(desk.docs.entries()[1].workingCopyNumber, 2);
+  ASSERT_TRUE(desk.docs.LoadMutilFile2(1));
+  desk.window.answers = {};
+  ASSERT_TRUE(desk.docs.RemoveFileFromList());
+  EXPECT_FALSE(QFile::exists(desk.folders.docFolder + "/2.tmp")) << "a closed document's copy goes";
+  EXPECT_TRUE(QFile::exists(held));
+  other.reset();
+  EXPECT_FALSE(QFile::exists(held));
+  EXPECT_TRUE(QFile::exists(desk.folders.docFolder + "/1.tmp"));
 }
 
 TEST_F(OpenDocumentsTest, ATemplateThatCannotBeCopiedAddsNoUntitledTab) {
