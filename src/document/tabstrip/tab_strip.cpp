@@ -1,5 +1,7 @@
 #include "document/tabstrip/tab_strip.h"
 
+#include <QTextDocument>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -59,7 +61,10 @@ void TabStrip::showTabs(const TabStripView& view) {
     colours.setColor(QPalette::WindowText, slot.current ? currentTabColor() : otherTabColor());
     label->setPalette(colours);
     label->setText(slot.caption);
-    label->setToolTip(slot.toolTip);
+    // A tool tip that looks like markup is drawn as rich text: the path goes in escaped.
+    label->setToolTip(Qt::mightBeRichText(slot.toolTip)
+                          ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(slot.toolTip.toHtmlEscaped())
+                          : slot.toolTip);
     image->setVisible(slot.visible);
     label->setVisible(slot.visible);
   }

@@ -14,7 +14,8 @@ namespace cantivo::document {
 class TabLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit TabLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  // Captions are file names: shown as they are, never as rich text.
+  explicit TabLabel(QWidget* parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
  signals:
   void clicked();
 

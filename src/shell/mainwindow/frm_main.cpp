@@ -166,9 +166,11 @@ QString frmmain::askSaveAsPath(const QString& proposedName) {
 }
 
 bool frmmain::confirmOverwrite(const QString& path) {
-  return QMessageBox::question(this, lang_.GetLangText(QStringLiteral("Msg_Tips")),
-                               lang_.GetLangText(QStringLiteral("Msg_OverwriteFiles")) + path) ==
-         QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+                  lang_.GetLangText(QStringLiteral("Msg_OverwriteFiles")) + path,
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void frmmain::message(const QString& titleKey, const QString& text) {
@@ -176,7 +178,10 @@ void frmmain::message(const QString& titleKey, const QString& text) {
     message_sink_(titleKey, text);
     return;
   }
-  QMessageBox::warning(this, lang_.GetLangText(titleKey), text);
+  // Messages carry paths and reasons from outside: plain text.
+  QMessageBox box(QMessageBox::Warning, lang_.GetLangText(titleKey), text, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 void frmmain::reportError(const QString& key, const QString& file, const QString& reason) {

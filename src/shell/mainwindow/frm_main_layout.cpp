@@ -97,6 +97,7 @@ void frmmain::buildPanels() {
   txtcode_->setObjectName(QStringLiteral("txtcode"));
   status_ = new QLabel(bottom_bar_);
   status_->setObjectName(QStringLiteral("statu"));
+  status_->setTextFormat(Qt::PlainText);  // it shows the document's path
   wbad_ = new QTextBrowser(bottom_bar_);
   wbad_->setObjectName(QStringLiteral("wbad"));
   wbad_->setOpenLinks(false);

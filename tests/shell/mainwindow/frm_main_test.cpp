@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QTextDocument>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -135,6 +137,19 @@ TEST_F(FrmMainTest, MissingHandOverPathIsReportedAndDocumentsStay) {
   EXPECT_TRUE(messages[0].contains("gone.cvd"));
   EXPECT_EQ(window->documents().count(), 1);
   EXPECT_EQ(window->documents().DocumentPath(), doc);
+}
+
+// A file name that looks like markup is shown as it is in the tab, its tool tip and the status bar.
+TEST_F(FrmMainTest, PathsAreShownAsPlainText) {
+  const QString doc = folder.document("<b>song.cvd");
+  ASSERT_TRUE(window->openDocumentPath(doc));
+  document::TabLabel* tab = window->tabStrip()->labTab(0);
+  EXPECT_EQ(tab->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(tab->text().endsWith("b>song.cvd"));
+  // Tool tips have no text format: the path goes in escaped inside a paragraph of its own.
+  EXPECT_TRUE(tab->toolTip().contains(doc.toHtmlEscaped())) << qPrintable(tab->toolTip());
+  EXPECT_EQ(window->statusText()->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(window->statusText()->text().contains("<b>song.cvd"));
 }
 
 TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
