@@ -23,8 +23,10 @@ void RunControl::cancel()
 bool RunControl::waitForStart()
 {
     std::unique_lock lock(mutex_);
+    waiting_.store(true);
     while (!cancelled_.load() && runFlag_.load() != 1)
         changed_.wait_for(lock, kPollInterval);
+    waiting_.store(false);
     return !cancelled_.load();
 }
 

@@ -26,12 +26,15 @@ public:
 
     // Waits, polling, until the run flag is 1; false when cancelled first.
     bool waitForStart();
+    // True while a worker is inside waitForStart.
+    bool waitingForStart() const { return waiting_.load(); }
     // Sleeps until deadline; false when cancelled first.
     bool sleepUntil(Clock::time_point deadline);
 
 private:
     std::atomic<std::int32_t> runFlag_{0};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> waiting_{false};
     std::mutex mutex_;
     std::condition_variable changed_;
 };

@@ -108,6 +108,8 @@ public:
     Status invoke(std::int32_t id, unsigned flags, std::span<const Variant> args, Variant* result);
 
     bool workerActive() const;
+    // The worker is waiting for `play` to be 1.
+    bool workerWaitingToStart() const { return run_.waitingForStart(); }
     // Waits until no worker runs; false on time-out.
     bool waitForWorker(std::chrono::milliseconds timeout);
 

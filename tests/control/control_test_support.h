@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace cantivo::control::testing {
@@ -87,6 +89,19 @@ inline std::vector<std::uint8_t> readBytes(const std::string& path)
 inline bool containsBytes(const std::vector<std::uint8_t>& haystack, const std::vector<std::uint8_t>& needle)
 {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+// Polls until pred holds; false when timeout passes first.
+template <typename Pred>
+bool waitUntil(Pred pred, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 } // namespace cantivo::control::testing

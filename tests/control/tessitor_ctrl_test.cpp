@@ -17,6 +17,7 @@ using testing::MessageLog;
 using testing::readBytes;
 using testing::recorderFactory;
 using testing::TempDir;
+using testing::waitUntil;
 using Bytes = std::vector<std::uint8_t>;
 
 class ControlTest : public ::testing::Test {
@@ -110,7 +111,7 @@ TEST_F(ControlTest, PlaymusicWaitsForTheRunFlagThenPlaysInOrder)
     ctrl->setMdatastr("1 z2;0 Q3V3");
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
     ASSERT_TRUE(recorder->waitForMessages(1, 5s));
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(waitUntil([&] { return ctrl->workerWaitingToStart(); }, 10s));
     EXPECT_EQ(messages(), std::vector<ShortMessage>{0x07C2});   // only the program change
     EXPECT_TRUE(ctrl->workerActive());
 
@@ -137,7 +138,7 @@ TEST_F(ControlTest, PlaymusicWaitsForTheRunFlagThenPlaysInOrder)
 TEST_F(ControlTest, StartplayZeroStopsAfterTheSoundingNote)
 {
     ASSERT_TRUE(ctrl->init());
-    ctrl->setBtim(40);   // a quarter lasts 320 ms
+    ctrl->setBtim(250);   // a quarter lasts 2 s: the stop comes while the first note sounds
     ctrl->setMdatastr("1111");
     ctrl->setPlay(1);
     ctrl->startplay();
@@ -429,7 +430,7 @@ TEST_F(ConversionTest, ConversionWaitsForTheRunFlag)
     ctrl->startplay();
     ctrl->setMdatastr("1");
     ASSERT_EQ(ctrl->MakeMIDIFile(), Status::Ok);
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(waitUntil([&] { return ctrl->workerWaitingToStart(); }, 10s));
     EXPECT_TRUE(ctrl->workerActive());
     EXPECT_TRUE(log.texts().empty());
     ctrl->setPlay(1);

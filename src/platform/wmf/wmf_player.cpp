@@ -30,6 +30,8 @@ constexpr int kMaxObjects = 65535;
 constexpr int kMaxDrawingRecords = 100'000;
 constexpr qint64 kMaxPointsDrawn = 2'000'000;
 constexpr int kMaxSavedStates = 1024;
+// Pixels covered by all drawing records together: a hundred times the largest image.
+constexpr qint64 kMaxPixelsCovered = 100LL * kMaxRenderedSide * kMaxRenderedSide;
 
 enum Function : quint16 {
     META_EOF = 0x0000,
@@ -277,11 +279,16 @@ private:
 
     // Counts one drawing record of so many points; false (and the file is given up) once the
     // file has drawn more than a picture of the gallery ever needs.
-    bool drawing(qint64 points)
+    bool drawing(qint64 points, const QRectF& logicalBox)
     {
         ++drawingRecords_;
         pointsDrawn_ += points;
-        overBudget_ = overBudget_ || drawingRecords_ > kMaxDrawingRecords || pointsDrawn_ > kMaxPointsDrawn;
+        // Filling costs by the pixels covered: the box on the image, whatever its size.
+        const QRectF box = windowTransform().mapRect(logicalBox.normalized()).intersected(QRectF(QPointF(0, 0), viewport_));
+        if (!box.isEmpty())
+            pixelsCovered_ += qint64(box.width() * box.height());
+        overBudget_ = overBudget_ || drawingRecords_ > kMaxDrawingRecords || pointsDrawn_ > kMaxPointsDrawn ||
+                      pixelsCovered_ > kMaxPixelsCovered;
         return !overBudget_;
     }
 
@@ -398,7 +405,7 @@ private:
             break;
         case META_LINETO: {
             const QPointF to(p.s16(2), p.s16(0));
-            if (!drawing(2))
+            if (!drawing(2, QRectF(state_.position, to)))
                 break;
             applyState();
             painter_->drawLine(state_.position, to);
@@ -412,9 +419,9 @@ private:
                 p.u16(p.size());  // marks the record damaged
                 break;
             }
-            if (!drawing(count))
-                break;
             const QPolygonF polygon = points(p, 2, count);
+            if (!drawing(count, polygon.boundingRect()))
+                break;
             applyState();
             if (function == META_POLYLINE)
                 painter_->drawPolyline(polygon);
@@ -429,7 +436,7 @@ private:
                 p.u16(p.size());
                 break;
             }
-            if (!drawing(p.size() / 4))
+            if (!drawing(p.size() / 4, QRectF()))
                 break;
             QPainterPath path;
             path.setFillRule(state_.fill);
@@ -445,18 +452,20 @@ private:
                 path.addPolygon(polygon);
                 at += qsizetype(count) * 4;
             }
+            if (!drawing(0, path.boundingRect()))
+                break;
             applyState();
             painter_->drawPath(path);
             break;
         }
         case META_RECTANGLE:
-            if (!drawing(4))
+            if (!drawing(4, boxAt(p, 0)))
                 break;
             applyState();
             painter_->drawRect(boxAt(p, 0));
             break;
         case META_ELLIPSE:
-            if (!drawing(4))
+            if (!drawing(4, boxAt(p, 0)))
                 break;
             applyState();
             painter_->drawEllipse(boxAt(p, 0));
@@ -464,7 +473,7 @@ private:
         case META_ROUNDRECT: {
             const double h = p.s16(0);
             const double w = p.s16(2);
-            if (!drawing(4))
+            if (!drawing(4, boxAt(p, 4)))
                 break;
             applyState();
             painter_->drawRoundedRect(boxAt(p, 4), w / 2, h / 2);
@@ -491,7 +500,7 @@ private:
 
     void drawDib(Reader& p, qsizetype at, QRectF source, const QRectF& target)
     {
-        if (p.bad() || at >= p.size() || !drawing(4))
+        if (p.bad() || at >= p.size() || !drawing(4, target))
             return;
         const QImage image = dibImage(p.data() + at, p.size() - at);
         if (image.isNull())
@@ -510,6 +519,7 @@ private:
     std::vector<DcState> saved_;
     int drawingRecords_ = 0;
     qint64 pointsDrawn_ = 0;
+    qint64 pixelsCovered_ = 0;
     bool overBudget_ = false;
     DcState state_;
     QSizeF viewport_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 #include <initializer_list>
 #include <memory>
@@ -224,6 +227,7 @@ TEST_F(WmfTest, SurvivesRandomDamage)
         .record(0x0418, {150, 150, 50, 50});
     const QByteArray good = b.finished();
     QRandomGenerator random(20261215);
+    qint64 slowest = 0;
     for (int round = 0; round < 2000; ++round) {
         QByteArray damaged = good;
         const int flips = 1 + random.bounded(6);
@@ -231,9 +235,52 @@ TEST_F(WmfTest, SurvivesRandomDamage)
             damaged[random.bounded(damaged.size())] = char(random.bounded(256));
         if (random.bounded(4) == 0)
             damaged.truncate(random.bounded(damaged.size()));
+        QElapsedTimer clock;
+        clock.start();
         (void)renderWmf(damaged);
+        slowest = std::max(slowest, clock.elapsed());
     }
-    SUCCEED();
+    // No damage turns a small file into long work.
+    EXPECT_LT(slowest, 500);
+}
+
+// Work grows with the file, never with the object table: a 12 MB file of create records (the
+// table full after 65,535) and one of create and delete pairs play within a second each.
+TEST_F(WmfTest, ManyObjectRecordsCostNoSearchEach)
+{
+    for (const bool deleting : {false, true}) {
+        WmfBuilder b(100, 100);
+        for (int i = 0; i < 700'000; ++i) {
+            b.record(kCreatePen, {0, 1, 0, 0, 0});
+            if (deleting && i % 2 == 1)
+                b.record(kDelete, {i % 1000});
+        }
+        const QByteArray file = b.finished();
+        ASSERT_GT(file.size(), 11'000'000);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(renderWmf(file).isNull());
+        EXPECT_LT(clock.elapsed(), 1000) << (deleting ? "with deletes" : "creates only");
+    }
+}
+
+// A file that draws far more than any gallery picture is given up, not drawn for minutes.
+TEST_F(WmfTest, DrawingBeyondTheBudgetGivesNoPicture)
+{
+    WmfBuilder small(100, 100);
+    redFillNoPen(small);
+    for (int i = 0; i < 1000; ++i)
+        small.record(kRectangle, {100, 100, 0, 0});
+    EXPECT_FALSE(renderWmf(small.finished()).isNull());
+
+    WmfBuilder huge(2000, 2000);
+    redFillNoPen(huge);
+    for (int i = 0; i < 150'000; ++i)
+        huge.record(kRectangle, {2000, 2000, 0, 0});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(renderWmf(huge.finished()).isNull());
+    EXPECT_LT(clock.elapsed(), 2000);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST(FontMeasurer, MissingFamilyIsMeasuredWithASubstitute) {
 
 TEST(FontMeasurer, ScoreFontLaysOutEvenlySpacedNotes) {
     const QString path = QStringLiteral(CANTIVO_SHARE_DIR "/fonts/rododudarodo.ttf");
-    if (!QFile::exists(path)) GTEST_SKIP() << "score font not built";
+    // The build makes the font before the tests: without it the build is broken, not the test.
+    ASSERT_TRUE(QFile::exists(path)) << qPrintable(path) << " is missing";
     ASSERT_GE(QFontDatabase::addApplicationFont(path), 0);
     FontMeasurer measurer;
     const FontSpec score{"rododudarodo", 16, false, false};

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QDataStream>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -115,15 +117,49 @@ TEST_F(PictureFolderTest, LongReferencesAreCutAtTheirLimit)
     EXPECT_EQ(QFileInfo(ref.path).fileName().size(), kMaxPictureReference);
 }
 
+// A 1 x 1 uncompressed grey TIFF, little-endian.
+QByteArray oneGreyPixelTiff()
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const quint16 entries = 9;
+    const quint32 pixelAt = 8 + 2 + entries * 12 + 4;
+    s.writeRawData("II", 2);
+    s << quint16(42) << quint32(8) << entries;
+    const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
+        s << tag << type << quint32(1);
+        if (type == 3)
+            s << quint16(value) << quint16(0);
+        else
+            s << value;
+    };
+    entry(256, 3, 1);        // width
+    entry(257, 3, 1);        // height
+    entry(258, 3, 8);        // bits per sample
+    entry(259, 3, 1);        // no compression
+    entry(262, 3, 1);        // black is zero
+    entry(273, 4, pixelAt);  // strip offset
+    entry(277, 3, 1);        // samples per pixel
+    entry(278, 3, 1);        // rows per strip
+    entry(279, 4, 1);        // strip bytes
+    s << quint32(0) << quint8(0x80);
+    return b;
+}
+
 TEST_F(PictureFolderTest, OnlyRegularFilesWithinLimitsAreRead)
 {
     const QString fifo = outside.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     writeBytes(outside.filePath(QStringLiteral("junk.png")), QByteArray("not a picture at all"));
     writeBytes(outside.filePath(QStringLiteral("huge.bmp")), hugeBmpHeader());
-    QImage tiff(2, 2, QImage::Format_RGB32);
-    tiff.fill(Qt::white);
-    const bool haveTiff = tiff.save(outside.filePath(QStringLiteral("x.tif")), "TIFF");
+    // A picture of a format that is not one of the record formats, made by hand so that the
+    // case never depends on which image plugins are installed.
+    const QByteArray tiff = oneGreyPixelTiff();
+    writeBytes(outside.filePath(QStringLiteral("x.tif")), tiff);
+    if (QImageReader::supportedImageFormats().contains("tiff")) {
+        ASSERT_FALSE(QImage::fromData(tiff).isNull()) << "the hand-made TIFF is a picture Qt reads";
+    }
 
     const struct {
         QString path;
@@ -136,14 +172,12 @@ TEST_F(PictureFolderTest, OnlyRegularFilesWithinLimitsAreRead)
         {outside.path(), PictureProblem::NotRegular},
         {outside.filePath(QStringLiteral("junk.png")), PictureProblem::Unreadable},
         {outside.filePath(QStringLiteral("huge.bmp")), PictureProblem::TooLarge},
+        {outside.filePath(QStringLiteral("x.tif")), PictureProblem::Unreadable},
     };
     for (const auto& c : cases) {
         const LoadedPicture loaded = loadPictureFile(c.path);
         EXPECT_EQ(loaded.problem, c.problem) << c.path.toStdString();
         EXPECT_EQ(loaded.image.isNull(), c.problem != PictureProblem::None) << c.path.toStdString();
-    }
-    if (haveTiff) {
-        EXPECT_EQ(loadPictureFile(outside.filePath(QStringLiteral("x.tif"))).problem, PictureProblem::Unreadable);
     }
 }
 
@@ -174,6 +208,32 @@ TEST_F(PictureFolderTest, KeepsTwelvePicturesAndNoFailures)
     const QString last = outside.filePath(QStringLiteral("p%1.png").arg(PictureCache::kSlots));
     writePng(last, Qt::cyan);
     EXPECT_EQ(cache.picture(last).image.pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+// A file that cannot be read is read once per version of it, not at every redraw.
+TEST_F(PictureFolderTest, FailedReadsAreRememberedUntilTheFileChanges)
+{
+    PictureCache cache;
+    const QString bad = outside.filePath(QStringLiteral("bad.wmf"));
+    writeBytes(bad, QByteArray("\x01\x00\x09\x00 damaged metafile", 24));
+    for (int redraw = 0; redraw < 5; ++redraw)
+        EXPECT_EQ(cache.picture(bad).problem, PictureProblem::Unreadable);
+    EXPECT_EQ(cache.fileReads(), 1);
+
+    writePng(bad, Qt::green);  // the file is replaced by a good one
+    EXPECT_EQ(cache.picture(bad).problem, PictureProblem::None);
+    EXPECT_EQ(cache.fileReads(), 2);
+
+    // A missing file is looked for again each time, so a picture copied in later is found.
+    const QString later = outside.filePath(QStringLiteral("later.png"));
+    EXPECT_EQ(cache.picture(later).problem, PictureProblem::Missing);
+    writePng(later, Qt::red);
+    EXPECT_EQ(cache.picture(later).problem, PictureProblem::None);
+
+    cache.ImgSpPicInit();
+    writeBytes(bad, QByteArray("junk"));
+    EXPECT_EQ(cache.picture(bad).problem, PictureProblem::Unreadable);
+    EXPECT_EQ(cache.picture(bad).problem, PictureProblem::Unreadable);
 }
 
 TEST_F(PictureFolderTest, DrawsThePictureStretchedIntoTheZoomedBox)
