@@ -1,6 +1,8 @@
 #include "document/pages/bar_counts.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "document/options/option_codec.h"
 #include "document/schema/document_schema.h"
@@ -87,11 +89,25 @@ void UpdatePageBar(db::Recordset& cursor, int page, int count, BarNumberSettings
 void CountBar(db::Recordset& cursor, int pageCount, BarNumberSettings& settings,
               const std::string& sysFont) {
   db::Transaction tx(cursor);
-  for (int page = 0; page < pageCount; ++page) {
-    cursor.open(memTable(), barCountRows(page).where("t", db::Op::kEq, 1));
-    for (; !cursor.eof(); cursor.moveNext()) cursor.remove();
-    UpdatePageBar(cursor, page, GetPageBar(cursor, page), settings, sysFont);
+  // The bars of every page from one walk over the notation records, and the old bar-count
+  // records of the listed pages gone in one more: a document of many pages costs two walks,
+  // not two queries per page.
+  std::vector<int> bars(static_cast<size_t>(std::max(pageCount, 0)), 0);
+  cursor.open(memTable(), db::Query().where("bak", db::Op::kNe, kBarCountTag).where("note", db::Op::kEq, true));
+  for (; !cursor.eof(); cursor.moveNext()) {
+    const db::Value p = cursor.value("p");
+    if (p.isNull() || p.toInt() < 0 || p.toInt() >= pageCount) continue;
+    bars[static_cast<size_t>(p.toInt())] +=
+        textcode::GetStrBar(textcode::utf8ToU32(cursor.value("datap").toText()),
+                            textcode::utf8ToU32(cursor.value("exp").toText()));
   }
+  cursor.open(memTable(), db::Query().where("bak", db::Op::kEq, kBarCountTag).where("t", db::Op::kEq, 1));
+  for (; !cursor.eof(); cursor.moveNext()) {
+    const db::Value p = cursor.value("p");
+    if (!p.isNull() && p.toInt() >= 0 && p.toInt() < pageCount) cursor.remove();
+  }
+  for (int page = 0; page < pageCount; ++page)
+    UpdatePageBar(cursor, page, bars[static_cast<size_t>(page)], settings, sysFont);
   tx.commit();
 }
 

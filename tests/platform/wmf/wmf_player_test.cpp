@@ -114,6 +114,13 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvi
 
 using WmfTest = ::testing::Test;
 
+// Time bounds of the work caps; sanitizer builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 TEST_F(WmfTest, PlaceableHeaderGivesTheSizeAt96Dpi)
 {
     WmfBuilder b(1440, 720, 1440);  // one inch by half an inch
@@ -241,7 +248,7 @@ TEST_F(WmfTest, SurvivesRandomDamage)
         slowest = std::max(slowest, clock.elapsed());
     }
     // No damage turns a small file into long work.
-    EXPECT_LT(slowest, 500);
+    EXPECT_LT(slowest, 500 * kSlowdown);
 }
 
 // Work grows with the file, never with the object table: a 12 MB file of create records (the
@@ -260,7 +267,7 @@ TEST_F(WmfTest, ManyObjectRecordsCostNoSearchEach)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(renderWmf(file).isNull());
-        EXPECT_LT(clock.elapsed(), 1000) << (deleting ? "with deletes" : "creates only");
+        EXPECT_LT(clock.elapsed(), 1000 * kSlowdown) << (deleting ? "with deletes" : "creates only");
     }
 }
 
@@ -280,7 +287,7 @@ TEST_F(WmfTest, DrawingBeyondTheBudgetGivesNoPicture)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(renderWmf(huge.finished()).isNull());
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
 }
 
 }  // namespace

@@ -169,8 +169,6 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
        [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 1); }},
       {"negative page number", sql("UPDATE mem SET p = -3"), true, nullptr,
        [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 1); }},
-      {"highest page number a field holds", sql("UPDATE mem SET p = 32767"), true, nullptr,
-       [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 32768); }},
       {"one bad row among good ones",
        sql("INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note) "
            "VALUES ('left', 0, 0, 0, 0, 99999999, 'Arial', 'big', 'text', 0)"),
@@ -259,6 +257,19 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
     if (c.check) c.check(*this);
     EXPECT_EQ(fileBytes(file), before) << "the user's file changed";
   }
+}
+
+// The highest page a record can name gives a page list of 32,768 pages, each with its bar-count
+// record: long work, but bounded, and the document opens.
+TEST_F(HostileDocumentTest, TheHighestPageNumberOpensInBoundedTime) {
+  const QString file = document("far.cvd");
+  rawSql(file, "UPDATE mem SET p = 32767");
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(window->openDocumentPath(file));
+  EXPECT_LT(clock.elapsed(), 30000);  // a guard against a hang, as above
+  EXPECT_EQ(window->pageCount(), 32768);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace
