@@ -94,6 +94,10 @@ std::optional<VoiceLines> GetSHengBu(std::string_view datap, std::string_view ba
   return out;
 }
 
+PopMenu2State PrePopMenu2(const SelectionSet& selection, bool clipboardEmpty) {
+  return {.copy = !selection.empty(), .paste = !clipboardEmpty, .singleRecord = selection.isSingle()};
+}
+
 void RecordClipboard::CopySelData(db::Recordset& cursor, const SelectionSet& selection) {
   records_.clear();
   selectedRows(cursor, selection, [&] { records_.push_back(recordOf(cursor)); });

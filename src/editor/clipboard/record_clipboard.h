@@ -32,6 +32,15 @@ struct VoiceLines {
 std::optional<VoiceLines> GetSHengBu(std::string_view datap, std::string_view bak,
                                      std::string_view voiceList);
 
+// Which entries of the page's pop-up menu are enabled (`PrePopMenu2`); the others stay as
+// they are.
+struct PopMenu2State {
+  bool copy = false;          // "Copy", "Copy2CB", "VoiceCopy" and "Delete": something selected
+  bool paste = false;         // "Paste": the clipboard holds records
+  bool singleRecord = false;  // "Edit", "DisBracesSettings", "LineSettings": exactly one selected
+};
+PopMenu2State PrePopMenu2(const SelectionSet& selection, bool clipboardEmpty);
+
 // `RecordClipboard`: the records of the last copy, kept for the run and shared by all documents.
 class RecordClipboard {
  public:

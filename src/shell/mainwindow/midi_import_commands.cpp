@@ -29,6 +29,7 @@ class WindowImportTarget : public MidiImportTarget {
 bool importMidiTracks(frmmain& window, const ImportTracks& tracks, const ImportOptions& options) {
   document::OpenDocuments& docs = window.documents();
   if (!docs.newDocument()) return false;
+  window.editing().HideTxtTemp();
   db::Database* file = window.workingCopy();
   if (!file) return false;
   bool written = true;

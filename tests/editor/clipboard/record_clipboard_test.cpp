@@ -44,6 +44,24 @@ TEST(GetSHengBu, TakesTheNamedVoiceLinesAndTheirTagCharacters) {
   EXPECT_FALSE(GetSHengBu(many, "", "1"));
 }
 
+TEST(PrePopMenu2, EntriesFollowTheSelectionAndTheClipboard) {
+  SelectionSet selection;
+  auto state = PrePopMenu2(selection, true);
+  EXPECT_FALSE(state.copy);
+  EXPECT_FALSE(state.paste);
+  EXPECT_FALSE(state.singleRecord);
+  selection.ToggleSelRec(1, 0, 0, 10, 10, 0);
+  state = PrePopMenu2(selection, false);
+  EXPECT_TRUE(state.copy);
+  EXPECT_TRUE(state.paste);
+  EXPECT_TRUE(state.singleRecord);
+  selection.ToggleSelRec(2, 0, 20, 10, 30, 0);
+  state = PrePopMenu2(selection, true);
+  EXPECT_TRUE(state.copy);
+  EXPECT_FALSE(state.paste);
+  EXPECT_FALSE(state.singleRecord);
+}
+
 class RecordClipboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
