@@ -14,6 +14,7 @@
 #include "shell/mainwindow/window_commands.h"
 #include "shell/mainwindow/editor_commands.h"
 #include "shell/mainwindow/clipboard_commands.h"
+#include "shell/mainwindow/layout_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/option_commands.h"
@@ -85,6 +86,7 @@ void frmmain::addMenusAndCommands() {
   addMidiImportCommands(*this);
   addWindowCommands(*this);
   addEditorCommands(*this);
+  addLayoutCommands(*this);
   addRecentFileCommands(*this);
   addOptionCommands(*this);
   addClipboardCommands(*this);

@@ -1,0 +1,191 @@
+#include "shell/mainwindow/layout_commands.h"
+
+#include <memory>
+
+#include "document/schema/document_schema.h"
+#include "editor/align/align_command.h"
+#include "editor/autolayout/auto_layout.h"
+#include "editor/autolayout_ui/frm_auto_pb.h"
+#include "editor/line_settings/line_settings_store.h"
+#include "editor/line_settings_ui/frm_hang_zi_ti.h"
+#include "render/fonts/font_drawability.h"
+#include "shell/mainwindow/frm_main.h"
+#include "widgets/dialogs/frm_input.h"
+
+namespace cantivo::shell {
+namespace {
+
+using editor::AlignCommand;
+
+// The window's snapshot as the stores take it.
+class WindowUndo : public document::UndoRecorder {
+ public:
+  explicit WindowUndo(frmmain& w) : w_(w) {}
+  bool undoSave() override { return w_.undoSave(); }
+
+ private:
+  frmmain& w_;
+};
+
+class WindowAlignStore : public editor::AlignStore {
+ public:
+  WindowAlignStore(frmmain& w, db::Database& db, document::RecordOperations& ops)
+      : w_(w), cursor_(db, document::memTable()), ops_(ops) {}
+
+  std::optional<editor::SelBox> recordBox(editor::SelRecordId id) override {
+    try {
+      cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+      if (cursor_.eof()) return std::nullopt;
+      return editor::SelBox{float(cursor_.value("x").toDouble()), float(cursor_.value("y").toDouble()),
+                            float(cursor_.value("w").toDouble()), float(cursor_.value("h").toDouble())};
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  bool undoSave() override { return w_.undoSave(); }
+  bool writeBoxes(const std::vector<std::pair<editor::SelRecordId, editor::SelBox>>& boxes) override {
+    try {
+      // The record operations' cursor shares this file's connection: one transaction for all.
+      db::Transaction tx(cursor_);
+      for (const auto& [id, b] : boxes) {
+        if (!ops_.MoveRecByID(id, b.x1, b.y1, b.x2, b.y2)) return false;
+      }
+      tx.commit();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  void printdata() override { w_.editing().printdata(); }
+  void showMessage(const QString& key) override { w_.showErrorKey(key); }
+  std::optional<int> askDistance() override {
+    dialogs::DialogMailbox& mailbox = w_.mailbox();
+    mailbox.text = w_.language().GetLangText(QStringLiteral("Msg_InputDistance"));
+    mailbox.number = 1000;
+    dialogs::frmInput input(mailbox, w_.language(), &w_);
+    input.exec();
+    if (mailbox.text != QLatin1String(dialogs::kMailboxOk)) return std::nullopt;
+    return mailbox.number;
+  }
+
+ private:
+  frmmain& w_;
+  db::Recordset cursor_;
+  document::RecordOperations& ops_;
+};
+
+class WindowAutoLayoutStore : public editor::AutoLayoutStore {
+ public:
+  WindowAutoLayoutStore(frmmain& w, db::Database& db) : w_(w), cursor_(db, document::memTable()), rows_(cursor_) {}
+
+  bool DocEditable() const override { return w_.editing().context().DocEditable; }
+  bool DoTxttemp() override { return w_.editing().DoTxttemp(); }
+  void resetAndRedraw() override {
+    w_.picreset();
+    w_.editing().printdata();
+  }
+  int currentPage() const override { return w_.pageList().CurrentPage; }
+  int pageListCount() const override { return w_.pageList().count(); }
+  editor::FlowPage pageSize() const override {
+    return {.widthTwips = w_.settings().PageWidth, .heightTwips = w_.settings().PageHeight};
+  }
+  std::vector<editor::FlowRow> flowRows(int first, int last) override { return rows_.read(first, last); }
+  editor::FlowScope askSettings(editor::AutoLayoutSettings& settings) override {
+    return editor::askAutoLayoutSettings(settings, w_.language(), &w_);
+  }
+  bool undoSave() override { return w_.undoSave(); }
+  bool writeRows(const std::vector<editor::FlowRow>& rows) override { return rows_.write(rows); }
+  void printdata() override { w_.editing().printdata(); }
+  void UpdatePageLst() override {
+    w_.pageList().UpdatePageLst(document::PageList::kLoad, cursor_, w_.pageListHost());
+  }
+  void showMessage(const QString& key, const QString&) override { w_.showErrorKey(key); }
+
+ private:
+  frmmain& w_;
+  db::Recordset cursor_;
+  editor::RecordsFlowRows rows_;
+};
+
+void align(frmmain& w, AlignCommand command) {
+  db::Database* db = w.workingCopy();
+  if (!db) return;
+  w.editing().withRecords([&](document::RecordOperations& ops) {
+    WindowAlignStore store(w, *db, ops);
+    editor::runAlign(command, w.editing().selection(), store, w.settings().PageWidth);
+  });
+}
+
+void autoLayout(frmmain& w, editor::AutoLayoutSettings& settings) {
+  db::Database* db = w.workingCopy();
+  if (!db) return;
+  WindowAutoLayoutStore store(w, *db);
+  editor::mnueditauto(settings, store);
+}
+
+void lineSettings(frmmain& w) {
+  db::Database* db = w.workingCopy();
+  editor::SelectionSet& selection = w.editing().selection();
+  if (!db || !selection.isSingle()) return;
+  db::Recordset cursor(*db, document::memTable(),
+                       db::Query().where("bh", db::Op::kEq, static_cast<long long>(selection.GetSelRecID())));
+  const std::optional<editor::LineSettingsRecord> record = editor::readLineSettingsRecord(cursor);
+  if (!record) return;
+  editor::frmhangZiTi dialog(editor::LineSettingsModel(record->datap, record->notation, record->exp),
+                             render::drawableFamilies(), w.language(), &w);
+  dialog.exec();
+  if (!dialog.newExp()) return;
+  WindowUndo undo(w);
+  if (!editor::storeLineSettings(cursor, *dialog.newExp(), undo)) {
+    w.showErrorKey(QStringLiteral("Err_UnableEdit"));
+  }
+  w.editing().printdata();
+}
+
+}  // namespace
+
+void addLayoutCommands(frmmain& window) {
+  frmmain* w = &window;
+  const auto editable = [w] { return w->workingCopy() != nullptr && w->editing().context().DocEditable; };
+  const struct {
+    const char* id;
+    const char* key;
+    QKeySequence shortcut;
+    AlignCommand command;
+  } aligns[] = {
+      {"mnueditL", "LeftAlign", QKeySequence(Qt::Key_F5), AlignCommand::kLeft},
+      {"mnueditCenterJ", "CenterAlign", QKeySequence(Qt::Key_F6), AlignCommand::kCentre},
+      {"mnueditrj", "RightAlign", QKeySequence(Qt::Key_F7), AlignCommand::kRight},
+      {"mnueditsdq", "TopAlign", QKeySequence(Qt::Key_F8), AlignCommand::kTop},
+      {"mnueditxdx", "BottomAlign", QKeySequence(Qt::Key_F9), AlignCommand::kBottom},
+      {"mnueditdk", "WidthSame", QKeySequence(Qt::SHIFT | Qt::Key_F5), AlignCommand::kSameWidth},
+      {"mnueditdg", "HeightSame", QKeySequence(Qt::SHIFT | Qt::Key_F6), AlignCommand::kSameHeight},
+      {"mnueditdj", "DistanceSame...", QKeySequence(Qt::SHIFT | Qt::Key_F7), AlignCommand::kSameDistance},
+  };
+  bool first = true;
+  for (const auto& a : aligns) {
+    const AlignCommand command = a.command;
+    window.commands().add({.id = QString::fromLatin1(a.id),
+                           .menu = QStringLiteral("mnuedit"),
+                           .captionKey = QString::fromLatin1(a.key),
+                           .shortcut = a.shortcut,
+                           .handler = [w, command] { align(*w, command); },
+                           .enabled = editable,
+                           .separatorBefore = first});
+    first = false;
+  }
+  // The re-flow's values last as long as the window.
+  auto settings = std::make_shared<editor::AutoLayoutSettings>();
+  window.commands().add({.id = QStringLiteral("mnueditauto"),
+                         .menu = QStringLiteral("mnuedit"),
+                         .captionKey = QStringLiteral("AutoAlign..."),
+                         .handler = [w, settings] { autoLayout(*w, *settings); },
+                         .enabled = [w] { return w->workingCopy() != nullptr; }});
+  window.commands().add({.id = QStringLiteral("mnupop2LineSetting"),
+                         .menu = QStringLiteral("mnuedit"),
+                         .captionKey = QStringLiteral("LineSettings"),
+                         .handler = [w] { lineSettings(*w); },
+                         .enabled = [w, editable] { return editable() && w->editing().selection().isSingle(); }});
+}
+
+}  // namespace cantivo::shell

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/lang/language_service.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::shell {
+namespace {
+
+// A document with two symbol records on page 0, both selected.
+class LayoutCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    const QString home = dir.filePath("home");
+    QDir().mkpath(home + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
+    qputenv("CANTIVO_HOME", home.toUtf8());
+    lang.LoadLanguageFile(home + "/language.ini");
+    path = dir.filePath("song.cvd");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+      auto db = db::Database::open(path.toStdString());
+      db::Recordset mem(db, document::memTable());
+      a = add(mem, 1200, 3000, 2200, 3300);
+      b = add(mem, 500, 4000, 800, 4300);
+    }
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
+    window->show();
+    ASSERT_TRUE(window->openDocumentPath(path));
+  }
+  void TearDown() override {
+    window.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+  static std::int64_t add(db::Recordset& mem, double x, double y, double w, double h) {
+    mem.addNew();
+    mem.set("p", 0);
+    mem.set("t", 3);
+    mem.set("x", x);
+    mem.set("y", y);
+    mem.set("w", w);
+    mem.set("h", h);
+    mem.set("datap", std::string("Text"));
+    mem.set("fn", std::string("Liberation Sans"));
+    mem.set("fs", 12);
+    mem.update();
+    return *mem.lastModified();
+  }
+  double left(std::int64_t id) {
+    db::Recordset mem(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    return mem.value("x").toDouble();
+  }
+  void selectBoth() {
+    auto& s = window->editing().selection();
+    s.ClearSel();
+    s.ToggleSelRec(a, 1200, 3000, 2200, 3300, 0);
+    s.ToggleSelRec(b, 500, 4000, 800, 4300, 0);
+    window->commands().refresh();
+  }
+
+  QTemporaryDir dir;
+  QString path;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+  QStringList messages;
+  std::int64_t a = 0, b = 0;
+};
+
+TEST_F(LayoutCommandsTest, F5AlignsTheSelectedRecordsLeftAsOneUndoStep) {
+  selectBoth();
+  QAction* action = window->commands().action("mnueditL");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F5));
+  EXPECT_TRUE(window->commands().menu("mnuedit")->actions().contains(action));
+  ASSERT_TRUE(window->commands().trigger("mnueditL"));
+  EXPECT_EQ(left(a), 500);
+  EXPECT_EQ(left(b), 500);
+  EXPECT_TRUE(window->documents().current().DocModified);
+  ASSERT_TRUE(window->commands().trigger("mnueditCenterJ"));
+  EXPECT_EQ(left(a), (window->settings().PageWidth - 1000) / 2);
+}
+
+TEST_F(LayoutCommandsTest, NothingSelectedTellsTheUser) {
+  window->editing().selection().ClearSel();
+  ASSERT_TRUE(window->commands().trigger("mnueditrj"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], lang.GetLangText("Err_SelectFirst"));
+  EXPECT_EQ(left(a), 1200);
+}
+
+TEST_F(LayoutCommandsTest, AlignmentIsOffWhileTheDocumentCannotBeEdited) {
+  selectBoth();
+  window->editing().context().DocEditable = false;
+  window->commands().refresh();
+  EXPECT_FALSE(window->commands().action("mnueditL")->isEnabled());
+  EXPECT_FALSE(window->commands().trigger("mnueditL"));
+  EXPECT_EQ(left(a), 1200);
+}
+
+}  // namespace
+}  // namespace cantivo::shell
