@@ -80,6 +80,19 @@ void EditorFonts::fillFontCombo() {
   selectLayerFont();
 }
 
+void EditorFonts::takeLayer(int layer) {
+  layer_ = layer;
+  sizeText_ = QString::number(state_.LayerFonts[size_t(layer)].size);
+  mode_ = layer == kLayerScore ? EntryMode::kNotation : EntryMode::kText;
+  modeButtonsEnabled_ = layer != kLayerText && layer != kLayerScore && layer != kLayerLyrics;
+  fillFontCombo();
+}
+
+void EditorFonts::syncLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount || layer == layer_) return;
+  takeLayer(layer);
+}
+
 bool EditorFonts::lstlayerClick(int layer) {
   if (layer < 0 || layer >= kLayerCount || layer == layer_) return true;
   if (!host_.DoTxttemp()) return false;

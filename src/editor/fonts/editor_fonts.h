@@ -90,6 +90,9 @@ class EditorFonts {
 
   // `lstlayer` Click: false when the editor's gate kept the old layer.
   bool lstlayerClick(int layer);
+  // The layer was made current elsewhere (a record command): the controls follow it without the
+  // gate and without touching the editor or the selection.
+  void syncLayer(int layer);
   // `opChar` Click.
   void opCharClick(EntryMode mode);
   // `cbowtype` Click with the chosen item.
@@ -103,6 +106,8 @@ class EditorFonts {
 
  private:
   void fillFontCombo();
+  // Mode, buttons and size of a layer as the layer switch sets them.
+  void takeLayer(int layer);
   void selectLayerFont();
 
   EditorFontState& state_;

@@ -19,6 +19,8 @@ struct ViewOptions {
   bool redLyrics = true;      // the hidden red-lyrics item; nothing reads it
   render::compositor::GridStepTwips GridStep;
   render::RulerStep rulerStep;
+  std::array<bool, 4> layerShown{true, true, true, true};  // the ticked items of the layer list
+  QColor background{255, 255, 255};                        // the page colour of the run
 };
 
 // A check-mark item of the Option menu stored in the document.

@@ -89,8 +89,8 @@ void drawEmptyPage(PageScene& scene, const PageView& view, bool meta)
     scene.NewRecordWidth = view.PageWidth * kNewRecordWidthShare;
     if (meta)
         return;
-    scene.canvas.Piczoom.fill(kPageBackground);
-    scene.canvas.pic.fill(kPageBackground);
+    scene.canvas.Piczoom.fill(view.background);
+    scene.canvas.pic.fill(view.background);
     drawGrid(scene.canvas.Piczoom, view);
     drawFrame(scene.canvas.Piczoom, view);
     drawFrame(scene.canvas.pic, view);
@@ -243,7 +243,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         }
         if (!meta) {
             sizeCanvas(scene.canvas, view);
-            scene.canvas.Piczoom.fill(kPageBackground);
+            scene.canvas.Piczoom.fill(view.background);
             drawGrid(scene.canvas.Piczoom, view);
             drawFrame(scene.canvas.Piczoom, view);
             painter = std::make_unique<QPainter>(&scene.canvas.Piczoom);

@@ -56,6 +56,7 @@ struct PageView {
     bool showFrame = false;
     std::array<bool, kLayerCount> layerShown{true, true, true, true};
     std::string sysFont;   // for a new bar-count record
+    QColor background = kPageBackground;  // the page's back colour for this run
 };
 
 // The hidden page image and the visible canvas, both in pixels of the zoomed page.

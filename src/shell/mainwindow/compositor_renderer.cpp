@@ -93,6 +93,8 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
     view.showFrame = settings.showFrame;
     view.showGrid = shown.showGrid;
     view.GridStep = shown.GridStep;
+    view.layerShown = shown.layerShown;
+    view.background = shown.background;
     // The page's bar-count record carries the bar-number font, size and frame.
     document::BarNumberSettings pageBars{settings.barNumFontName, settings.barNumFontSize, false};
     document::GetCurBars(cursor, page, pageBars);

@@ -15,6 +15,7 @@
 #include "shell/mainwindow/editor_commands.h"
 #include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/layout_commands.h"
+#include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/option_commands.h"
@@ -87,6 +88,7 @@ void frmmain::addMenusAndCommands() {
   addWindowCommands(*this);
   addEditorCommands(*this);
   addLayoutCommands(*this);
+  addFontControls(*this);
   addRecentFileCommands(*this);
   addOptionCommands(*this);
   addClipboardCommands(*this);

@@ -195,3 +195,24 @@ TEST_F(EditorFontsOnRecordsTest, EachCommandChangesBothSelectedRecordsInOneUndoS
 
 }  // namespace
 }  // namespace cantivo::editor
+
+namespace cantivo::editor {
+namespace {
+
+TEST(EditorFontsSync, ALayerChosenElsewhereMovesTheControlsOnly) {
+  EditorFontState state = EditorFontState::defaults("Sys", {"Sys"});
+  FakeFontHost host;
+  EditorFonts fonts(state, host, {}, "Sys");
+  fonts.syncLayer(1);
+  EXPECT_EQ(fonts.currentLayer(), 1);
+  EXPECT_EQ(fonts.mode(), EntryMode::kNotation);
+  EXPECT_EQ(fonts.sizeText(), "16");
+  fonts.syncLayer(3);
+  EXPECT_TRUE(fonts.modeButtonsEnabled());
+  EXPECT_EQ(host.empties, 0);
+  EXPECT_EQ(host.currentLayer, -1);
+  EXPECT_TRUE(host.editorFont.isEmpty());
+}
+
+}  // namespace
+}  // namespace cantivo::editor

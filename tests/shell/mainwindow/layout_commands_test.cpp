@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +114,44 @@ TEST_F(LayoutCommandsTest, AlignmentIsOffWhileTheDocumentCannotBeEdited) {
   EXPECT_FALSE(window->commands().action("mnueditL")->isEnabled());
   EXPECT_FALSE(window->commands().trigger("mnueditL"));
   EXPECT_EQ(left(a), 1200);
+}
+
+TEST_F(LayoutCommandsTest, TheToolBoxLayerListSwitchesTheEntryMode) {
+  auto* layers = window->findChild<QListWidget*>("lstlayer");
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(layers->count(), 4);
+  layers->setCurrentRow(1);
+  EXPECT_EQ(window->editing().context().CurrentLayer, 1);
+  EXPECT_TRUE(window->editing().context().notationMode);
+  auto* fonts = window->findChild<QComboBox*>("cbowtype");
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->itemText(0), "rododudarodo");
+  layers->setCurrentRow(2);
+  EXPECT_FALSE(window->editing().context().notationMode);
+}
+
+TEST_F(LayoutCommandsTest, AFontChosenWithTheEditorClosedGoesToTheSelectedRecords) {
+  selectBoth();
+  auto* fonts = window->findChild<QComboBox*>("cbowtype");
+  ASSERT_NE(fonts, nullptr);
+  const int at = fonts->findText("Liberation Serif");
+  ASSERT_GE(at, 0);
+  fonts->setCurrentIndex(at);
+  emit fonts->activated(at);
+  for (const auto id : {a, b}) {
+    db::Recordset mem(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    EXPECT_EQ(mem.value("fn").toText(), "Liberation Serif");
+  }
+}
+
+TEST_F(LayoutCommandsTest, UntickingALayerHidesItFromThePage) {
+  auto* layers = window->findChild<QListWidget*>("lstlayer");
+  ASSERT_NE(layers, nullptr);
+  const QImage before = window->canvas()->Piczoom();
+  layers->item(3)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(window->viewOptions().layerShown[3]);
+  EXPECT_NE(window->canvas()->Piczoom(), before);
 }
 
 }  // namespace

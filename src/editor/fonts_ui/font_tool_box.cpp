@@ -1,0 +1,135 @@
+#include "editor/fonts_ui/font_tool_box.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/lang/language_service.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
+namespace cantivo::editor {
+namespace {
+
+constexpr int kFirstSize = 6, kLastSize = 60;
+constexpr const char* kLayerKeys[kLayerCount] = {"TitlePart", "NotePart", "WordPart", "MorePart"};
+
+}  // namespace
+
+FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, QWidget* parent)
+    : QWidget(parent), fonts_(fonts) {
+  setObjectName("FontToolBox");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(2, 2, 2, 2);
+  column->setSpacing(2);
+
+  lstlayer = new QListWidget(this);
+  lstlayer->setObjectName("lstlayer");
+  for (const char* key : kLayerKeys) {
+    auto* item = new QListWidgetItem(lang.GetLangText(QString::fromLatin1(key)), lstlayer);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+  lstlayer->setFixedHeight(4 * 18 + 6);
+  column->addWidget(lstlayer);
+
+  auto* modes = new QWidget(this);
+  auto* row = new QHBoxLayout(modes);
+  row->setContentsMargins(0, 0, 0, 0);
+  const char* modeKeys[] = {"Word", "Note"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new widgets::owOptionButton(modes);
+    b->setObjectName(QStringLiteral("opChar%1").arg(i));
+    b->setCaption(lang.GetLangText(QString::fromLatin1(modeKeys[i])).trimmed());
+    b->setMinimumSize(60, 18);
+    row->addWidget(b);
+    opChar[size_t(i)] = b;
+    connect(b, &widgets::OwnerDrawnMark::Click, this, [this, i] {
+      if (showing_) return;
+      fonts_.opCharClick(i == 0 ? EntryMode::kText : EntryMode::kNotation);
+      showState();
+    });
+  }
+  column->addWidget(modes);
+
+  cbowtype = new QComboBox(this);
+  cbowtype->setObjectName("cbowtype");
+  column->addWidget(cbowtype);
+
+  auto* styleRow = new QWidget(this);
+  auto* styles = new QHBoxLayout(styleRow);
+  styles->setContentsMargins(0, 0, 0, 0);
+  cmbfontSize = new QComboBox(styleRow);
+  cmbfontSize->setObjectName("cmbfontSize");
+  for (int s = kFirstSize; s <= kLastSize; ++s) cmbfontSize->addItem(QString::number(s));
+  styles->addWidget(cmbfontSize, 1);
+  bold = new QToolButton(styleRow);
+  bold->setObjectName("imgnote18");
+  bold->setText(QStringLiteral("B"));
+  bold->setToolTip(lang.GetLangText(QStringLiteral("Bold")));
+  styles->addWidget(bold);
+  italic = new QToolButton(styleRow);
+  italic->setObjectName("imgnote19");
+  italic->setText(QStringLiteral("I"));
+  italic->setToolTip(lang.GetLangText(QStringLiteral("Italic")));
+  styles->addWidget(italic);
+  column->addWidget(styleRow);
+
+  connect(lstlayer, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (showing_ || row < 0) return;
+    fonts_.lstlayerClick(row);  // a refusing gate keeps the old layer: showState selects it again
+    showState();
+  });
+  connect(lstlayer, &QListWidget::itemChanged, this, [this] {
+    if (!showing_) emit layersShownChanged();
+  });
+  connect(cbowtype, &QComboBox::activated, this, [this](int index) {
+    if (showing_) return;
+    fonts_.cbowtypeClick(cbowtype->itemText(index));
+    showState();
+  });
+  connect(cmbfontSize, &QComboBox::activated, this, [this](int index) {
+    if (showing_) return;
+    fonts_.cmbfontSizeClick(cmbfontSize->itemText(index));
+    showState();
+  });
+  connect(bold, &QToolButton::clicked, this, [this] { fonts_.SetFontBold(); });
+  connect(italic, &QToolButton::clicked, this, [this] { fonts_.SetFontItalic(); });
+  showState();
+}
+
+void FontToolBox::showState() {
+  showing_ = true;
+  {
+    const QSignalBlocker l(lstlayer), c(cbowtype), s(cmbfontSize);
+    lstlayer->setCurrentRow(fonts_.currentLayer());
+    cbowtype->clear();
+    cbowtype->addItems(fonts_.fontItems());
+    int at = cbowtype->findText(fonts_.fontText());
+    if (at < 0 && !fonts_.fontText().isEmpty()) {
+      cbowtype->addItem(fonts_.fontText());
+      at = cbowtype->count() - 1;
+    }
+    cbowtype->setCurrentIndex(at);
+    const int size = cmbfontSize->findText(fonts_.sizeText());
+    if (size >= 0) cmbfontSize->setCurrentIndex(size);
+    else cmbfontSize->setEditText(fonts_.sizeText());
+  }
+  const int mode = fonts_.mode() == EntryMode::kNotation ? 1 : 0;
+  for (int i = 0; i < 2; ++i) {
+    opChar[size_t(i)]->setValue(i == mode ? 1 : 0);
+    opChar[size_t(i)]->setEnabledValue(fonts_.modeButtonsEnabled());
+  }
+  showing_ = false;
+}
+
+std::array<bool, kLayerCount> FontToolBox::shownLayers() const {
+  std::array<bool, kLayerCount> shown{};
+  for (int i = 0; i < kLayerCount && i < lstlayer->count(); ++i) {
+    shown[size_t(i)] = lstlayer->item(i)->checkState() == Qt::Checked;
+  }
+  return shown;
+}
+
+}  // namespace cantivo::editor

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace cantivo::shell {
+
+class frmmain;
+
+// The tool box's layer, mode and font controls over the editor and the selection, and the
+// Edit menu's "FontColor..." and "BackColor...".
+void addFontControls(frmmain& window);
+
+}  // namespace cantivo::shell
