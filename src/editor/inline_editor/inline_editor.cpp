@@ -50,6 +50,13 @@ void InlineEditor::set(EditText edit) {
   if (textChanged) changed();
 }
 
+void InlineEditor::setText(std::u32string text) {
+  EditText edit;
+  edit.text = normalizeLineBreaks(text);
+  edit.caret = edit.text.size();
+  set(std::move(edit));
+}
+
 void InlineEditor::setFromWidget(const EditText& edit) {
   const bool textChanged = edit.text != edit_.text;
   edit_ = edit;
@@ -194,6 +201,29 @@ std::u32string InlineEditor::Cursign() const {
   const std::size_t caret = std::min(edit_.caret, edit_.text.size());
   if (caret == 0) return {};
   return edit_.text.substr(caret - 1, 1);
+}
+
+bool InlineEditor::replaceBeforeCaret(char32_t c) {
+  const std::size_t caret = std::min(edit_.caret, edit_.text.size());
+  if (caret == 0) return false;
+  const std::size_t from = stepLeft(edit_.text, caret);
+  EditText edit{edit_.text, from, caret - from};
+  set(inline_editor::replaceSelection(edit, std::u32string_view(&c, 1)));
+  return true;
+}
+
+bool InlineEditor::deleteBeforeCaret() {
+  if (std::min(edit_.caret, edit_.text.size()) == 0) return false;
+  set(backspace({edit_.text, edit_.caret, 0}, false));
+  return true;
+}
+
+bool InlineEditor::stepCaret(bool forward) {
+  const std::size_t caret = std::min(edit_.caret, edit_.text.size());
+  const std::size_t next = forward ? stepRight(edit_.text, caret) : stepLeft(edit_.text, caret);
+  if (next == caret) return false;
+  set({edit_.text, next, 0});
+  return true;
 }
 
 void InlineEditor::replaceSelection(std::u32string_view text) {

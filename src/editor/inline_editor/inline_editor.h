@@ -64,6 +64,8 @@ class InlineEditor : public TypedCharQueue, public SelectionEditor {
   // The widget's text, caret and selection after its own handling; runs the change when the
   // text differs.
   void setFromWidget(const EditText& edit);
+  // A text put in from outside (the code box): the caret at its end.
+  void setText(std::u32string text);
   // Bumped whenever the editor changed its text, caret or selection itself.
   int revision() const { return revision_; }
 
@@ -103,6 +105,11 @@ class InlineEditor : public TypedCharQueue, public SelectionEditor {
   std::u32string selectedText() const override { return inline_editor::selectedText(edit_); }
   // `Cursign`: the character before the caret, "" at the start.
   std::u32string Cursign() const;
+  // The tiny operation window's edits of the character before the caret; false at the start.
+  bool replaceBeforeCaret(char32_t c);
+  bool deleteBeforeCaret();
+  // One character (a line break whole) back or forward; false when there is none.
+  bool stepCaret(bool forward);
 
   // `GetTxtSize`: sizes the session's box to the text; an overflow undoes the change.
   void GetTxtSize();

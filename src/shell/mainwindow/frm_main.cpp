@@ -53,6 +53,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
                     .printdata = [this] { redraw(); },
                     .statuchg = [this] { statuchg(); }});
   setPageRenderer(std::make_unique<CompositorPageRenderer>(config.sysFont, &editing_->selection()));
+  editing_->attachWindowParts(txtcode_, panel(Panel::kTinyOprBox));
   connect(canvas_, &PageCanvas::pageDoubleClicked, this, [this](QPoint pixel) {
     const auto& zoom = editing_->context();
     editing_->openRecordAt(QPointF(pixel.x() * kTwipsPerPixel / zoom.zoomX,

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/page_editing.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -7,7 +9,9 @@
 #include "document/records/undo_recorder.h"
 #include "document/schema/document_schema.h"
 #include "editor/inline_editor/open_record.h"
+#include "editor/inline_editor/widget_positions.h"
 #include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/note_entry_ui/tiny_operation_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -28,6 +32,49 @@ PageEditing::PageEditing(const lang::LanguageService& lang, QWidget* canvas, Edi
 }
 
 editor::inline_editor::TypedCharQueue& PageEditing::typedCharQueue() { return *txt_; }
+
+void PageEditing::attachWindowParts(QLineEdit* txtcode, QWidget* tinyWindow) {
+  txtcode_ = txtcode;
+  if (txtcode_) {
+    QObject::connect(txtcode_, &QLineEdit::textEdited, txt_, [this](const QString& text) {
+      if (mirroring_ || !session_.visible) return;
+      editor_->setText(inline_editor::modelText(text));
+      txt_->syncFromModel();
+    });
+  }
+  if (tinyWindow) {
+    tiny_ = new editor::note_entry_ui::TinyOperationWindow(*editor_, lang_, tinyWindow);
+    const QLabel* title = tinyWindow->findChild<QLabel*>(QStringLiteral("TinyOprWin"));
+    const int top = title ? title->geometry().bottom() + 2 : 0;
+    tiny_->setGeometry(0, top, tinyWindow->width(), tinyWindow->height() - top);
+    QObject::connect(tiny_, &editor::note_entry_ui::TinyOperationWindow::editorChanged, txt_,
+                     [this] { txt_->syncFromModel(); });
+    QObject::connect(tiny_, &editor::note_entry_ui::TinyOperationWindow::closeRequested, tinyWindow,
+                     &QWidget::hide);
+  }
+  QObject::connect(txt_, &editor::inline_editor_ui::TxtTemp::editChanged, txt_, [this] {
+    const auto& edit = editor_->edit();
+    if (txtcode_) {
+      mirroring_ = true;
+      txtcode_->setText(inline_editor::widgetText(edit.text));
+      const int start = inline_editor::widgetPosition(edit.text, edit.caret);
+      const int end = inline_editor::widgetPosition(edit.text, edit.caret + edit.selLength);
+      if (end > start) {
+        txtcode_->setSelection(start, end - start);
+      } else {
+        txtcode_->setCursorPosition(start);
+      }
+      mirroring_ = false;
+    }
+    if (tiny_ && context_.notationMode) tiny_->Cursign(QString::fromStdString(session_.font.name));
+  });
+}
+
+bool PageEditing::restoreEditorText() {
+  if (!session_.visible || !editor_->restoreSnapshot()) return false;
+  txt_->syncFromModel();
+  return true;
+}
 
 void PageEditing::setKeyLayout(editor::inline_editor::KeyLayout layout) {
   editor_->setKeyLayout(layout);

@@ -22,6 +22,7 @@
 #include "editor/selection_records/selection_records.h"
 #include "widgets/dialogs/dialog_mailbox.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace cantivo::db {
@@ -32,6 +33,9 @@ class LanguageService;
 }
 namespace cantivo::editor::inline_editor_ui {
 class TxtTemp;
+}
+namespace cantivo::editor::note_entry_ui {
+class TinyOperationWindow;
 }
 
 namespace cantivo::shell {
@@ -81,6 +85,13 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
 
   // The current document's working copy; null when none is open.
   db::Database* workingCopy() { return window_.workingCopy ? window_.workingCopy() : nullptr; }
+  // The bottom bar's `txtcode` mirrors the editor; the tiny operation window `picwt` gets its
+  // contents below its title.
+  void attachWindowParts(QLineEdit* txtcode, QWidget* tinyWindow);
+  editor::note_entry_ui::TinyOperationWindow* tinyWindow() const { return tiny_; }
+  // Undo while the editor is open: its text goes back to the snapshot when it differs.
+  bool restoreEditorText();
+
   // Runs fn on the record operations of the current working copy; false when none is open.
   bool withRecords(const std::function<void(document::RecordOperations&)>& fn);
 
@@ -135,6 +146,9 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   document::UndoCommands undo_commands_;
   std::unique_ptr<editor::inline_editor::InlineEditor> editor_;
   editor::inline_editor_ui::TxtTemp* txt_ = nullptr;
+  QLineEdit* txtcode_ = nullptr;
+  editor::note_entry_ui::TinyOperationWindow* tiny_ = nullptr;
+  bool mirroring_ = false;
   double page_height_ = 16840;
   std::function<GateAnswer()> gate_question_;
   std::function<void(int)> layer_switched_;

@@ -5,10 +5,13 @@
 #include <QTemporaryDir>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 
 #include "document/schema/document_schema.h"
 #include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/note_entry_ui/tiny_operation_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
@@ -176,6 +179,40 @@ TEST_F(PageEditingTest, ImSwitchCyclesTheLayoutAndSpellingOffersTheOtherOne) {
   EXPECT_EQ(window->editing().noteEntryState().spelling, textcode::NoteEntryState::kFlats);
   EXPECT_EQ(spelling->text(), lang.GetLangText("IncreaseSemitone"));
   EXPECT_TRUE(window->statusText()->text().contains(lang.GetLangText("RdcSemitone")));
+}
+
+TEST_F(PageEditingTest, CodeBoxMirrorsTheEditorAndReplacesItsText) {
+  doubleClick(QPoint(200, 115));
+  QLineEdit* code = window->codeBox();
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->text(), QString::fromUtf8(kLine));
+  QTest::keyClicks(&box(), " 5");
+  EXPECT_EQ(code->text(), QString::fromUtf8(kLine) + " 5");
+  EXPECT_EQ(code->cursorPosition(), code->text().size());
+  code->setFocus();
+  code->selectAll();
+  QTest::keyClicks(code, "1 2");
+  EXPECT_EQ(box().toPlainText(), "1 2");
+  EXPECT_EQ(window->editing().session().text, "1 2");
+}
+
+TEST_F(PageEditingTest, TinyWindowShowsAndReplacesTheCharacterBeforeTheCaret) {
+  doubleClick(QPoint(200, 115));
+  auto* tiny = window->editing().tinyWindow();
+  ASSERT_TRUE(tiny);
+  QTest::keyClicks(&box(), " 5");
+  EXPECT_EQ(tiny->labcur()->text(), "5");
+  QTest::keyClick(tiny, Qt::Key_7);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 7");
+  QTest::keyClick(tiny, Qt::Key_9, Qt::ShiftModifier);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " \u03A3");
+  QTest::mouseClick(tiny->image(0), Qt::LeftButton);
+  EXPECT_EQ(tiny->labcur()->text(), " ");
+  QTest::mouseDClick(tiny->labcur(), Qt::LeftButton);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + "\u03A3");
+  // A numeric-pad digit gives nothing here.
+  QTest::keyClick(tiny, Qt::Key_3, Qt::KeypadModifier);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + "\u03A3");
 }
 
 TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {
