@@ -154,6 +154,8 @@ void TxtTemp::hideEditor() {
   hide();
   ok_->hide();
   cancel_->hide();
+  shownRevision_ = editor_.revision();
+  emit editChanged();
 }
 
 void TxtTemp::applyText(const QString& text) {
@@ -236,6 +238,7 @@ void TxtTemp::keyPressEvent(QKeyEvent* event) {
     syncFromModel();
     return;
   }
+  if (!event->isAutoRepeat()) pressShift_.insert(code, shift);
   const inline_editor::KeyDownResult result = editor_.keyDown(code, shift);
   if (!isVisible()) return;  // committed or discarded
   syncFromModel();
@@ -244,7 +247,8 @@ void TxtTemp::keyPressEvent(QKeyEvent* event) {
 
 void TxtTemp::keyReleaseEvent(QKeyEvent* event) {
   const int code = platform::windowsKeyCode(*event);
-  const int shift = platform::shiftState(event->modifiers());
+  int shift = platform::shiftState(event->modifiers());
+  if (!event->isAutoRepeat() && pressShift_.contains(code)) shift = pressShift_.take(code);
   editor_.keyUp(code, shift, event->isAutoRepeat());
   editor_.flushQueue();
   if (isVisible()) syncFromModel();

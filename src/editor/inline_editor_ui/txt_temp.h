@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPlainTextEdit>
 
 #include "document/records/record_context.h"
@@ -64,6 +65,9 @@ class TxtTemp : public QPlainTextEdit, public inline_editor::TypedCharQueue {
   int shownRevision_ = -1;
   bool syncing_ = false;
   bool flushPending_ = false;
+  // The shift state each held key was pressed with: a modifier let go a moment before the key
+  // still counts for its release.
+  QHash<int, int> pressShift_;
 };
 
 }  // namespace cantivo::editor::inline_editor_ui

@@ -168,6 +168,11 @@ class frmmain : public QMainWindow,
     message_sink_ = std::move(sink);
   }
 
+  // The inline editor's gate before documents, pages and hand-overs change; the editor's text
+  // into its record before a save.
+  bool DoTxttemp() override { return editing_->DoTxttemp(); }
+  void commitEditor() override { editing_->commit(); }
+
   // DocumentView
   int pageIndex() const override;
   int pageCount() const override;

@@ -31,9 +31,12 @@ void PageCanvas::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, image_);
 }
 
+// Presses on the page are the page's own: they never reach the work area behind it.
+void PageCanvas::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void PageCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit pageDoubleClicked(event->position().toPoint());
-  QWidget::mouseDoubleClickEvent(event);
+  event->accept();
 }
 
 }  // namespace cantivo::shell

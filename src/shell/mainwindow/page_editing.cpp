@@ -54,7 +54,7 @@ void PageEditing::attachWindowParts(QLineEdit* txtcode, QWidget* tinyWindow) {
   }
   QObject::connect(txt_, &editor::inline_editor_ui::TxtTemp::editChanged, txt_, [this] {
     const auto& edit = editor_->edit();
-    if (txtcode_) {
+    if (txtcode_ && (!txtcode_->hasFocus() || !session_.visible)) {
       mirroring_ = true;
       txtcode_->setText(inline_editor::widgetText(edit.text));
       const int start = inline_editor::widgetPosition(edit.text, edit.caret);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -48,6 +49,8 @@ class PageEditingTest : public ::testing::Test {
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
     window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_TRUE(window->openDocumentPath(path));
   }
   void TearDown() override {
@@ -105,6 +108,7 @@ class PageEditingTest : public ::testing::Test {
 TEST_F(PageEditingTest, DoubleClickOpensTheScoreLineInItsFontAndBox) {
   doubleClick(QPoint(200, 115));
   ASSERT_TRUE(box().isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), &box());
   EXPECT_EQ(window->editing().session().EditRecordId, score);
   EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine));
   EXPECT_EQ(box().font().family(), "rododudarodo");
@@ -122,7 +126,9 @@ TEST_F(PageEditingTest, TypedNotesCommitWithCtrlEnterAndAreEngraved) {
   // is a bar line, F2 makes eighths and Ctrl+1 a raised 1.
   QTest::keyClicks(&box(), " 6z 7 ");
   QTest::keyClick(&box(), Qt::Key_F2);
-  QTest::keyClick(&box(), Qt::Key_1, Qt::ControlModifier);
+  // Ctrl let go a moment before the key still raises the note.
+  QTest::keyPress(&box(), Qt::Key_1, Qt::ControlModifier);
+  QTest::keyRelease(&box(), Qt::Key_1, Qt::NoModifier);
   QTest::keyClicks(&box(), "2 /");
   EXPECT_EQ(window->editing().noteEntryState().noteLength, 4);
   QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
@@ -194,6 +200,9 @@ TEST_F(PageEditingTest, CodeBoxMirrorsTheEditorAndReplacesItsText) {
   QTest::keyClicks(code, "1 2");
   EXPECT_EQ(box().toPlainText(), "1 2");
   EXPECT_EQ(window->editing().session().text, "1 2");
+  // Hidden, the editor is empty and so is its mirror.
+  window->editing().HideTxtTemp();
+  EXPECT_EQ(code->text(), "");
 }
 
 TEST_F(PageEditingTest, TinyWindowShowsAndReplacesTheCharacterBeforeTheCaret) {
