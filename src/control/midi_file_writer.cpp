@@ -1,8 +1,8 @@
 #include "control/midi_file_writer.h"
 
+#include "core/smf/var_len.h"
 #include "platform/synth/midi_out.h"
 
-#include <array>
 #include <limits>
 
 namespace cantivo::control {
@@ -31,17 +31,7 @@ void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
 
 bool PackVarLen(std::uint32_t value, std::vector<std::uint8_t>& out)
 {
-    if (value > kMaxVarLen)
-        return false;
-    std::array<std::uint8_t, 4> groups{};
-    int count = 0;
-    do {
-        groups[count++] = std::uint8_t(value & 0x7F);
-        value >>= 7;
-    } while (value != 0);
-    for (int i = count - 1; i >= 0; --i)
-        out.push_back(std::uint8_t(groups[i] | (i > 0 ? 0x80 : 0)));
-    return true;
+    return smf::appendVarLen(value, out);
 }
 
 MidiFileWriter::~MidiFileWriter() = default;

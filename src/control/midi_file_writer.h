@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/smf/var_len.h"
 #include "platform/emf/emf_file.h"
 
 namespace cantivo::control {
@@ -12,7 +13,7 @@ namespace cantivo::control {
 constexpr int kTicksPerQuarter = 384;
 constexpr int kTicksPer32nd = kTicksPerQuarter / 8;
 // The largest value a variable-length quantity of four bytes holds.
-constexpr std::uint32_t kMaxVarLen = 0x0FFFFFFF;
+constexpr std::uint32_t kMaxVarLen = smf::kMaxVarLen;
 
 // Appends value as a standard variable-length quantity; false (nothing appended) when it needs
 // more than four bytes.

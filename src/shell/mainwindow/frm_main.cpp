@@ -20,6 +20,7 @@
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/option_commands.h"
 #include "shell/mainwindow/recent_commands.h"
+#include "shell/mainwindow/midi_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -93,6 +94,7 @@ void frmmain::addMenusAndCommands() {
   addRecentFileCommands(*this);
   addOptionCommands(*this);
   addClipboardCommands(*this);
+  addMidiCommands(*this, lang_);
 }
 
 // Every widget drops the skin's style before it is deleted.

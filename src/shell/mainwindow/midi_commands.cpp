@@ -1,0 +1,269 @@
+#include "shell/mainwindow/midi_commands.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+
+#include "core/lang/language_service.h"
+#include "document/file_menu/file_names.h"
+#include "document/open/open_documents.h"
+#include "document/schema/document_schema.h"
+#include "midi/walk/midi_export.h"
+#include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
+#include "platform/synth/fluid_midi_player.h"
+#include "render/layout/document_layout_settings.h"
+#include "shell/mainwindow/frm_main.h"
+#include "widgets/busy/busy_panel.h"
+
+namespace cantivo::shell {
+
+namespace {
+
+QString text(const lang::LanguageService& lang, const char* key) { return lang.GetLangText(QLatin1String(key)); }
+
+// The walk in the window: every page is selected and redrawn, and in play mode its picture saved.
+class WindowWalkHost : public midi::PageWalkHost {
+public:
+    WindowWalkHost(frmmain& window, db::Database& db, const midi::PlayFiles* files)
+        : window_(window), db_(db), files_(files) {}
+    int pageCount() override { return std::max(window_.pageCount(), midi::documentPageCount(db_)); }
+    void showPage(int page) override {
+        if (files_) window_.showPage(page);
+    }
+    void savePageImage(int page) override {
+        if (files_) window_.canvas()->Piczoom().save(QString::fromStdString(files_->pageImagePath(page)), "BMP");
+    }
+    void letEventsRun() override { QCoreApplication::processEvents(); }
+
+private:
+    frmmain& window_;
+    db::Database& db_;
+    const midi::PlayFiles* files_;
+};
+
+// `linePlayPos`: the vertical line at the playing step.
+class CursorLine : public QWidget {
+public:
+    explicit CursorLine(QWidget* canvas) : QWidget(canvas) {
+        setObjectName(QStringLiteral("linePlayPos"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 0, 0)); }
+};
+
+}  // namespace
+
+MidiCommands::MidiCommands(frmmain& window, const lang::LanguageService& lang)
+    : QObject(&window), window_(window), lang_(lang) {
+    setObjectName(QStringLiteral("MidiCommands"));
+    files_.folder = document::WorkFolders::programDefaults().docFolder.toStdString();
+    busy_ = new busy::BusyPanel(&window, window.canvas(), nullptr);
+    line_ = new CursorLine(window.canvas());
+    line_->hide();
+
+    askSavePath = [this](const QString& proposed) {
+        return QFileDialog::getSaveFileName(&window_, text(lang_, "Msg_Save"), proposed,
+                                            text(lang_, "Msg_AllFile") + QStringLiteral("(*.mid)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+    askOverwrite = [this](const QString& path) {
+        return QMessageBox::warning(&window_, text(lang_, "Msg_Tips"), path + text(lang_, "Msg_OverwriteFiles"),
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    message = [this](const QString& shown) { QMessageBox::information(&window_, text(lang_, "Msg_Tips"), shown); };
+    makePlayer = [] { return std::make_unique<synth::FluidMidiPlayer>(); };
+    selectedRecords = [this] { return window_.editing().selection().selectedIds(); };
+    runPlayBar = [](midi::frmplaybar& bar) { bar.exec(); };
+}
+
+MidiCommands::~MidiCommands() = default;
+
+bool MidiCommands::editorLetsGo() {
+    // The inline editor's gate: its text is committed, dropped, or the command abandoned.
+    return window_.editing().DoTxttemp();
+}
+
+QString MidiCommands::documentTitle(db::Database& db) const {
+    db::Recordset header(db, document::headerTable());
+    if (header.eof()) return {};
+    const QString name = QString::fromStdString(header.value("name").toText());
+    return name.left(name.indexOf(QStringLiteral("\r\n")));
+}
+
+void MidiCommands::reportWriteFailure(const QString& path, const std::string& reason) {
+    QString shown = text(lang_, "Err_MIDFileIsOpened");
+    if (!path.isEmpty()) shown += QStringLiteral("\n") + path;
+    if (!reason.empty()) shown += QStringLiteral("\n") + QString::fromStdString(reason);
+    message(shown);
+}
+
+void MidiCommands::mnufileMID() {
+    if (!editorLetsGo()) return;
+    db::Database* db = window_.workingCopy();
+    if (!db || PlayWalkBusy_) return;
+    QString title;
+    try {
+        title = documentTitle(*db);
+    } catch (const db::DbError&) {
+    }
+    const QString path = askSavePath(document::ToBeFileName(title));
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) && !askOverwrite(QFileInfo(path).fileName())) return;
+
+    busy_->ShowMsg(text(lang_, "Msg_ExportingMid"));
+    std::string error;
+    bool written = false;
+    try {
+        WindowWalkHost host(window_, *db, nullptr);
+        written = midi::exportMidiFile(*db, path.toStdString(), layout::layoutSettingsFrom(window_.settings()), measurer_, host,
+                                       PlayWalkBusy_, error);
+    } catch (const db::DbError& e) {
+        error = e.what();
+    }
+    busy_->HideMsg();
+    if (!written) reportWriteFailure(path, error);
+}
+
+void MidiCommands::mnuplaycur() {
+    if (!editorLetsGo()) return;
+    db::Database* db = window_.workingCopy();
+    if (!db || PlayWalkBusy_) return;
+    std::string error;
+    if (!files_.ensureFolder(error)) {
+        reportWriteFailure(QString(), error);
+        return;
+    }
+    // The walk draws every page at zoom 1, the size the cursor records and page pictures have.
+    window_.setZoomFactor({1, 1});
+    window_.Picture3Resize();
+    busy_->ShowMsg(text(lang_, "Msg_PrePlayOpr"));
+    midi::MidiWalkState state;
+    bool walked = false;
+    try {
+        WindowWalkHost host(window_, *db, &files_);
+        walked = midi::walkForPlay(*db, layout::layoutSettingsFrom(window_.settings()), measurer_, host, state, PlayWalkBusy_);
+    } catch (const db::DbError& e) {
+        error = e.what();
+    }
+    PlayWalkBusy_ = false;
+    hideCursorLine();
+    window_.showPage(0);
+    const bool ready = walked && files_.write(state, error);
+    busy_->HideMsg();
+    if (!ready) {
+        if (walked) reportWriteFailure(QString::fromStdString(files_.dataPath()), error);
+        return;
+    }
+    showPlayBar(std::move(state.cursor));
+}
+
+void MidiCommands::mnuplaysel() {
+    if (!editorLetsGo() || PlayWalkBusy_) return;
+    db::Database* db = window_.workingCopy();
+    const std::vector<std::int64_t> ids = selectedRecords();
+    if (!db || ids.empty()) return;
+    std::string error;
+    if (!files_.ensureFolder(error)) {
+        reportWriteFailure(QString(), error);
+        return;
+    }
+    PlayWalkBusy_ = true;
+    window_.setZoomFactor({1, 1});
+    window_.Picture3Resize();
+    busy_->ShowMsg(text(lang_, "Msg_PrePlayOpr"));
+    midi::MidiWalkState state;
+    bool ready = false;
+    const int current = window_.pageIndex();
+    try {
+        state.begin(midi::PlayWalkMode::Play);
+        state.applyKey(midi::loadPlayKey(*db));
+        const std::vector<int> pages =
+            midi::walkSelectedRecords(*db, ids, layout::layoutSettingsFrom(window_.settings()), measurer_, state);
+        WindowWalkHost host(window_, *db, &files_);
+        for (const int page : pages) {
+            host.showPage(page);
+            host.savePageImage(page);
+        }
+        window_.showPage(current);
+        ready = files_.write(state, error);
+    } catch (const db::DbError& e) {
+        error = e.what();
+    }
+    busy_->HideMsg();
+    if (ready) {
+        showPlayBar(std::move(state.cursor));
+    } else {
+        reportWriteFailure(QString::fromStdString(files_.dataPath()), error);
+    }
+    PlayWalkBusy_ = false;
+}
+
+void MidiCommands::showPlayBar(std::vector<midi::PlayCursorRecord> cursor) {
+    std::unique_ptr<synth::MidiFilePlayer> player = makePlayer();
+    {
+        midi::frmplaybar bar(lang_, *player, *this, files_.dataPath(), std::move(cursor), &window_);
+        std::string error;
+        if (bar.Load(error)) {
+            runPlayBar(bar);
+        } else {
+            bar.controller().Unload();
+            message(text(lang_, "Err_MIDILoad") + QStringLiteral("\n") + QString::fromStdString(error));
+        }
+    }
+    files_.removePlayFiles();
+}
+
+void MidiCommands::showCursorLine(int x, int y1, int y2) {
+    constexpr int kTwips = kTwipsPerPixel;
+    line_->setGeometry(x / kTwips, y1 / kTwips, 2, std::max(1, (y2 - y1) / kTwips));
+    line_->show();
+    line_->raise();
+}
+
+void MidiCommands::hideCursorLine() { line_->hide(); }
+
+void MidiCommands::scrollToTop(int y) {
+    // The page picture moves up so that the line's top is at the top of the work area.
+    PageCanvas* canvas = window_.canvas();
+    canvas->move(canvas->x(), -y / kTwipsPerPixel);
+}
+
+void MidiCommands::showPageImage(int page) {
+    QImage image(QString::fromStdString(files_.pageImagePath(page)), "BMP");
+    if (image.isNull()) {
+        image = QImage(window_.canvas()->Piczoom().size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    window_.canvas()->setPageImage(image);
+}
+
+void MidiCommands::restorePage() {
+    hideCursorLine();
+    window_.showPage(0);
+    window_.Picture3Resize();
+}
+
+MidiCommands& addMidiCommands(frmmain& window, const lang::LanguageService& lang) {
+    auto* midi = new MidiCommands(window, lang);
+    CommandTable& table = window.commands();
+    const auto idle = [midi, &window] { return !midi->PlayWalkBusy() && window.workingCopy() != nullptr; };
+    table.add({.id = QStringLiteral("mnufileMID"), .menu = QStringLiteral("mnufile"),
+               .captionKey = QStringLiteral("ExportMIDfile"), .handler = [midi] { midi->mnufileMID(); },
+               .enabled = idle, .before = QStringLiteral("mnufileexit")});
+    table.add({.id = QStringLiteral("mnuplaycur"), .menu = QStringLiteral("mnuplay"),
+               .captionKey = QStringLiteral("PlayAll(&P)"), .handler = [midi] { midi->mnuplaycur(); },
+               .enabled = idle});
+    table.add({.id = QStringLiteral("mnuplaysel"), .menu = QStringLiteral("mnuplay"),
+               .captionKey = QStringLiteral("PlaySel(&E)"), .handler = [midi] { midi->mnuplaysel(); },
+               .enabled = idle});
+    table.add({.id = QStringLiteral("mnuplaystop"), .menu = QStringLiteral("mnuplay"),
+               .captionKey = QStringLiteral("停止(&W)"), .handler = [midi] { midi->mnuplaystop(); }});
+    return *midi;
+}
+
+}  // namespace cantivo::shell

@@ -1,0 +1,245 @@
+#include "shell/mainwindow/midi_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "document/schema/document_schema.h"
+#include "midi/events/play_cursor.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/synth/fake_midi_player.h"
+#include "render/draw/text_font.h"
+#include "core/lang/language_service.h"
+#include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::shell {
+namespace {
+
+// A program folder of its own, an opened document with score lines on pages 0 and 1, and the
+// MIDI commands' questions, messages and player replaced.
+class MidiCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = dir.filePath("home");
+        QDir().mkpath(home);
+        QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
+        QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
+        qputenv("CANTIVO_HOME", home.toUtf8());
+        lang.LoadLanguageFile(home + "/language.ini");
+        window = std::make_unique<frmmain>(lang);
+        window->setMessageSink([](const QString&, const QString&) {});
+        midi = window->findChild<MidiCommands*>(QStringLiteral("MidiCommands"));
+        ASSERT_NE(midi, nullptr);
+        midi->message = [this](const QString& text) { messages.append(text); };
+        midi->askOverwrite = [this](const QString& name) {
+            asked.append(name);
+            return overwrite;
+        };
+        midi->askSavePath = [this](const QString& proposed) {
+            proposedNames.append(proposed);
+            return savePath;
+        };
+        midi->makePlayer = [this] {
+            auto fake = std::make_unique<synth::FakeMidiFilePlayer>(8000);
+            player = fake.get();
+            return fake;
+        };
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        render::draw::TextFont::releaseCachedFonts();
+        qunsetenv("CANTIVO_HOME");
+    }
+
+    QString makeDocument() {
+        const QString doc = dir.filePath("song.cvd");
+        document::createEmptyDocument(doc.toStdString());
+        auto db = db::Database::open(doc.toStdString());
+        db::Recordset header(db, document::headerTable());
+        header.edit();
+        header.set("name", std::string("My: Song?\r\n\r\n\r\nj\r\n\r\n"));
+        header.update();
+        addScore(db, 0, 1500, "1 2 3 1 / 3 4 5 0 /");
+        addScore(db, 1, 900, "5 6 5 4 / q135w : 1 0 /");
+        return doc;
+    }
+    static void addScore(db::Database& db, int page, double y, const char* text) {
+        db::Recordset mem(db, document::memTable());
+        mem.addNew();
+        mem.set("p", page);
+        mem.set("t", 1);
+        mem.set("x", 900.0);
+        mem.set("y", y);
+        mem.set("w", 11000.0);
+        mem.set("h", y + 600);
+        mem.set("datap", std::string(text));
+        mem.set("note", true);
+        mem.set("fn", std::string("rododudarodo"));
+        mem.set("fs", 16);
+        mem.update();
+    }
+    static QString csvOf(const QString& file) {
+        QProcess midicsv;
+        midicsv.start(QStringLiteral("midicsv"), {file});
+        EXPECT_TRUE(midicsv.waitForFinished(10000));
+        EXPECT_EQ(midicsv.exitCode(), 0);
+        return QString::fromUtf8(midicsv.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir;
+    QString home;
+    lang::LanguageService lang;
+    std::unique_ptr<frmmain> window;
+    MidiCommands* midi = nullptr;
+    synth::FakeMidiFilePlayer* player = nullptr;
+    QStringList messages, asked, proposedNames;
+    QString savePath;
+    bool overwrite = false;
+};
+
+TEST_F(MidiCommandsTest, CommandsSitInTheFileAndPlayMenus) {
+    CommandTable& table = window->commands();
+    for (const char* id : {"mnufileMID", "mnuplaycur", "mnuplaysel", "mnuplaystop"})
+        ASSERT_NE(table.action(QLatin1String(id)), nullptr) << id;
+    EXPECT_TRUE(table.menu("mnufile")->actions().contains(table.action("mnufileMID")));
+    EXPECT_TRUE(table.menu("mnuplay")->actions().contains(table.action("mnuplaycur")));
+    EXPECT_EQ(table.action("mnufileMID")->text(), QStringLiteral("Export MIDI File"));
+    EXPECT_EQ(table.action("mnuplaystop")->text(), QStringLiteral("&Stop"));
+}
+
+TEST_F(MidiCommandsTest, ExportMidiWritesTheChosenFile) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    savePath = dir.filePath("out.mid");
+    ASSERT_TRUE(window->commands().trigger("mnufileMID"));
+    EXPECT_EQ(proposedNames, QStringList{QStringLiteral("My Song")});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const QString csv = csvOf(savePath);
+    EXPECT_TRUE(csv.contains("1, 0, Note_on_c, 0, 60, 127"));
+    EXPECT_EQ(csv.count("Note_on_c, 0, "), 7 + 4 + 3 + 1);  // both pages
+    EXPECT_FALSE(midi->PlayWalkBusy());
+}
+
+TEST_F(MidiCommandsTest, ExportMidiAsksBeforeReplacingAFile) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    savePath = dir.filePath("old.mid");
+    {
+        QFile old(savePath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+    }
+    window->commands().trigger("mnufileMID");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("old.mid")});
+    EXPECT_EQ(QFileInfo(savePath).size(), 7);
+    overwrite = true;
+    window->commands().trigger("mnufileMID");
+    EXPECT_GT(QFileInfo(savePath).size(), 366);
+}
+
+TEST_F(MidiCommandsTest, ExportMidiCancelledOrFailingLeavesNoFile) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    window->commands().trigger("mnufileMID");  // cancelled: empty path
+    EXPECT_TRUE(messages.isEmpty());
+    savePath = dir.filePath("missing/out.mid");
+    window->commands().trigger("mnufileMID");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(lang.GetLangText("Err_MIDFileIsOpened")));
+    EXPECT_TRUE(messages[0].contains(savePath));
+    EXPECT_FALSE(QFile::exists(savePath));
+}
+
+TEST_F(MidiCommandsTest, PlayAllFollowsTheMusicFromPageToPageAndCleansUp) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    const midi::PlayFiles files = midi->playFiles();
+    bool ran = false;
+    midi->runPlayBar = [&](midi::frmplaybar& bar) {
+        ran = true;
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->openedPath, files.dataPath());
+        // The play files are there while the bar is open.
+        const auto cursor = midi::readCursorFile(files.cursorPath());
+        ASSERT_TRUE(cursor);
+        EXPECT_GT(cursor->size(), 1200u);  // both lines
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(files.pageImagePath(1))));
+
+        player->advance(1000);
+        bar.controller().StatusUpdate();
+        EXPECT_TRUE(midi->linePlayPos()->isVisible());
+        EXPECT_EQ(bar.controller().pageOnShow(), 0);
+        EXPECT_EQ(midi->linePlayPos()->y(), 1500 / 15);
+        EXPECT_NE(bar.labmsg()->text(), QStringLiteral("0/0"));
+
+        player->advance(5000);  // into the second record, on page 1
+        bar.controller().StatusUpdate();
+        EXPECT_EQ(bar.controller().pageOnShow(), 1);
+        EXPECT_EQ(midi->linePlayPos()->y(), 900 / 15);
+
+        bar.controller().buttonDown(midi::PlayBarView::kStop);
+        bar.controller().StatusUpdate();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(bar.isVisible());
+    };
+    ASSERT_TRUE(window->commands().trigger("mnuplaycur"));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_FALSE(midi->linePlayPos()->isVisible());
+    EXPECT_EQ(window->pageIndex(), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(files.dataPath())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(files.cursorPath())));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(files.pageImagePath(0))));
+}
+
+TEST_F(MidiCommandsTest, PlayAllReportsAPlayerThatCannotOpenTheFile) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    midi->makePlayer = [] {
+        auto fake = std::make_unique<synth::FakeMidiFilePlayer>();
+        fake->failOpen = true;
+        return fake;
+    };
+    bool ran = false;
+    midi->runPlayBar = [&](midi::frmplaybar&) { ran = true; };
+    window->commands().trigger("mnuplaycur");
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(midi->playFiles().dataPath())));
+}
+
+TEST_F(MidiCommandsTest, PlaySelectionPlaysTheSelectedRecordsOnly) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    midi->selectedRecords = [] { return std::vector<std::int64_t>{2}; };
+    std::size_t records = 0;
+    midi->runPlayBar = [&](midi::frmplaybar&) {
+        const auto cursor = midi::readCursorFile(midi->playFiles().cursorPath());
+        ASSERT_TRUE(cursor);
+        records = cursor->size();
+        EXPECT_EQ(cursor->front().page, 1);
+    };
+    window->commands().trigger("mnuplaysel");
+    EXPECT_GT(records, 0u);
+    EXPECT_LT(records, 1000u);  // one line of the two
+    EXPECT_FALSE(midi->PlayWalkBusy());
+
+    // Nothing selected: nothing played.
+    records = 0;
+    midi->selectedRecords = [] { return std::vector<std::int64_t>{}; };
+    window->commands().trigger("mnuplaysel");
+    EXPECT_EQ(records, 0u);
+}
+
+TEST_F(MidiCommandsTest, NothingToPlayWithoutADocument) {
+    EXPECT_FALSE(window->commands().trigger("mnuplaycur"));
+    EXPECT_FALSE(window->commands().trigger("mnufileMID"));
+    EXPECT_TRUE(window->commands().trigger("mnuplaystop"));
+}
+
+}  // namespace
+}  // namespace cantivo::shell

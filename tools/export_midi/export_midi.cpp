@@ -1,0 +1,55 @@
+// Usage: cantivo_export_midi <document.cvd> <out.mid>
+// Walks every page of the document and writes the MIDI file as Export MIDI does.
+#include <QGuiApplication>
+#include <QString>
+#include <cstdio>
+
+#include "midi/walk/midi_export.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "render/layout_measure/font_measurer.h"
+
+namespace {
+
+using namespace cantivo;
+
+int run(const char* docPath, const char* outPath)
+{
+    db::Database db = db::Database::open(docPath);
+    const layout::LayoutSettings settings = midi::documentLayoutSettings(db);
+    layout::FontMeasurer measurer;
+    midi::PlainPageWalkHost host(db);
+    bool busy = false;
+    std::string error;
+    if (!midi::exportMidiFile(db, outPath, settings, measurer, host, busy, error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", outPath, error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: cantivo_export_midi <document.cvd> <out.mid>\n");
+        return 2;
+    }
+    const auto fonts = render::registerNotationFonts(render::notationFontDir());
+    if (!fonts.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(fonts.error));
+        return 1;
+    }
+    int code = 1;
+    try {
+        code = run(argv[1], argv[2]);
+    } catch (const db::DbError& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
+    }
+    render::draw::TextFont::releaseCachedFonts();
+    return code;
+}
