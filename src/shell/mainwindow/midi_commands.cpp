@@ -79,6 +79,7 @@ MidiCommands::MidiCommands(frmmain& window, const lang::LanguageService& lang)
     makePlayer = [] { return std::make_unique<synth::FluidMidiPlayer>(); };
     selectedRecords = [this] { return window_.editing().selection().selectedIds(); };
     runPlayBar = [](midi::frmplaybar& bar) { bar.exec(); };
+    runInstruments = [](midi::frmYueQi& dialog) { dialog.exec(); };
 }
 
 MidiCommands::~MidiCommands() = default;
@@ -203,6 +204,17 @@ void MidiCommands::mnuplaysel() {
     PlayWalkBusy_ = false;
 }
 
+void MidiCommands::mnuOptYueQi() {
+    if (!editorLetsGo()) return;
+    db::Database* db = window_.workingCopy();
+    if (!db) return;
+    // Each change is one undo snapshot, which also marks the document modified.
+    midi::InstrumentTable table(*db, [this] { return window_.undoSave(); });
+    midi::frmYueQi dialog(lang_, table, message, &window_);
+    runInstruments(dialog);
+    window_.statuchg();
+}
+
 void MidiCommands::showPlayBar(std::vector<midi::PlayCursorRecord> cursor) {
     std::unique_ptr<synth::MidiFilePlayer> player = makePlayer();
     {
@@ -263,6 +275,9 @@ MidiCommands& addMidiCommands(frmmain& window, const lang::LanguageService& lang
                .enabled = idle});
     table.add({.id = QStringLiteral("mnuplaystop"), .menu = QStringLiteral("mnuplay"),
                .captionKey = QStringLiteral("停止(&W)"), .handler = [midi] { midi->mnuplaystop(); }});
+    table.add({.id = QStringLiteral("mnuOptYueQi"), .menu = QStringLiteral("mnuopt"),
+               .captionKey = QStringLiteral("Instrumentsettings..."), .handler = [midi] { midi->mnuOptYueQi(); },
+               .enabled = [&window] { return window.workingCopy() != nullptr; }});
     return *midi;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "midi/playbar/play_files.h"
+#include "midi/instruments_ui/frm_yue_qi.h"
 #include "midi/playbar_ui/frm_playbar.h"
 #include "platform/synth/midi_file_player.h"
 #include "render/layout_measure/font_measurer.h"
@@ -46,6 +47,8 @@ public:
     void mnuplaysel();
     // `mnuplaystop`: ends a running walk.
     void mnuplaystop() { PlayWalkBusy_ = false; }
+    // `mnuOptYueQi`: the instrument table dialog.
+    void mnuOptYueQi();
     bool PlayWalkBusy() const { return PlayWalkBusy_; }
 
     QWidget* linePlayPos() const { return line_; }
@@ -59,6 +62,7 @@ public:
     std::function<std::unique_ptr<synth::MidiFilePlayer>()> makePlayer;
     std::function<std::vector<std::int64_t>()> selectedRecords;
     std::function<void(midi::frmplaybar& bar)> runPlayBar;
+    std::function<void(midi::frmYueQi& dialog)> runInstruments;
 
     // PlayBarPage
     void showCursorLine(int x, int y1, int y2) override;
@@ -82,7 +86,8 @@ private:
     bool PlayWalkBusy_ = false;
 };
 
-// Registers Export MIDI in the File menu and Play all, Play selection and Stop in the Play menu.
+// Registers Export MIDI in the File menu, Play all, Play selection and Stop in the Play menu and
+// the instrument table in the Options menu.
 MidiCommands& addMidiCommands(frmmain& window, const lang::LanguageService& lang);
 
 }  // namespace cantivo::shell

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QComboBox>
 #include <QMenu>
 #include <QFile>
 #include <QProcess>
@@ -233,6 +234,26 @@ TEST_F(MidiCommandsTest, PlaySelectionPlaysTheSelectedRecordsOnly) {
     midi->selectedRecords = [] { return std::vector<std::int64_t>{}; };
     window->commands().trigger("mnuplaysel");
     EXPECT_EQ(records, 0u);
+}
+
+TEST_F(MidiCommandsTest, InstrumentChangesAreSnapshotsThatMarkTheDocumentModified) {
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    ASSERT_NE(window->commands().action("mnuOptYueQi"), nullptr);
+    EXPECT_TRUE(window->commands().menu("mnuopt")->actions().contains(window->commands().action("mnuOptYueQi")));
+    EXPECT_FALSE(window->documents().current().DocModified);
+    bool shown = false;
+    midi->runInstruments = [&](midi::frmYueQi& dialog) {
+        shown = true;
+        dialog.cboyueqi->setCurrentIndex(3);
+        dialog.cboeffect->setCurrentIndex(40);
+        dialog.cmdaddClick();
+    };
+    ASSERT_TRUE(window->commands().trigger("mnuOptYueQi"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window->documents().current().DocModified);
+    db::Recordset tract(*window->workingCopy(), document::tractTable());
+    ASSERT_FALSE(tract.eof());
+    EXPECT_EQ(tract.value("q").toInt(), 40);
 }
 
 TEST_F(MidiCommandsTest, NothingToPlayWithoutADocument) {
