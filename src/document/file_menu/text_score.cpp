@@ -1,9 +1,14 @@
 #include "document/file_menu/text_score.h"
 
 #include <QFile>
+#include <QFileDevice>
+
+#include <exception>
 #include <QStringList>
 
 #include "core/lang/language_file.h"
+#include "document/textform/text_form.h"
+#include "platform/db/database.h"
 
 namespace cantivo::document {
 namespace {
@@ -45,6 +50,25 @@ std::optional<QString> scoreTextOfReply(const QByteArray& bytes) {
   if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
   if (!text.contains(QLatin1String("JIEPAI"))) return std::nullopt;
   return text;
+}
+
+bool makeDocumentFromText(const QString& text, const QString& templatePath, const QString& path, QString* error) {
+  auto fail = [&](const QString& why) {
+    QFile::remove(path);
+    if (error) *error = why;
+    return false;
+  };
+  if (!scoreTextOfReply(text.toUtf8())) return fail(QStringLiteral("the text is no text form of a score"));
+  QFile::remove(path);
+  if (!QFile::copy(templatePath, path)) return fail(QStringLiteral("cannot copy the template to ") + path);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  try {
+    db::Database document = db::Database::open(path.toStdString());
+    TXTToDB(text.toStdString(), document);
+  } catch (const std::exception& e) {
+    return fail(QString::fromLocal8Bit(e.what()));
+  }
+  return true;
 }
 
 }  // namespace cantivo::document

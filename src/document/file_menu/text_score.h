@@ -22,3 +22,13 @@ std::optional<QString> ReadTextScoreFile(const QString& path);
 std::optional<QString> scoreTextOfReply(const QByteArray& bytes);
 
 }  // namespace cantivo::document
+
+namespace cantivo::document {
+
+// A document file at path: a copy of the template with the text form's header and records
+// written into it. False with the reason when the text is no text form or the file cannot be
+// made; no file is left at path then.
+bool makeDocumentFromText(const QString& text, const QString& templatePath, const QString& path,
+                          QString* error = nullptr);
+
+}  // namespace cantivo::document

@@ -56,8 +56,8 @@ bool OpenDocuments::AddFileToList(const QString& path) {
 
 bool OpenDocuments::addUntitled() { return add(QString(), true); }
 
-bool OpenDocuments::add(const QString& path, bool untitled) {
-  const QString source = untitled ? folders_.templatePath : path;
+bool OpenDocuments::add(const QString& path, bool untitled, const QString& from) {
+  const QString source = !from.isEmpty() ? from : untitled ? folders_.templatePath : path;
   // A working copy left by an earlier run must never stand in for this document: without a
   // fresh copy there is no tab.
   if (!QFile::exists(source)) {
@@ -169,6 +169,17 @@ bool OpenDocuments::openDocument(const QString& path) {
   const int previous = current_index_;
   const int previousPage = view_.pageIndex();
   if (!AddFileToList(path)) return false;
+  return showAdded(path, previous, previousPage, /*reportTooNew=*/true);
+}
+
+bool OpenDocuments::openUntitledFrom(const QString& source, bool reportTooNew) {
+  const int previous = current_index_;
+  const int previousPage = view_.pageIndex();
+  if (!add(QString(), /*untitled=*/true, source)) return false;
+  return showAdded(untitled_text_, previous, previousPage, reportTooNew);
+}
+
+bool OpenDocuments::showAdded(const QString& path, int previous, int previousPage, bool reportTooNew) {
   font_check_pending_ = true;
   const int last = count() - 1;
   QString why;
@@ -177,7 +188,7 @@ bool OpenDocuments::openDocument(const QString& path) {
     case UpgradeResult::kTooNew:
     case UpgradeResult::kUnreadable:
       // Opened as it is, unconverted.
-      questions_.reportError(kErrFileVerTooNew, path, QString());
+      if (reportTooNew) questions_.reportError(kErrFileVerTooNew, path, QString());
       break;
     case UpgradeResult::kFailed:
       // The copy is loaded as it is; when it cannot be, the load says why.

@@ -66,6 +66,9 @@ class OpenDocuments {
   bool openDocument(const QString& path);
   // A new untitled document in a new tab, shown.
   bool newDocument();
+  // An untitled document in a new tab whose working copy starts as a copy of source (a
+  // document made from text), shown; a newer format is reported only with reportTooNew.
+  bool openUntitledFrom(const QString& source, bool reportTooNew = true);
 
   // Closes the current document after the save question; false when it stays open.
   bool RemoveFileFromList();
@@ -113,7 +116,9 @@ class OpenDocuments {
 
  private:
   enum class Store { kNothing, kState, kStateAndPage };
-  bool add(const QString& path, bool untitled);
+  bool add(const QString& path, bool untitled, const QString& from = QString());
+  // Upgrades and shows the entry just added; without success the entry goes again.
+  bool showAdded(const QString& path, int previous, int previousPage, bool reportTooNew);
   // Removes the working copies of entries [first, last) and the entries.
   void dropEntries(std::vector<OpenEntry>::iterator first, std::vector<OpenEntry>::iterator last);
   bool switchTo(int index, Store store, bool followGroup, std::optional<int> carryPage = {});

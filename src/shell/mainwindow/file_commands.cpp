@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QUrlQuery>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <QRegularExpression>
@@ -15,6 +18,8 @@
 
 #include "core/lang/main_texts.h"
 #include "document/file_menu/file_names.h"
+#include "document/file_menu/text_score.h"
+#include "document/options/document_options.h"
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -24,7 +29,11 @@
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainlayout/panels.h"
 #include "shell/mainwindow/frm_main.h"
+#include "document/tabstrip/tab_strip.h"
+#include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/page_editing.h"
+#include "shell/startup/online_settings.h"
+#include "widgets/busy/busy_panel.h"
 
 namespace cantivo::shell {
 namespace {
@@ -82,6 +91,8 @@ class FileMenu : public QObject {
       }
     }
     window_.showPage(0);
+    window_.showDocumentProperties();
+    setNewPageFrame();
   }
 
   void open() {
@@ -118,6 +129,63 @@ class FileMenu : public QObject {
     if (!gate()) return;
     window_.documents().mnufileclose(which);
   }
+
+  // A document made from a text form, opened in a new untitled tab.
+  bool openText(const QString& text, bool interactive, QString* error) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+      if (error) *error = scratch.errorString();
+      return false;
+    }
+    const QString made = scratch.filePath(QStringLiteral("score.cvd"));
+    if (!document::makeDocumentFromText(text, platform::programPath(QStringLiteral("data.dat")), made, error))
+      return false;
+    return window_.documents().openUntitledFrom(made, interactive);
+  }
+
+  bool openTextScoreFile(const QString& path, bool interactive) {
+    const std::optional<QString> text = document::ReadTextScoreFile(path);
+    if (!text) return false;
+    QString error;
+    if (!openText(*text, interactive, &error)) {
+      if (!error.isEmpty()) qWarning("cantivo: %s not opened: %s", qPrintable(path), qPrintable(error));
+      return false;
+    }
+    return true;
+  }
+
+  bool download(const QString& address) {
+    const OnlineSettings online = readOnlineSettings(platform::programPath(QLatin1String(kOnlineSettingsFile)));
+    QUrl url(address);
+    QString why;
+    bool opened = false;
+    if (!withinService(url, online)) {
+      why = QStringLiteral("not an address of the score library: ") + address;
+    } else {
+      QUrlQuery query(url);
+      query.addQueryItem(QStringLiteral("Ver"), frmmain::VersionString());
+      url.setQuery(query);
+      busy().ShowMsg(window_.language().GetLangText(QStringLiteral("Msg_DownLoading")));
+      const platform::net::HttpReply reply = http_.get(url, limits_);
+      busy().HideMsg();
+      if (!reply.ok()) {
+        why = reply.error;
+      } else if (const std::optional<QString> text = document::scoreTextOfReply(reply.body); !text) {
+        why = QStringLiteral("the reply is no score");
+      } else {
+        opened = openText(*text, true, &why);
+      }
+    }
+    if (!opened) {
+      qWarning("cantivo: score not downloaded: %s", qPrintable(why));
+      window_.reportError(QStringLiteral("Err_NetworkError"), QString(), QString());
+      return false;
+    }
+    window_.showPage(0);
+    return true;
+  }
+
+  void setLimits(const platform::net::HttpLimits& limits) { limits_ = limits; }
 
   render::output::DocumentPageOutput* pageOutput() {
     db::Database* doc = window_.workingCopy();
@@ -169,6 +237,31 @@ class FileMenu : public QObject {
   }
 
  private:
+  // A new document's page frame: 10 % and 5 % in from the page's sides.
+  void setNewPageFrame() {
+    db::Database* doc = window_.workingCopy();
+    if (!doc) return;
+    document::DocumentSettings next = window_.settings();
+    const double width = next.PageWidth;
+    const double height = next.PageHeight;
+    next.PageFrame = {int(std::lround(width * 0.1)), int(std::lround(height * 0.05)), int(std::lround(width * 0.9)),
+                      int(std::lround(height * 0.95))};
+    try {
+      db::Recordset header(*doc, document::headerTable());
+      document::SaveOpt(header, next);
+    } catch (const std::exception& e) {
+      qWarning("cantivo: the new document keeps the template's frame: %s", e.what());
+      return;
+    }
+    window_.settings() = next;
+    window_.optionsChanged();
+  }
+
+  busy::BusyPanel& busy() {
+    if (!busy_) busy_ = new busy::BusyPanel(&window_, window_.deskTop(), window_.tabStrip());
+    return *busy_;
+  }
+
   // The title of the document, as a file name to propose.
   QString proposedName() {
     db::Database* doc = window_.workingCopy();
@@ -257,6 +350,9 @@ class FileMenu : public QObject {
 
   frmmain& window_;
   FileDialogs dialogs_;
+  platform::net::HttpClient http_;
+  platform::net::HttpLimits limits_;
+  QPointer<busy::BusyPanel> busy_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<render::output::DocumentPageOutput> output_;
   QPointer<QToolBar> previewBar_;
@@ -289,8 +385,28 @@ void addFileCommands(frmmain& window) {
                 .handler = [&window] { window.close(); }, .separatorBefore = true});
 }
 
+namespace {
+
+FileMenu* fileMenuOf(frmmain& window) { return window.findChild<FileMenu*>(QStringLiteral("fileMenu")); }
+
+}  // namespace
+
 void setFileDialogs(frmmain& window, FileDialogs dialogs) {
-  if (auto* menu = window.findChild<FileMenu*>(QStringLiteral("fileMenu"))) menu->setDialogs(std::move(dialogs));
+  if (FileMenu* menu = fileMenuOf(window)) menu->setDialogs(std::move(dialogs));
+}
+
+bool OpenTxtScoreFile(frmmain& window, const QString& path, bool interactive) {
+  FileMenu* menu = fileMenuOf(window);
+  return menu && menu->openTextScoreFile(path, interactive);
+}
+
+bool DownLoadJP(frmmain& window, const QString& url) {
+  FileMenu* menu = fileMenuOf(window);
+  return menu && menu->download(url);
+}
+
+void setDownloadLimits(frmmain& window, const platform::net::HttpLimits& limits) {
+  if (FileMenu* menu = fileMenuOf(window)) menu->setLimits(limits);
 }
 
 }  // namespace cantivo::shell

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/net/http_client.h"
+
 namespace cantivo::shell {
 
 class frmmain;
@@ -26,5 +28,18 @@ void addFileCommands(frmmain& window);
 
 // Replaces the file dialogs of the window's File menu.
 void setFileDialogs(frmmain& window, FileDialogs dialogs);
+
+// `OpenTxtScoreFile`: opens a text score file (at least 256 characters of a text form) as a
+// new untitled document; false when nothing was opened. With interactive off, a document of
+// a newer format opens without a message.
+bool OpenTxtScoreFile(frmmain& window, const QString& path, bool interactive = true);
+
+// `DownLoadJP`: fetches a score in text form from the online library and opens it as a new
+// untitled document. Only addresses of the configured library are asked for; a failure, a
+// time-out or a reply that is no text form says "Err_NetworkError" and opens nothing.
+bool DownLoadJP(frmmain& window, const QString& url);
+
+// Limits of score downloads (tests shorten the waits).
+void setDownloadLimits(frmmain& window, const platform::net::HttpLimits& limits);
 
 }  // namespace cantivo::shell

@@ -18,6 +18,7 @@
 #include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
+#include "shell/startup/online_settings.h"
 #include "shell/mainwindow/option_commands.h"
 #include "shell/mainwindow/recent_commands.h"
 #include "shell/mainwindow/midi_commands.h"
@@ -238,6 +239,13 @@ bool frmmain::openUntitled() {
 }
 
 void frmmain::linkNotAvailable(const QString& link) {
+  // A score of the library ("NOTAX://" + its address without the scheme) is downloaded.
+  if (link.contains(QLatin1String("CVshow.asp"), Qt::CaseInsensitive)) {
+    const OnlineSettings online = readOnlineSettings(platform::programPath(QLatin1String(kOnlineSettingsFile)));
+    const QString scheme = online.online() ? online.ServiceBaseUrl.scheme() : QStringLiteral("https");
+    if (!DownLoadJP(*this, scheme + QStringLiteral("://") + link) && docs_->count() == 0) openUntitled();
+    return;
+  }
   message(QStringLiteral("Msg_OprTips"),
           tr("Downloading from the online library is not available yet:") + QStringLiteral("\n") +
               link);

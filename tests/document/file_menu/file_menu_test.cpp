@@ -7,6 +7,9 @@
 
 #include "document/file_menu/file_names.h"
 #include "document/file_menu/text_score.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "support/test_files.h"
 
 namespace cantivo::document {
@@ -85,6 +88,37 @@ TEST(ScoreReply, OnlyATextFormIsTaken) {
   EXPECT_TRUE(scoreTextOfReply("NAME(a)=JIEPAI(4/4)="));
   EXPECT_FALSE(scoreTextOfReply("<html><body>Not found</body></html>"));
   EXPECT_FALSE(scoreTextOfReply(QByteArray()));
+}
+
+// A text form of one title record, as the library sends it.
+QString songText(const QString& fontSize = QStringLiteral("12")) {
+  return QStringLiteral("NAME(Jasmine)=JIEPAI(24)=DIAO(5)=SPEED(96)=COPYRIGHT()=PICW(11906)=PICH(16838)=\r\n"
+                        "X(900)=Y(500)=W(11000)=H(900)=T(0)=P(0)=FN(Liberation Sans)=FS(") +
+         fontSize + QStringLiteral(")=FC(0)=FB(0)=FI(0)=BAK()=EXP(1,)=NOTE(False)=DATAP(茉莉花)=\r\n");
+}
+
+TEST_F(TextScoreFile, ADocumentIsMadeFromATextFormAndNothingFromAnythingElse) {
+  const QString templatePath = QStringLiteral(CANTIVO_SHARE_DIR "/data.dat");
+  const QString path = dir_.filePath("song.cvd");
+  QString error;
+  ASSERT_TRUE(makeDocumentFromText(songText(), templatePath, path, &error)) << error.toStdString();
+  {
+    db::Database doc = db::Database::open(path.toStdString());
+    db::Recordset header(doc, headerTable());
+    EXPECT_EQ(header.value("name").toText(), "Jasmine");
+    EXPECT_EQ(header.value("jiepai").toInt(), 24);
+    db::Recordset mem(doc, memTable());
+    ASSERT_EQ(mem.recordCount(), 1);
+    EXPECT_EQ(QString::fromStdString(mem.value("datap").toText()), QStringLiteral("茉莉花"));
+  }
+  const QString junk = dir_.filePath("junk.cvd");
+  EXPECT_FALSE(makeDocumentFromText(QStringLiteral("<html>Service unavailable</html>"), templatePath, junk, &error));
+  EXPECT_FALSE(QFile::exists(junk));
+  // A value that is no number: the half-written file goes.
+  const QString bad = dir_.filePath("bad.cvd");
+  EXPECT_FALSE(makeDocumentFromText(songText(QStringLiteral("big")), templatePath, bad, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFile::exists(bad));
 }
 
 }  // namespace

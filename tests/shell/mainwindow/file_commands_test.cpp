@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/recordset.h"
 #include "shell/mainwindow/file_commands.h"
+#include "platform/net/local_http_server.h"
 #include "support/test_files.h"
 #include "three_page_document.h"
 #include "document/tabstrip/tab_strip.h"
@@ -160,13 +162,29 @@ TEST_F(FileCommandsTest, PreviewHidesTheBarsAndToolWindowsUntilItEndsAndZooms) {
 
 TEST_F(FileCommandsTest, NewAddsAnUntitledTabWithThePlaceholderTitle) {
   ASSERT_EQ(window_->documents().count(), 1);
+  // The properties dialog comes up over the new document; it is closed unchanged.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = dialog->objectName();
+      dialog->reject();
+    }
+  });
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilenew")));
+  EXPECT_FALSE(shown.isEmpty());
   ASSERT_EQ(window_->documents().count(), 2);
   EXPECT_EQ(window_->documents().CurrentDocIndex(), 1);
   EXPECT_TRUE(window_->documents().entries()[1].untitled);
   EXPECT_TRUE(window_->documents().DocumentPath().isEmpty());
   db::Recordset header(*window_->workingCopy(), document::headerTable());
   EXPECT_EQ(QString::fromStdString(header.value("name").toText()), lang::TitleTextsForLang(lang_).name);
+  // The page frame: 10 % and 5 % in from the sides of the page.
+  const auto& s = window_->settings();
+  EXPECT_EQ(s.PageFrame.left, std::lround(s.PageWidth * 0.1));
+  EXPECT_EQ(s.PageFrame.top, std::lround(s.PageHeight * 0.05));
+  EXPECT_EQ(s.PageFrame.right, std::lround(s.PageWidth * 0.9));
+  EXPECT_EQ(s.PageFrame.bottom, std::lround(s.PageHeight * 0.95));
+  EXPECT_NE(header.value("ver").toText().find(std::to_string(std::lround(s.PageWidth * 0.1))), std::string::npos);
 }
 
 TEST_F(FileCommandsTest, OpenOpensTheChosenDocumentAndReportsAMissingOne) {
@@ -318,6 +336,99 @@ TEST_F(FileCommandsTest, CloseClosesTheCurrentDocumentOrAll) {
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileclose1")));
   ASSERT_EQ(window_->documents().count(), 1);
   EXPECT_TRUE(window_->documents().entries()[0].untitled);
+}
+
+// A text form of one lyric record with a text of `lyric`, as the library sends it.
+QByteArray songText(const QByteArray& lyric = "Hao yi duo mei li de mo li hua") {
+  return "NAME(Jasmine)=JIEPAI(24)=DIAO(5)=SPEED(96)=COPYRIGHT()=PICW(11906)=PICH(16838)=\r\n"
+         "X(900)=Y(2300)=W(11000)=H(2600)=T(2)=P(0)=FN(Liberation Sans)=FS(12)=FC(0)=FB(0)=FI(0)=BAK(DQY)=EXP()="
+         "NOTE(0)=DATAP(" + lyric + ")=\r\n";
+}
+
+// The lyric of the first record of the current document.
+std::string firstText(frmmain& window) {
+  db::Recordset mem(*window.workingCopy(), document::memTable());
+  return mem.eof() ? std::string() : mem.value("datap").toText();
+}
+
+TEST_F(FileCommandsTest, ATextScoreFileOf256CharactersOpensAnd255DoesNot) {
+  // Whole text forms of 256 and 255 characters as the files hold them, line breaks included.
+  const qsizetype room = 256 - songText("").size();
+  const QByteArray of256 = songText(QByteArray(room, 'a'));
+  const QByteArray of255 = songText(QByteArray(room - 1, 'a'));
+  ASSERT_EQ(of256.size(), 256);
+  const QString longFile = dir_.filePath("long.txt");
+  const QString shortFile = dir_.filePath("short.txt");
+  test_support::writeFile(longFile, of256);
+  test_support::writeFile(shortFile, of255);
+  EXPECT_FALSE(OpenTxtScoreFile(*window_, shortFile));
+  EXPECT_EQ(window_->documents().count(), 1);
+  ASSERT_TRUE(OpenTxtScoreFile(*window_, longFile));
+  ASSERT_EQ(window_->documents().count(), 2);
+  EXPECT_TRUE(window_->documents().entries()[1].untitled);
+  EXPECT_TRUE(window_->documents().DocumentPath().isEmpty());
+  EXPECT_EQ(firstText(*window_), std::string(size_t(room), 'a'));
+  // Junk of any length opens nothing.
+  const QString junk = dir_.filePath("junk.txt");
+  test_support::writeFile(junk, QByteArray(600, '#'));
+  EXPECT_FALSE(OpenTxtScoreFile(*window_, junk));
+  EXPECT_FALSE(OpenTxtScoreFile(*window_, dir_.filePath("none.txt")));
+  EXPECT_EQ(window_->documents().count(), 2);
+}
+
+class ScoreDownloadTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    test_support::writeFile(home_ + "/cantivo.ini", "ServiceBaseUrl=" + server_.url("/cv/").toEncoded() + "\n");
+    platform::net::HttpLimits quick;
+    quick.idleTimeoutMs = 300;
+    quick.totalTimeoutMs = 2000;
+    setDownloadLimits(*window_, quick);
+  }
+  cantivo::testing::LocalHttpServer server_;
+};
+
+TEST_F(ScoreDownloadTest, AScoreOfTheLibraryOpensAsANewUntitledDocument) {
+  server_.on("/cv/CVshow.asp", [] { return cantivo::testing::LocalHttpServer::ok(songText()); });
+  ASSERT_TRUE(DownLoadJP(*window_, server_.url("/cv/CVshow.asp?id=12").toString()));
+  ASSERT_EQ(window_->documents().count(), 2);
+  EXPECT_TRUE(window_->documents().entries()[1].untitled);
+  EXPECT_EQ(firstText(*window_), "Hao yi duo mei li de mo li hua");
+  EXPECT_EQ(window_->pageIndex(), 0);
+  EXPECT_EQ(server_.log(), QStringList{QStringLiteral("/cv/CVshow.asp?id=12&Ver=WL3.1.7.6")});
+  EXPECT_TRUE(messages_.isEmpty());
+
+  // A "NOTAX://" link of the command line or a hand-over takes the same way.
+  window_->linkNotAvailable(server_.url("/cv/CVshow.asp?id=13").toString().mid(7));
+  EXPECT_EQ(window_->documents().count(), 3);
+  EXPECT_EQ(server_.log().size(), 2);
+}
+
+TEST_F(ScoreDownloadTest, AFailedDownloadSaysSoAndOpensNothing) {
+  server_.on("/cv/junk.asp", [] { return cantivo::testing::LocalHttpServer::ok("<html>Busy, try later</html>"); });
+  server_.on("/cv/broken.asp", [] { return cantivo::testing::LocalHttpServer::ok(songText().replace("FS(12)", "FS(big)")); });
+  server_.on("/cv/stall.asp", [] { return QByteArray(); });
+  const char* paths[] = {"/cv/junk.asp", "/cv/broken.asp", "/cv/stall.asp", "/cv/missing.asp"};
+  for (const char* path : paths) {
+    messages_.clear();
+    EXPECT_FALSE(DownLoadJP(*window_, server_.url(QLatin1String(path)).toString())) << path;
+    EXPECT_EQ(window_->documents().count(), 1) << path;
+    ASSERT_EQ(messages_.size(), 1) << path;
+    EXPECT_TRUE(messages_[0].contains(lang_.GetLangText("Err_NetworkError"))) << path;
+  }
+}
+
+TEST_F(ScoreDownloadTest, OnlyTheLibrarysAddressesAreAskedFor) {
+  server_.on("/other/CVshow.asp", [] { return cantivo::testing::LocalHttpServer::ok(songText()); });
+  for (const QString& address : {server_.url("/other/CVshow.asp").toString(),
+                                 server_.url("/cv/../other/CVshow.asp").toString(),
+                                 QStringLiteral("file:///etc/passwd"),
+                                 QStringLiteral("http://127.0.0.2:1/cv/CVshow.asp")}) {
+    EXPECT_FALSE(DownLoadJP(*window_, address)) << address.toStdString();
+  }
+  EXPECT_TRUE(server_.log().isEmpty());
+  EXPECT_EQ(window_->documents().count(), 1);
 }
 
 }  // namespace
