@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/lang/language_service.h"
 #include "render/draw/text_font.h"
@@ -80,6 +83,12 @@ TEST_F(RecentCommandsTest, StartUpAddsAnUntitledDocumentOnlyWhenTheDialogOpenedN
     QString answer;
     int documents;
   } cases[] = {{"", 1}, {"CMD4", 1}, {"CMD0", 1}};
+  // New shows the properties dialog of the new document: it is closed unchanged.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  closer.start(10);
   for (const Case& c : cases) {
     start();
     window->setStartDialogAnswer([&] { return c.answer; });
