@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+// `modSkin`: skin packages (".skn", the 19 pictures of the skin folder) and desktop packages
+// (".dsk", one picture), each picture as Base64 text. Everything lives in the program folder.
+namespace cantivo::skin {
+
+inline constexpr std::array<const char*, 19> kSkinImageNames = {
+    "toolbarbg.gif", "toolbox.gif",       "leftbox.gif",   "bottombox.gif", "mousebox.gif",
+    "resourcesbox.gif", "propertiesbox.gif", "beatbox.gif", "pitchbox.gif",  "tinyoprbox.gif",
+    "mousetoolbox.gif", "opringbox.gif",  "rulerh.gif",    "rulerv.gif",    "tab.gif",
+    "tabbg.gif",     "formbg.gif",        "button.bmp",    "frame.bmp"};
+
+inline constexpr char kSkinFolderName[] = "skins/default/pic/";
+inline constexpr char kDefaultSkinPackage[] = "Default.skn";
+inline constexpr char kDesktopPackage[] = "desktop.dsk";
+inline constexpr char kDesktopPicture[] = "doc/bs29euu229.tmp";
+inline constexpr char kSkinInvalidKey[] = "Err_SkinInvalid";
+
+// A package larger than this, or a picture with a side above kMaxPictureSide, is refused.
+inline constexpr qint64 kMaxPackageBytes = 8 * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 4096;
+
+struct PackageResult {
+  bool ok = true;
+  QString errorKey;  // "Err_SkinInvalid" for a package that is refused
+  QString reason;    // what was wrong, for the message
+  int written = 0;   // pictures written or removed
+};
+
+// The whole package is checked before anything is written: each of its lines is empty (an
+// absent picture, whose file is removed) or the Base64 text of a BMP, GIF, JPEG or PNG picture.
+// Lines the package lacks leave their pictures alone. Pictures are replaced atomically.
+PackageResult LoadSkinPackage(const QString& packagePath);
+PackageResult LoadSkinPackageText(const QByteArray& text);
+// Writes the 19 lines from the skin folder; a missing or empty picture is an empty line. The
+// chosen file is replaced whole or not at all.
+PackageResult SaveSkinPackage(const QString& packagePath);
+
+// The first item of a desktop package: up to the first comma or line end, quotes removed.
+QString DesktopPackageItem(const QByteArray& text);
+// Decodes "desktop.dsk" of the program folder (when present) into the desktop picture. A refused
+// package writes nothing. picture: the desktop picture's path when one exists afterwards.
+PackageResult LoadDesktopSkin(QString* picture = nullptr);
+// Writes the desktop picture's Base64 text into the chosen file; nothing when there is none.
+PackageResult SaveDesktopPackage(const QString& packagePath);
+
+// Writes text and a line break into a file of the program folder; name must be a plain file name.
+bool SaveTextFile(const QString& name, const QString& text);
+
+enum class UiPackageKind { kSkin, kDesktop };
+// A downloaded package: checked whole, stored as "Default.skn" or "DeskTop.dsk" and loaded.
+// A refused package changes nothing.
+PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text);
+
+// A picture decoded from a package that Cantivo accepts: BMP, GIF, JPEG or PNG by content,
+// sides up to kMaxPictureSide.
+bool IsAcceptedPicture(const QByteArray& bytes, QString* reason = nullptr);
+
+}  // namespace cantivo::skin

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/files/program_folder.h"
+#include "skin/base64/base64.h"
+#include "skin/packages/skin_packages.h"
+
+namespace cantivo::skin {
+namespace {
+
+QByteArray pictureBytes(QRgb color, const char* format = "PNG", QSize size = {4, 3}) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+class PackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("CANTIVO_HOME", home_.path().toLocal8Bit());
+    QDir().mkpath(skinFolder());
+  }
+  void TearDown() override { qunsetenv("CANTIVO_HOME"); }
+  static QString skinFolder() { return platform::programPath(QLatin1String(kSkinFolderName)); }
+  static QString picture(int line) { return skinFolder() + QLatin1String(kSkinImageNames[size_t(line)]); }
+  static QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  // A package of the given lines, CR LF ended.
+  static QByteArray package(const std::vector<QByteArray>& lines) {
+    QByteArray text;
+    for (const QByteArray& line : lines) text += line + "\r\n";
+    return text;
+  }
+  static QByteArray line(const QByteArray& bytes) { return StringToBytes(Base64Encode(bytes)); }
+  void fillSkinFolder() {
+    for (int i = 0; i < 19; ++i) write(picture(i), pictureBytes(qRgb(i * 10, 0, 0), i % 2 ? "BMP" : "PNG"));
+  }
+  QTemporaryDir home_;
+};
+
+TEST_F(PackageTest, SavedPackageRestoresAllNineteenFilesByteForByte) {
+  fillSkinFolder();
+  std::vector<QByteArray> before;
+  for (int i = 0; i < 19; ++i) before.push_back(read(picture(i)));
+  const QString path = home_.filePath("mine.skn");
+  ASSERT_TRUE(SaveSkinPackage(path).ok);
+  EXPECT_EQ(read(path).count("\r\n"), 19);
+  for (int i = 0; i < 19; ++i) QFile::remove(picture(i));
+  const PackageResult loaded = LoadSkinPackage(path);
+  ASSERT_TRUE(loaded.ok) << loaded.reason.toStdString();
+  EXPECT_EQ(loaded.written, 19);
+  for (int i = 0; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+}
+
+TEST_F(PackageTest, ShortPackageLeavesTheMissingLinesAloneAndLfIsRead) {
+  fillSkinFolder();
+  const QByteArray oldFrame = read(picture(18));
+  std::vector<QByteArray> lines;
+  for (int i = 0; i < 18; ++i) lines.push_back(line(pictureBytes(qRgb(0, 0, 200))));
+  QByteArray text;
+  for (const QByteArray& l : lines) text += l + "\n";
+  const PackageResult r = LoadSkinPackageText(text);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.written, 18);
+  EXPECT_EQ(read(picture(0)), pictureBytes(qRgb(0, 0, 200)));
+  EXPECT_EQ(read(picture(17)), pictureBytes(qRgb(0, 0, 200)));
+  EXPECT_EQ(read(picture(18)), oldFrame) << "frame.bmp stays";
+}
+
+TEST_F(PackageTest, EmptyLineIsAnAbsentPictureAndLaterLinesStillLoad) {
+  fillSkinFolder();
+  std::vector<QByteArray> lines(19, line(pictureBytes(qRgb(1, 2, 3))));
+  lines[4].clear();
+  ASSERT_TRUE(LoadSkinPackageText(package(lines)).ok);
+  EXPECT_FALSE(QFileInfo::exists(picture(4)));
+  EXPECT_EQ(read(picture(5)), pictureBytes(qRgb(1, 2, 3)));
+  EXPECT_EQ(read(picture(18)), pictureBytes(qRgb(1, 2, 3)));
+
+  // Saving with that picture missing writes an empty line, and reading it back keeps it absent.
+  const QString path = home_.filePath("gap.skn");
+  ASSERT_TRUE(SaveSkinPackage(path).ok);
+  write(picture(4), pictureBytes(qRgb(9, 9, 9)));
+  ASSERT_TRUE(LoadSkinPackage(path).ok);
+  EXPECT_FALSE(QFileInfo::exists(picture(4)));
+}
+
+TEST_F(PackageTest, OneCorruptLineInstallsNothing) {
+  fillSkinFolder();
+  std::vector<QByteArray> before;
+  for (int i = 0; i < 19; ++i) before.push_back(read(picture(i)));
+  const std::vector<QByteArray> corrupt = {
+      QByteArray("YQ="),                                   // length
+      QByteArray("A!AA"),                                  // illegal character
+      line(QByteArray("not a picture at all, just text")), // decodes, is no picture
+      line(pictureBytes(qRgb(1, 1, 1), "PNG", {5000, 1})),  // too large a picture
+  };
+  for (const QByteArray& bad : corrupt) {
+    std::vector<QByteArray> lines(19, line(pictureBytes(qRgb(7, 7, 7))));
+    lines[10] = bad;
+    const PackageResult r = LoadSkinPackageText(package(lines));
+    EXPECT_FALSE(r.ok) << bad.left(20).toStdString();
+    EXPECT_EQ(r.errorKey, QLatin1String(kSkinInvalidKey));
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+  }
+}
+
+TEST_F(PackageTest, OversizePackageIsRefusedUnread) {
+  const QString path = home_.filePath("big.skn");
+  QFile big(path);
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.resize(kMaxPackageBytes + 1);
+  big.close();
+  const PackageResult r = LoadSkinPackage(path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.errorKey, QLatin1String(kSkinInvalidKey));
+  EXPECT_FALSE(LoadSkinPackage(home_.filePath("missing.skn")).ok);
+}
+
+TEST_F(PackageTest, DesktopPackageFirstItemQuotedOrNot) {
+  EXPECT_EQ(DesktopPackageItem("\"QUJD\",rest\r\n"), QStringLiteral("QUJD"));
+  EXPECT_EQ(DesktopPackageItem("QUJD,rest"), QStringLiteral("QUJD"));
+  EXPECT_EQ(DesktopPackageItem("QUJD\r\nnext"), QStringLiteral("QUJD"));
+  const QByteArray desk = pictureBytes(qRgb(0, 90, 0), "BMP", {8, 6});
+  write(platform::programPath("DeskTop.dsk"), "\"" + line(desk) + "\"\r\n");
+  QString picture;
+  const PackageResult r = LoadDesktopSkin(&picture);
+  ASSERT_TRUE(r.ok) << r.reason.toStdString();
+  EXPECT_EQ(picture, platform::programPath(QLatin1String(kDesktopPicture)));
+  EXPECT_EQ(read(picture), desk);
+  const QString saved = home_.filePath("out.dsk");
+  ASSERT_TRUE(SaveDesktopPackage(saved).ok);
+  EXPECT_EQ(read(saved), line(desk)) << "the text alone, without a line break";
+}
+
+TEST_F(PackageTest, CorruptDesktopPackageKeepsTheEarlierPicture) {
+  const QByteArray desk = pictureBytes(qRgb(0, 90, 0));
+  write(platform::programPath(QLatin1String(kDesktopPicture)), desk);
+  write(platform::programPath(QLatin1String(kDesktopPackage)), "####");
+  QString picture;
+  const PackageResult r = LoadDesktopSkin(&picture);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.errorKey, QLatin1String(kSkinInvalidKey));
+  EXPECT_EQ(read(picture), desk) << "the earlier decoded picture is still painted";
+  // Without any package the earlier picture still serves.
+  QFile::remove(platform::programPath(QLatin1String(kDesktopPackage)));
+  EXPECT_TRUE(LoadDesktopSkin(&picture).ok);
+  EXPECT_FALSE(picture.isEmpty());
+}
+
+TEST_F(PackageTest, InstallChecksBeforeItStoresAndNamesStayInTheFolder) {
+  fillSkinFolder();
+  const QByteArray good = package(std::vector<QByteArray>(19, line(pictureBytes(qRgb(5, 5, 5)))));
+  ASSERT_TRUE(InstallUiPackage(UiPackageKind::kSkin, good).ok);
+  EXPECT_EQ(read(platform::programPath("Default.skn")), good);
+  EXPECT_EQ(read(picture(0)), pictureBytes(qRgb(5, 5, 5)));
+
+  std::vector<QByteArray> lines(19, line(pictureBytes(qRgb(6, 6, 6))));
+  lines[3] = "!!!!";
+  EXPECT_FALSE(InstallUiPackage(UiPackageKind::kSkin, package(lines)).ok);
+  EXPECT_EQ(read(platform::programPath("Default.skn")), good) << "a refused download stores nothing";
+  EXPECT_EQ(read(picture(0)), pictureBytes(qRgb(5, 5, 5)));
+
+  EXPECT_FALSE(InstallUiPackage(UiPackageKind::kDesktop, "QUJD").ok);
+  EXPECT_TRUE(InstallUiPackage(UiPackageKind::kDesktop, line(pictureBytes(qRgb(1, 0, 0)))).ok);
+  EXPECT_TRUE(QFileInfo::exists(platform::programPath("desktop.dsk")));
+
+  EXPECT_FALSE(SaveTextFile(QStringLiteral("../escape.txt"), QStringLiteral("x")));
+  EXPECT_FALSE(SaveTextFile(QStringLiteral("sub/escape.txt"), QStringLiteral("x")));
+  EXPECT_FALSE(SaveTextFile(QStringLiteral(".."), QStringLiteral("x")));
+  EXPECT_TRUE(SaveTextFile(QStringLiteral("note.txt"), QStringLiteral("x")));
+  EXPECT_EQ(read(platform::programPath("note.txt")), QByteArray("x\r\n"));
+}
+
+TEST_F(PackageTest, SaveReportsAnUnwritableTargetAndKeepsIt) {
+  fillSkinFolder();
+  const QString folder = home_.filePath("taken.skn");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const PackageResult r = SaveSkinPackage(folder);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.reason.isEmpty());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  write(platform::programPath(QLatin1String(kDesktopPicture)), pictureBytes(qRgb(3, 3, 3)));
+  EXPECT_FALSE(SaveDesktopPackage(folder).ok);
+}
+
+}  // namespace
+}  // namespace cantivo::skin
