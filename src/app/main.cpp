@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/recent_files.h"
 #include "shell/startup/startup_steps.h"
+#include "skin/packages/skin_packages.h"
 
 using namespace cantivo;
 
@@ -124,9 +126,25 @@ int main(int argc, char* argv[]) {
          window->startupDone();
          return true;
        }},
+      // A corrupt package is reported; the skin already installed stays in use.
+      {QStringLiteral("skin package"), false,
+       [&](QString* why) {
+         const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
+         if (!QFileInfo::exists(package)) return true;
+         const auto loaded = skin::LoadSkinPackage(package);
+         if (!loaded.ok) *why = lang.GetLangText(QStringLiteral("Err_SkinInvalid")) + loaded.reason;
+         return loaded.ok;
+       }},
+      {QStringLiteral("desktop skin"), false,
+       [&](QString* why) {
+         const auto loaded = skin::LoadDesktopSkin();
+         if (!loaded.ok) *why = lang.GetLangText(QStringLiteral("Err_SkinInvalid")) + loaded.reason;
+         return loaded.ok;
+       }},
       {QStringLiteral("skin"), false,
        [&](QString*) {
          window->AttachSkin();
+         window->chgForm();
          return true;
        }},
   };

@@ -61,6 +61,10 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
     editing_->openRecordAt(QPointF(pixel.x() * kTwipsPerPixel / zoom.zoomX,
                                    pixel.y() * kTwipsPerPixel / zoom.zoomY));
   });
+  panel_skins_ = std::make_unique<skin::PanelSkins>(*this);
+  connect(this, &frmmain::panelsLaidOut, this, [this] { panel_skins_->ApplyPanelSkins(); });
+  connect(tabs_, &document::TabStrip::activeTabSkin, this,
+          [this](int x, int y) { panel_skins_->PaintTabSkin(x, y); });
   connect(tabs_, &document::TabStrip::tabClicked, this, [this](int label) {
     docs_->LoadMutilFile(label);
   });
@@ -96,6 +100,11 @@ void frmmain::addMenusAndCommands() {
   addOptionCommands(*this);
   addClipboardCommands(*this);
   addMidiCommands(*this, lang_);
+}
+
+QWidget* frmmain::panelWidget(const QString& panelName) {
+  const auto p = panelByName(panelName);
+  return p ? panel(*p) : nullptr;
 }
 
 // Every widget drops the skin's style before it is deleted.

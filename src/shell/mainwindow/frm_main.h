@@ -28,6 +28,7 @@
 #include "shell/mainwindow/page_editing.h"
 #include "shell/startup/command_server.h"
 #include "skin/engine/skinner.h"
+#include "skin/panels/panel_skins.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,7 +53,8 @@ class frmmain : public QMainWindow,
                 public document::LoadHost,
                 public document::PageListHost,
                 public CommandHost,
-                public PanelVisibility {
+                public PanelVisibility,
+                public skin::PanelSkinHost {
   Q_OBJECT
  public:
   explicit frmmain(lang::LanguageService& lang, QWidget* parent = nullptr);
@@ -161,6 +163,9 @@ class frmmain : public QMainWindow,
   // The control skin of the window and every dialog shown over it.
   void AttachSkin() { skinner_.AttachSkin(this); }
   void DeachSkin() { skinner_.DetachSkin(this); }
+  // PanelSkinHost: the panel of a `PanelName`.
+  QWidget* panelWidget(const QString& panelName) override;
+  skin::PanelSkins& panelSkins() { return *panel_skins_; }
 
   // Replaces the question boxes (tests).
   void setSaveAnswer(std::function<document::SaveAnswer()> answer) { save_answer_ = std::move(answer); }
@@ -267,6 +272,7 @@ class frmmain : public QMainWindow,
   int wheel_rest_ = 0;
 
   skin::cSkinner skinner_;
+  std::unique_ptr<skin::PanelSkins> panel_skins_;
   std::function<document::SaveAnswer()> save_answer_;
   std::function<void(const QString&, const QString&)> message_sink_;
 };

@@ -10,6 +10,8 @@
 #include "document/tabstrip/tab_strip.h"
 #include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/frm_main.h"
+
+#include <QPainter>
 #include "shell/mainwindow/tool_window.h"
 
 namespace cantivo::shell {
@@ -197,14 +199,18 @@ void frmmain::redrawRulers() {
   top.lengthTwips = frame_.rulerTop.width;
   top.thicknessTwips = frame_.rulerTop.height;
   top.pageEdgeTwips = frame_.workArea.left + page.left - frame_.rulerTop.left;
-  const auto horizontal = render::ShowV(top, ruler_step_, lang_);
+  // Ruler 0 is the top ruler "RulerV".
+  const render::RulerSkinPainter skin = [](QPainter& painter, int ruler) {
+    skin::PanelSkins::PaintRulerSkin(painter, painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize(), ruler != 0);
+  };
+  const auto horizontal = render::ShowV(top, ruler_step_, lang_, skin);
   rulers_[0]->setPicture(horizontal.image);
   rulers_[0]->setToolTip(horizontal.toolTip);
   render::RulerGeometry left;
   left.lengthTwips = frame_.rulerLeft.height;
   left.thicknessTwips = frame_.rulerLeft.width;
   left.pageEdgeTwips = page.top;
-  const auto vertical = render::showH(left, ruler_step_, lang_);
+  const auto vertical = render::showH(left, ruler_step_, lang_, skin);
   rulers_[1]->setPicture(vertical.image);
   rulers_[1]->setToolTip(vertical.toolTip);
 }

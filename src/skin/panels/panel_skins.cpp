@@ -1,0 +1,115 @@
+#include "skin/panels/panel_skins.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/files/program_folder.h"
+#include "skin/engine/skinner.h"
+#include "skin/packages/skin_packages.h"
+#include "skin/panels/panel_painting.h"
+
+namespace cantivo::skin {
+namespace {
+
+struct PanelImage {
+  const char* panel;
+  const char* file;
+  const char* mode;
+};
+
+// ApplyPanelSkins' table order; the desktop comes first.
+constexpr PanelImage kPanelImages[] = {
+    {"ToolBar", "toolbarbg.gif", "Repeat"},        {"ToolBox", "toolbox.gif", "Stretch"},
+    {"LeftBox", "leftbox.gif", "Stretch"},         {"BottomBox", "bottombox.gif", "Stretch"},
+    {"MouseBox", "mousebox.gif", "Stretch"},       {"ResourcesBox", "resourcesbox.gif", "Stretch"},
+    {"PropertiesBox", "propertiesbox.gif", "Stretch"}, {"BeatBox", "beatbox.gif", "Stretch"},
+    {"PitchBox", "pitchbox.gif", "Stretch"},       {"TinyOprBox", "tinyoprbox.gif", "Stretch"},
+    {"MouseToolBox", "mousetoolbox.gif", "Stretch"}, {"OpringBox", "opringbox.gif", "Stretch"},
+};
+
+QString skinFile(const QString& file) {
+  if (file.contains(QLatin1Char(':')) || file.startsWith(QLatin1Char('/'))) return file;
+  return platform::programPath(QLatin1String(kSkinFolderName)) + file;
+}
+
+}  // namespace
+
+QImage LoadSkinPicture(const QString& file) {
+  const QString path = skinFile(file);
+  if (!QFileInfo(path).isFile()) return {};
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
+  return reader.read();
+}
+
+QWidget* PanelSkins::target(const QString& panel) { return host_.panelWidget(panel); }
+
+void PanelSkins::PaintPanelSkin(const QString& panel, const QString& x, const QString& y,
+                                const QString& w, const QString& h, const QString& file,
+                                const QString& mode) {
+  QWidget* widget = target(panel);
+  if (!widget || widget->width() <= 0 || widget->height() <= 0) return;
+  const QImage picture = LoadSkinPicture(file);
+  if (picture.isNull()) return;
+  QImage background = backgrounds_.value(panel).picture;
+  if (background.size() != widget->size()) {
+    background = QImage(widget->size(), QImage::Format_RGB32);
+    background.fill(widget->palette().color(QPalette::Window));
+  }
+  {
+    QPainter p(&background);
+    PaintPanelPicture(p, background.size(), x, y, w, h, picture, mode);
+  }
+  if (backgrounds_.value(panel).widget != widget) widget->installEventFilter(this);
+  backgrounds_.insert(panel, {widget, background});
+  widget->update();
+}
+
+void PanelSkins::ApplyPanelSkins() {
+  const QString desktop = platform::programPath(QLatin1String(kDesktopPicture));
+  if (QFileInfo::exists(desktop))
+    PaintPanelSkin(QStringLiteral("DeskTop"), QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("W"), QStringLiteral("H"), desktop, QStringLiteral("Pad"));
+  for (const PanelImage& p : kPanelImages) {
+    PaintPanelSkin(QLatin1String(p.panel), QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("W"), QStringLiteral("H"), QLatin1String(p.file),
+                   QLatin1String(p.mode));
+  }
+  // The controls repaint over the new backgrounds; nothing is detached per layout pass.
+  if (QWidget* any = target(QStringLiteral("ToolBar"))) SkinEngine::instance().refresh(any->window());
+}
+
+bool PanelSkins::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Paint) return false;
+  for (const Background& b : std::as_const(backgrounds_)) {
+    if (b.widget != watched) continue;
+    QPainter p(b.widget.data());
+    p.drawImage(0, 0, b.picture);
+    break;
+  }
+  return false;
+}
+
+void PanelSkins::PaintTabSkin(double x, double y) {
+  PaintPanelSkin(QStringLiteral("DocTab"), QStringLiteral("0"), QStringLiteral("0"),
+                 QStringLiteral("W"), QStringLiteral("H"), QStringLiteral("tabbg.gif"),
+                 QStringLiteral("Repeat"));
+  if (y < 0) return;
+  PaintPanelSkin(QStringLiteral("DocTab"), QString::number(x - 30), QString::number(y),
+                 QStringLiteral("165"), QStringLiteral("H"), QStringLiteral("tab.gif"),
+                 QStringLiteral("Stretch"));
+}
+
+void PanelSkins::PaintRulerSkin(QPainter& painter, QSize size, bool horizontal) {
+  const QImage picture = LoadSkinPicture(horizontal ? QStringLiteral("rulerh.gif")
+                                                    : QStringLiteral("rulerv.gif"));
+  PaintPanelPicture(painter, size, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("W"),
+                    QStringLiteral("H"), picture, QStringLiteral("Repeat"));
+}
+
+}  // namespace cantivo::skin

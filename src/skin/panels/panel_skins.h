@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace cantivo::skin {
+
+// The main window's skinnable panels, by `PanelName`.
+class PanelSkinHost {
+ public:
+  virtual ~PanelSkinHost() = default;
+  virtual QWidget* panelWidget(const QString& panelName) = 0;
+};
+
+// Panel skins: each panel keeps a background picture, drawn from the skin folder and shown
+// behind its children.
+class PanelSkins : public QObject {
+ public:
+  explicit PanelSkins(PanelSkinHost& host) : host_(host) {}
+
+  // A file without ":" or "/" at its start is taken from the skin folder; a missing or unreadable
+  // file leaves the panel as it is.
+  void PaintPanelSkin(const QString& panel, const QString& x, const QString& y, const QString& w,
+                      const QString& h, const QString& file, const QString& mode);
+  // The desktop, the toolbar and the tool-window panels; then the control skin repaints.
+  void ApplyPanelSkins();
+  // (-1, -1) clears the tab strip; else the current tab is marked 30 pixels left of x.
+  void PaintTabSkin(double x, double y);
+  // The background of a ruler: "rulerh.gif" (horizontal) or "rulerv.gif", tiled.
+  static void PaintRulerSkin(QPainter& painter, QSize size, bool horizontal);
+
+  QImage background(const QString& panel) const { return backgrounds_.value(panel).picture; }
+
+ protected:
+  // Paints a panel's background picture before the panel paints itself.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* target(const QString& panel);
+  struct Background {
+    QPointer<QWidget> widget;
+    QImage picture;
+  };
+  QHash<QString, Background> backgrounds_;
+  PanelSkinHost& host_;
+};
+
+// Reads a skin picture by content; a null image when it is missing or unreadable.
+QImage LoadSkinPicture(const QString& file);
+
+}  // namespace cantivo::skin

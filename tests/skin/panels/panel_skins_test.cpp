@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "platform/files/program_folder.h"
+#include "skin/packages/skin_packages.h"
+#include "skin/panels/panel_painting.h"
+#include "skin/panels/panel_skins.h"
+
+namespace cantivo::skin {
+namespace {
+
+// A picture whose every pixel names its position.
+QImage positions(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+  return image;
+}
+
+QImage paint(QSize panel, const QImage& picture, const QString& mode, const QString& x = "0",
+             const QString& w = "W") {
+  QImage target(panel, QImage::Format_RGB32);
+  target.fill(qRgb(1, 2, 3));
+  QPainter p(&target);
+  PaintPanelPicture(p, panel, x, "0", w, "H", picture, mode);
+  return target;
+}
+
+TEST(PanelPicture, RepeatTilesFromTheTopLeft) {
+  const QImage tile = positions(100, 20);
+  const QImage panel = paint({1000, 40}, tile, "Repeat");
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 10; ++column) {
+      EXPECT_EQ(panel.pixel(100 * column, 20 * row), tile.pixel(0, 0)) << column << "," << row;
+      EXPECT_EQ(panel.pixel(100 * column + 99, 20 * row + 19), tile.pixel(99, 19));
+    }
+  }
+}
+
+TEST(PanelPicture, PadAnchorsTheDesktopPictureAtTheRight) {
+  const QImage picture = positions(800, 600);
+  const QImage wide = paint({1600, 600}, picture, "Pad");
+  EXPECT_EQ(wide.pixel(800, 0), picture.pixel(0, 0));
+  EXPECT_EQ(wide.pixel(1599, 599), picture.pixel(799, 599));
+  EXPECT_EQ(wide.pixel(1234, 321), picture.pixel(434, 321)) << "unscaled";
+  EXPECT_EQ(wide.pixel(0, 300), picture.pixel(0, 300)) << "the left half repeats column 0";
+  EXPECT_EQ(wide.pixel(799, 123), picture.pixel(0, 123));
+
+  const QImage narrow = paint({400, 600}, picture, "Pad");
+  EXPECT_EQ(narrow.pixel(0, 0), picture.pixel(400, 0));
+  EXPECT_EQ(narrow.pixel(399, 599), picture.pixel(799, 599));
+}
+
+TEST(PanelPicture, StretchPositionsAndWhatDrawsNothing) {
+  const QImage tab = positions(10, 10);
+  const QImage marked = paint({400, 30}, tab, "Stretch", "70", "165");
+  EXPECT_EQ(marked.pixel(69, 5), qRgb(1, 2, 3));
+  EXPECT_EQ(marked.pixel(70, 0), tab.pixel(0, 0));
+  EXPECT_EQ(marked.pixel(234, 29), tab.pixel(9, 9));
+  EXPECT_EQ(marked.pixel(235, 5), qRgb(1, 2, 3));
+  EXPECT_EQ(PanelPosition("12abc", 99), 12);
+  EXPECT_EQ(PanelPosition("W", 99), 99);
+  EXPECT_EQ(PanelPosition("-30", 99), -30);
+  EXPECT_EQ(PanelPosition("x", 99), 0);
+
+  const QImage untouched = paint({40, 40}, tab, "Tile");
+  EXPECT_EQ(untouched.pixel(0, 0), qRgb(1, 2, 3)) << "an unknown mode draws nothing";
+  EXPECT_EQ(paint({40, 40}, QImage(), "Repeat").pixel(0, 0), qRgb(1, 2, 3));
+  QImage empty(0, 0, QImage::Format_RGB32);
+  QPainter p(&empty);
+  PaintPanelPicture(p, {0, 0}, "0", "0", "W", "H", tab, "Repeat");  // no division, no endless tiles
+}
+
+class Host : public PanelSkinHost {
+ public:
+  QWidget* panelWidget(const QString& name) override { return name == "DocTab" ? &tabs : nullptr; }
+  QWidget tabs;
+};
+
+TEST(PanelSkins, TabStripBackgroundAndTheCurrentTabMark) {
+  QTemporaryDir home;
+  qputenv("CANTIVO_HOME", home.path().toLocal8Bit());
+  const QString folder = platform::programPath(QLatin1String(kSkinFolderName));
+  QDir().mkpath(folder);
+  QImage bg(20, 25, QImage::Format_RGB32);
+  bg.fill(qRgb(200, 200, 200));
+  QImage tab(10, 25, QImage::Format_RGB32);
+  tab.fill(qRgb(0, 0, 255));
+  ASSERT_TRUE(bg.save(folder + "tabbg.gif", "PNG"));
+  ASSERT_TRUE(tab.save(folder + "tab.gif", "PNG"));
+  Host host;
+  host.tabs.resize(600, 25);
+  PanelSkins skins(host);
+  skins.PaintTabSkin(-1, -1);
+  EXPECT_EQ(skins.background("DocTab").pixel(120, 10), qRgb(200, 200, 200));
+  skins.PaintTabSkin(100, 0);
+  const QImage marked = skins.background("DocTab");
+  EXPECT_EQ(marked.pixel(69, 10), qRgb(200, 200, 200));
+  EXPECT_EQ(marked.pixel(70, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(marked.pixel(234, 24), qRgb(0, 0, 255));
+  EXPECT_EQ(marked.pixel(235, 10), qRgb(200, 200, 200));
+  skins.PaintTabSkin(-1, -1);
+  EXPECT_EQ(skins.background("DocTab").pixel(100, 10), qRgb(200, 200, 200)) << "mark cleared";
+  // An unreadable picture leaves the panel as it is.
+  QFile junk(folder + "tabbg.gif");
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  junk.write("GIF89a broken");
+  junk.close();
+  skins.PaintTabSkin(300, 0);
+  EXPECT_EQ(skins.background("DocTab").pixel(100, 10), qRgb(200, 200, 200));
+  EXPECT_EQ(skins.background("DocTab").pixel(300, 10), qRgb(0, 0, 255));
+  qunsetenv("CANTIVO_HOME");
+}
+
+}  // namespace
+}  // namespace cantivo::skin
