@@ -81,4 +81,12 @@ function(cantivo_bench name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
+  cantivo_warnings(${name})
+  # A smoke pass in the tests: a few iterations of every benchmark, failing on any error, so a
+  # benchmark cannot rot unseen. Measuring is a full run of the program in a Release build.
+  add_test(NAME bench.${name}
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/bench_smoke.py $<TARGET_FILE:${name}>)
+  set_tests_properties(bench.${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR}"
+    LABELS bench)
 endfunction()

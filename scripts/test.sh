@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Cantivo needs, checks that includes follow the layer order, builds it and runs
-# every test: once in a plain build (warnings are errors) and once with AddressSanitizer and
+# every test: once in a plain build (warnings are errors; the benchmarks are built too and each
+# runs a few iterations, failing on any error) and once with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +10,7 @@ bash "$root/scripts/install-deps.sh"
 
 python3 "$root/scripts/check_layers.py" "$root"
 
-bash "$root/scripts/build.sh" "$root/build" -DCANTIVO_WERROR=ON
+bash "$root/scripts/build.sh" "$root/build" -DCANTIVO_WERROR=ON -DCANTIVO_BENCH=ON
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
