@@ -21,7 +21,7 @@ using lang::LangKey;
 constexpr int kRowTwips = 420;
 constexpr int kBoxHeightTwips = 315;
 constexpr int kLabelLeft = 120;
-constexpr int kBoxLeft = 1380;
+constexpr int kBoxLeft = 1560;
 constexpr int kMaxSpacing = 4;
 constexpr int kMinSpacing = -5;
 
@@ -47,7 +47,7 @@ frmpicsiz::frmpicsiz(const DocumentProperties& props, bool autoBraces, int brace
 void frmpicsiz::build() {
   setObjectName(QStringLiteral("frmpicsiz"));
   setModal(true);
-  setFixedSize(TwipsRect(0, 0, 7260, rowTop(11) + 120).size());
+  setFixedSize(TwipsRect(0, 0, 7440, rowTop(11) + 120).size());
   const dialogs::WidgetCaptionAccess access;
   lang::SetDesignKey(*this, LangKey("Properties"), access);
 
@@ -69,17 +69,17 @@ void frmpicsiz::build() {
     c->setGeometry(TwipsRect(x, rowTop(row), w, kBoxHeightTwips + 30));
   };
 
-  label("Label1", LangKey("PropTitle"), kLabelLeft, 0, 1200);
+  label("Label1", LangKey("PropTitle"), kLabelLeft, 0, 1400);
   box(txtname, "txtname", kBoxLeft, 0, 5760);
   txtname->setText(QString::fromUtf8("文档标题"));
-  label("Label2", LangKey("PropSubTitle"), kLabelLeft, 1, 1200);
+  label("Label2", LangKey("PropSubTitle"), kLabelLeft, 1, 1400);
   box(txtsubname, "txtsubname", kBoxLeft, 1, 5760);
   txtsubname->setText(QString::fromUtf8("文档副标题"));
-  label("Label3", LangKey("PropStyle"), kLabelLeft, 2, 1200);
+  label("Label3", LangKey("PropStyle"), kLabelLeft, 2, 1400);
   box(txtstyle, "txtstyle", kBoxLeft, 2, 5760);
   txtstyle->setText(QString::fromUtf8("合唱、领唱"));
 
-  label("Label4", LangKey("BeatChg"), kLabelLeft, 3, 1200);
+  label("Label4", LangKey("BeatChg"), kLabelLeft, 3, 1400);
   combo(cbojiepai, "cbojiepai", kBoxLeft, 3, 900);
   for (int i = 1; i <= kNumeratorCount; ++i) cbojiepai->addItem(QString::number(i));
   label("Label5", "", kBoxLeft + 960, 3, 180)->setText(QStringLiteral("/"));
@@ -89,7 +89,7 @@ void frmpicsiz::build() {
   combo(cbodiao, "cbodiao", 4980, 3, 1200);
   for (std::string_view k : kKeyNames) cbodiao->addItem(QString::fromLatin1(k.data(), qsizetype(k.size())));
 
-  label("Label7", LangKey("PropTempo"), kLabelLeft, 4, 1200);
+  label("Label7", LangKey("PropTempo"), kLabelLeft, 4, 1400);
   combo(Combo1, "Combo1", kBoxLeft, 4, 900);
   QFont glyphs(QStringLiteral("ZUVO2"));
   glyphs.setPointSize(12);
@@ -101,7 +101,7 @@ void frmpicsiz::build() {
   box(Txtspeedstr, "Txtspeedstr", 3720, 4, 3420);
   Txtspeedstr->setText(QString::fromUtf8("坚定、有力地"));
 
-  label("Label9", LangKey("PropCopyright"), kLabelLeft, 5, 1200);
+  label("Label9", LangKey("PropCopyright"), kLabelLeft, 5, 1400);
   box(txtcopyright, "txtcopyright", kBoxLeft, 5, 5760);
 
   chkapply = new QCheckBox(this);
@@ -110,7 +110,7 @@ void frmpicsiz::build() {
   chkapply->setGeometry(TwipsRect(kBoxLeft, rowTop(6), 3600, kBoxHeightTwips));
   chkapply->setChecked(true);
 
-  label("Label10", LangKey("PropPaper"), kLabelLeft, 7, 1200);
+  label("Label10", LangKey("PropPaper"), kLabelLeft, 7, 1400);
   combo(cmbpaper, "cmbpaper", kBoxLeft, 7, 1200);
   for (const PaperSize& p : kPapers) cmbpaper->addItem(QString::fromLatin1(p.name.data(), qsizetype(p.name.size())));
   cmbpaper->addItem(QStringLiteral("Msg_Customize"));
@@ -119,11 +119,11 @@ void frmpicsiz::build() {
     Option1[i] = new QRadioButton(this);
     Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
     lang::SetDesignKey(*Option1[i], QString::fromLatin1(orientationKeys[i]), access);
-    Option1[i]->setGeometry(TwipsRect(2760 + i * 1980, rowTop(7), 1900, kBoxHeightTwips));
+    Option1[i]->setGeometry(TwipsRect(2880 + i * 1980, rowTop(7), 1900, kBoxHeightTwips));
     connect(Option1[i], &QRadioButton::clicked, this, &frmpicsiz::orientationClicked);
   }
 
-  label("Label11", LangKey("PropWidth"), kLabelLeft, 8, 1200);
+  label("Label11", LangKey("PropWidth"), kLabelLeft, 8, 1400);
   box(txtwidth, "txtwidth", kBoxLeft, 8, 900);
   label("Label12", LangKey("mm"), kBoxLeft + 960, 8, 600);
   label("Label13", LangKey("PropHeight"), 3720, 8, 1200);

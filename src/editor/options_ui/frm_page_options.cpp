@@ -43,14 +43,14 @@ frmSetBar::frmSetBar(const document::DocumentSettings& settings, bool border,
     : QDialog(parent), settings_(settings), border_(border), lang_(lang) {
   setObjectName(QStringLiteral("frmSetBar"));
   setModal(true);
-  setFixedSize(TwipsRect(0, 0, 6000, kTop + 11 * kRow + 240).size());
+  setFixedSize(TwipsRect(0, 0, 6900, kTop + 11 * kRow + 240).size());
   lang::SetDesignKey(*this, LangKey("BarNumSetting"), dialogs::WidgetCaptionAccess());
-  boldHeading(*this, QStringLiteral("Label1"), LangKey("BarNumSetting"), 120, kTop, 5600);
+  boldHeading(*this, QStringLiteral("Label1"), LangKey("BarNumSetting"), 120, kTop, 6600);
 
   const int labelX = 240;
-  const int boxX = 2760;
-  const int boxW = 3000;
-  addLabel(*this, QStringLiteral("labFont"), LangKey("FontSel"), labelX, kTop + kRow, 2400);
+  const int boxX = 3600;
+  const int boxW = 3060;
+  addLabel(*this, QStringLiteral("labFont"), LangKey("FontSel"), labelX, kTop + kRow, 3300);
   cbowtype = new QComboBox(this);
   cbowtype->setObjectName(QStringLiteral("cbowtype"));
   cbowtype->setGeometry(TwipsRect(boxX, kTop + kRow - 30, boxW, 345));
@@ -62,7 +62,7 @@ frmSetBar::frmSetBar(const document::DocumentSettings& settings, bool border,
   cbowtype->setCurrentIndex(at >= 0 ? at : 0);
 
   const auto row = [&](QLineEdit*& box, const char* name, const char* key, int r) {
-    addLabel(*this, QStringLiteral("lab") + QLatin1String(name), key, labelX, kTop + r * kRow, 2400);
+    addLabel(*this, QStringLiteral("lab") + QLatin1String(name), key, labelX, kTop + r * kRow, 3300);
     box = addBox(*this, QString::fromLatin1(name), boxX, kTop + r * kRow, boxW);
   };
   row(txtFontSize, "txtFontSize", LangKey("FontSize"), 2);
@@ -71,8 +71,8 @@ frmSetBar::frmSetBar(const document::DocumentSettings& settings, bool border,
   row(Text3, "Text3", LangKey("BNCountFrom"), 5);
   row(Text4, "Text4", LangKey("BNStartFrom"), 6);
   row(Text5, "Text5", LangKey("BNHideTXT"), 7);
-  owCheck1 = addCheck(*this, QStringLiteral("owCheck1"), LangKey("BNShowInLineStart"), labelX, kTop + 8 * kRow, 5400);
-  Check1 = addCheck(*this, QStringLiteral("Check1"), LangKey("BarShowBorder"), labelX, kTop + 9 * kRow, 5400);
+  owCheck1 = addCheck(*this, QStringLiteral("owCheck1"), LangKey("BNShowInLineStart"), labelX, kTop + 8 * kRow, 6300);
+  Check1 = addCheck(*this, QStringLiteral("Check1"), LangKey("BarShowBorder"), labelX, kTop + 9 * kRow, 6300);
   addOkCancel(*this, cmdOK, cmdCancel, "cmdOK", "cmdCancel", kTop + 10 * kRow);
   connect(cmdOK, &QPushButton::clicked, this, &frmSetBar::okClicked);
 
