@@ -159,6 +159,8 @@ class frmmain : public QMainWindow,
   dialogs::DialogMailbox& mailbox() { return mailbox_; }
   // The document properties dialog; true when OK wrote the document.
   bool showDocumentProperties();
+  // Replaces the properties dialog with its answer (tests).
+  void setPropertiesAnswer(std::function<bool()> answer) { properties_answer_ = std::move(answer); }
 
   // The control skin of the window and every dialog shown over it.
   void AttachSkin() { skinner_.AttachSkin(this); }
@@ -252,6 +254,7 @@ class frmmain : public QMainWindow,
   editor::options::ViewOptions view_;
   dialogs::DialogMailbox mailbox_;
   std::function<QString()> start_answer_;
+  std::function<bool()> properties_answer_;
 
   CommandTable* commands_ = nullptr;
   PageCanvas* canvas_ = nullptr;

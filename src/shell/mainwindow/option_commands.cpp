@@ -162,6 +162,7 @@ void frmmain::showErrorKey(const QString& key) {
 }
 
 bool frmmain::showDocumentProperties() {
+  if (properties_answer_) return properties_answer_();
   db::Database* db = workingCopy();
   if (!db) return false;
   db::Recordset cursor(*db, document::headerTable());

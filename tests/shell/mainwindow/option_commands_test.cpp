@@ -17,6 +17,7 @@
 #include "document/options/option_codec.h"
 #include "document/pages/bar_counts.h"
 #include "document/schema/document_schema.h"
+#include "document/properties_ui/frm_picsiz.h"
 #include "editor/options_ui/frm_jsx_setup.h"
 #include "editor/options_ui/frm_page_options.h"
 #include "platform/db/database.h"
@@ -276,6 +277,44 @@ TEST_F(OptionCommandsTest, GridOfFiveHundredTwipsIsDrawnFiveHundredTwipsApart) {
   for (size_t i = 1; i < 4; ++i) {
     EXPECT_NEAR((rows[i] - rows[0]) * 15.0, 500.0 * double(i), 15.0) << i;
   }
+}
+
+TEST_F(OptionCommandsTest, PropertiesWriteHeaderTitleBlockAndFrameInOneUndoStep) {
+  const int undo = undoPosition();
+  whenShown<document::frmpicsiz>([](document::frmpicsiz& d) {
+    d.txtname->setText("Spring");
+    d.txtcopyright->setText("Words: A");
+    d.txtwidth->setText("297");
+    d.txtheight->setText("210");
+    QTest::mouseClick(d.cmdok, Qt::LeftButton);
+  });
+  ASSERT_TRUE(window->commands().trigger("mnuoptpre"));
+  EXPECT_EQ(undoPosition(), undo + 1);
+  EXPECT_EQ(header("picw"), "16840");
+  EXPECT_EQ(window->settings().PageFrame.left, 1684);
+  db::Recordset title(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bak", db::Op::kEq, std::string("JJ0,BT,title")));
+  ASSERT_FALSE(title.eof());
+  EXPECT_EQ(title.value("datap").toText(), "Spring");
+}
+
+TEST_F(OptionCommandsTest, PropertiesWithABadSizeWriteNothing) {
+  const std::string name = header("name");
+  const int undo = undoPosition();
+  whenShown<document::frmpicsiz>([](document::frmpicsiz& d) {
+    QStringList shown;
+    d.setNotifier([&](QWidget*, const QString& key) { shown.append(key); });
+    d.txtname->setText("Spring");
+    d.txtcopyright->setText("Words: A");
+    d.txtwidth->setText("0");
+    QTest::mouseClick(d.cmdok, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList{"Err_InputInvalid"});
+    EXPECT_TRUE(d.isVisible());
+    d.reject();
+  });
+  window->commands().trigger("mnuoptpre");
+  EXPECT_EQ(header("name"), name);
+  EXPECT_EQ(undoPosition(), undo);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class RecentCommandsTest : public ::testing::Test {
   void start() {
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
+    window->setPropertiesAnswer([] { return false; });
   }
   void TearDown() override {
     window.reset();
