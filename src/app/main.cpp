@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "midi/keyboard/midi_keyboard.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
@@ -117,6 +118,14 @@ int main(int argc, char* argv[]) {
          return editor::QKeyLoad(window->editing().shortcutKeys(),
                                  platform::programPath(QLatin1String(editor::kShortcutKeyFile)), why);
        }},
+      // Without a keyboard the program runs on; the reason goes to stderr.
+      {QStringLiteral("MIDI input"), false,
+       [&](QString*) {
+         if (auto* keyboard = window->findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard")))
+           keyboard->midiInInit();
+         window->statuchg();
+         return true;
+       }},
       {QStringLiteral("command line"), true,
        [&](QString*) {
          // The start dialog comes before the main window shows.
@@ -158,6 +167,12 @@ int main(int argc, char* argv[]) {
   const int rc = app.exec();
 
   const std::vector<shell::Step> unloadSteps{
+      {QStringLiteral("MIDI input"), false,
+       [&](QString*) {
+         if (auto* keyboard = window->findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard")))
+           keyboard->midiInfini();
+         return true;
+       }},
       // A program folder that cannot be written keeps the file it has.
       {QStringLiteral("shortcut keys"), false,
        [&](QString* why) {

@@ -157,8 +157,10 @@ void frmmain::statuchg() {
   const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];
   const QString name = entry.untitled ? entry.lstOpenFile : QFileInfo(entry.lstOpenFile).fileName();
   setWindowTitle(name + QStringLiteral(" - ") + base_caption_);
-  const QString notes = editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_).statusBar
-                                 : QString();
+  const auto* keyboard = findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard"));
+  const QString notes =
+      editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_, keyboard && keyboard->isOpen()).statusBar
+               : QString();
   status_->setText(notes + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/midi_commands.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -13,7 +14,11 @@
 #include "midi/walk/midi_export.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/midiin/alsa_midi_input.h"
 #include "platform/synth/fluid_midi_player.h"
+#include "shell/mainwindow/tool_window.h"
+#include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/note_entry/note_entry.h"
 #include "render/layout/document_layout_settings.h"
 #include "shell/mainwindow/frm_main.h"
 #include "widgets/busy/busy_panel.h"
@@ -260,7 +265,31 @@ void MidiCommands::restorePage() {
     window_.Picture3Resize();
 }
 
+bool MidiKeyWindowHost::editorVisible() { return window_.editing().TxtTemp().isVisible(); }
+
+bool MidiKeyWindowHost::midikeyfun() { return midikeyfun_ && midikeyfun_->isChecked(); }
+
+editor::note_entry::NoteEntry& MidiKeyWindowHost::noteEntry() { return window_.editing().noteEntry(); }
+
+void MidiKeyWindowHost::statuchg() { window_.statuchg(); }
+
+midi::MidiKeyboard& addMidiKeyboard(frmmain& window, const lang::LanguageService& lang) {
+    QCheckBox* box = nullptr;
+    if (ToolWindow* mouse = window.toolWindow(Panel::kMouseBox)) {
+        box = new QCheckBox(lang.GetLangText(QStringLiteral("使用MIDI键盘模拟电脑功能")), mouse);
+        box->setObjectName(QStringLiteral("midikeyfun"));
+        // Along the bottom of the window's 3615 x 2415 twips.
+        box->setGeometry(120 / kTwipsPerPixel, 2055 / kTwipsPerPixel, 3375 / kTwipsPerPixel, 300 / kTwipsPerPixel);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* keyboard = new midi::MidiKeyboard(std::make_unique<midiin::AlsaMidiInput>(),
+                                            std::make_unique<MidiKeyWindowHost>(window, box), &window);
+    keyboard->setObjectName(QStringLiteral("MidiKeyboard"));
+    return *keyboard;
+}
+
 MidiCommands& addMidiCommands(frmmain& window, const lang::LanguageService& lang) {
+    addMidiKeyboard(window, lang);
     auto* midi = new MidiCommands(window, lang);
     CommandTable& table = window.commands();
     const auto idle = [midi, &window] { return !midi->PlayWalkBusy() && window.workingCopy() != nullptr; };

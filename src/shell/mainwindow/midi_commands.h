@@ -11,10 +11,12 @@
 
 #include "midi/playbar/play_files.h"
 #include "midi/instruments_ui/frm_yue_qi.h"
+#include "midi/keyboard/midi_keyboard.h"
 #include "midi/playbar_ui/frm_playbar.h"
 #include "platform/synth/midi_file_player.h"
 #include "render/layout_measure/font_measurer.h"
 
+class QCheckBox;
 class QWidget;
 
 namespace cantivo::busy {
@@ -85,6 +87,25 @@ private:
     midi::PlayFiles files_;
     bool PlayWalkBusy_ = false;
 };
+
+// The MIDI keyboard's view of the window: the inline editor's visibility, the check box
+// `midikeyfun` on the mouse-input window, note entry and the status texts.
+class MidiKeyWindowHost : public midi::MidiKeyHost {
+public:
+    MidiKeyWindowHost(frmmain& window, QCheckBox* midikeyfun) : window_(window), midikeyfun_(midikeyfun) {}
+    bool editorVisible() override;
+    bool midikeyfun() override;
+    editor::note_entry::NoteEntry& noteEntry() override;
+    void statuchg() override;
+
+private:
+    frmmain& window_;
+    QCheckBox* midikeyfun_;
+};
+
+// The check box `midikeyfun` and the keyboard over MIDI input device 0 (ALSA), unopened until
+// start-up calls `midiInInit`.
+midi::MidiKeyboard& addMidiKeyboard(frmmain& window, const lang::LanguageService& lang);
 
 // Registers Export MIDI in the File menu, Play all, Play selection and Stop in the Play menu and
 // the instrument table in the Options menu.
