@@ -48,6 +48,7 @@ QAction* CommandTable::add(Command command) {
   order_.append(id);
   entries_.push_back({std::move(command), a});
   refresh();
+  emit commandAdded(id);
   return a;
 }
 

@@ -65,6 +65,10 @@ class CommandTable : public QObject {
   // Puts the menus into the bar, in their order.
   void fillMenuBar(QMenuBar& bar) const;
 
+ signals:
+  // A command joined the table (buttons made before it bind to it now).
+  void commandAdded(const QString& id);
+
  private:
   struct Entry {
     Command command;

@@ -51,6 +51,8 @@ CompositorPageRenderer::~CompositorPageRenderer() = default;
 
 void CompositorPageRenderer::setZoom(double zoom) { state_->zoom = static_cast<float>(zoom); }
 
+QImage CompositorPageRenderer::pageImage() const { return state_->canvas.Piczoom; }
+
 QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
   if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
   State& s = *state_;

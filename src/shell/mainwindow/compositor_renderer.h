@@ -20,6 +20,7 @@ class CompositorPageRenderer : public PageRenderer {
   ~CompositorPageRenderer() override;
   QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) override;
   void setZoom(double zoom) override;
+  QImage pageImage() const override;
   double NewRecordWidth() const override;
   QSizeF pageSizeTwips() const override;
   void setHideTxtTemp(std::function<void()> hide) override;

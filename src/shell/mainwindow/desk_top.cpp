@@ -20,8 +20,11 @@ void DeskTop::resizeEvent(QResizeEvent* event) {
 }
 
 void DeskTop::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit clicked();
+  // Presses that the page or a tool window left unhandled travel up here: only the bare area counts.
+  if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) emit clicked();
 }
+
+void DeskTop::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void PicturePanel::setPicture(const QImage& image) {
   picture_ = image;

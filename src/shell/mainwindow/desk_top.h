@@ -19,6 +19,7 @@ class DeskTop : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 // A panel that shows one picture at its top left: the rulers `picRuler`.

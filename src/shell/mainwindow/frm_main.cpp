@@ -22,6 +22,9 @@
 #include "shell/mainwindow/option_commands.h"
 #include "shell/mainwindow/recent_commands.h"
 #include "shell/mainwindow/midi_commands.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/page_tools.h"
+#include "shell/mainwindow/toolbar_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -75,11 +78,15 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
     receiver_.setReady(isEnabled());
   });
   recent_ = LoadRecentFileList(platform::programPath(QLatin1String(kRecentFileName)));
+  tools_ = new PageTools(*this);
   addMenusAndCommands();
+  tools_->SetMousePointer(QStringLiteral("edit"));  // the tool at start-up
 }
 
 void frmmain::addMenusAndCommands() {
   commands_ = new CommandTable(lang_, *this);
+  toolbar_ = new MainToolbar(*commands_, toolBar(), panel(Panel::kMouseToolBox),
+                             [this] { return OpenDialogActive; });
   // The menus of the menu bar, in their order; each feature adds its commands to them.
   commands_->addMenu(QStringLiteral("mnufile"), QStringLiteral("File(&F)"));
   commands_->addMenu(QStringLiteral("mnuedit"), QStringLiteral("Edit(&E)"));
@@ -100,6 +107,7 @@ void frmmain::addMenusAndCommands() {
   addOptionCommands(*this);
   addClipboardCommands(*this);
   addMidiCommands(*this, lang_);
+  addToolbarCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {

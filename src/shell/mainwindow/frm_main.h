@@ -41,6 +41,8 @@ class TabStrip;
 namespace cantivo::shell {
 
 class DeskTop;
+class MainToolbar;
+class PageTools;
 class PicturePanel;
 class ToolWindow;
 
@@ -62,6 +64,7 @@ class frmmain : public QMainWindow,
 
   // "Cantivo3.0 " + "Ver" + VersionString.
   QString BaseCaption() const { return base_caption_; }
+  const lang::LanguageService& language() const { return lang_; }
   static QString VersionString() { return QStringLiteral("WL") + QLatin1String(kVersion); }
 
   document::OpenDocuments& documents() { return *docs_; }
@@ -105,8 +108,19 @@ class frmmain : public QMainWindow,
   // One wheel notch over the window (`MainWheelProc`); delta as the wheel gives it.
   void MainWheelProc(int wheelDelta);
   // The icon name of the page's custom pointer ("" for none); the zoom keys read it.
-  QString pointerIconName() const { return pointer_icon_; }
-  void setPointerIconName(const QString& name) { pointer_icon_ = name; }
+  QString pointerIconName() const;
+  // The pointer tools of the page canvas and the toolbar `imgToolCmd`.
+  PageTools& tools() { return *tools_; }
+  MainToolbar& toolbar() { return *toolbar_; }
+  // Set while File > Open runs: toolbar releases are ignored meanwhile.
+  bool OpenDialogActive = false;
+  // The document may be edited (its edit lock is off).
+  bool DocEditable() const;
+  int CurrentPage() const { return page_list_.CurrentPage; }
+  // The page image of the last redraw, without the selection marks (`Piczoom`).
+  QImage pageImage() const { return renderer_->pageImage(); }
+  // A web panel listens to webPanelRequested.
+  bool webPanelAttached() const;
 
   // PanelVisibility
   bool panelVisible(Panel p) const override;
@@ -216,8 +230,6 @@ class frmmain : public QMainWindow,
   void unloading();
   // chgForm placed the panels: the panel skins paint them again (`ApplyPanelSkins`).
   void panelsLaidOut();
-  // Zoom or wheel moved the page; the inline editor was emptied and hidden by the zoom.
-  void pageZoomed();
   // The web panel is to show this page of the online library (ServiceBaseUrl + page).
   void webPanelRequested(const QString& page);
 
@@ -269,7 +281,8 @@ class frmmain : public QMainWindow,
   MainFrame frame_;
   shell::ZoomFactor ZoomFactor_;
   QString ToolWindowList_;
-  QString pointer_icon_;
+  PageTools* tools_ = nullptr;
+  MainToolbar* toolbar_ = nullptr;
   bool show_ruler_ = true;  // checked at design time
   render::RulerStep ruler_step_;
   int wheel_rest_ = 0;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextBrowser>
+#include <QMetaMethod>
 #include <QWheelEvent>
 
 #include "document/tabstrip/tab_strip.h"
@@ -12,7 +13,9 @@
 #include "shell/mainwindow/frm_main.h"
 
 #include <QPainter>
+#include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
+#include "platform/keys/windows_key_codes.h"
 
 namespace cantivo::shell {
 namespace {
@@ -27,20 +30,6 @@ TwipRect twipRect(const QRect& r) {
           pixelsToTwips(r.height())};
 }
 
-// Windows key codes of the keys the window itself handles.
-constexpr int kVkControl = 17;
-constexpr int kVkEscape = 27;
-constexpr int kVkBackQuote = 192;
-
-int windowsKeyCode(const QKeyEvent& e) {
-  switch (e.key()) {
-    case Qt::Key_Control: return kVkControl;
-    case Qt::Key_Escape: return kVkEscape;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return kVkBackQuote;
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -88,9 +77,9 @@ void frmmain::buildPanels() {
   }
   connect(desk_, &DeskTop::resized, this, &frmmain::Picture3Resize);
   connect(desk_, &DeskTop::clicked, this, [this] {
-    if (!static_cast<document::DocumentView&>(*this).DoTxttemp()) return;
+    if (editing_ && !editing_->DoTxttemp()) return;
     Picture3Resize();
-    emit pageZoomed();
+    if (editing_) editing_->HideTxtTemp();
   });
 
   bottom_bar_ = new QWidget(central);
@@ -188,7 +177,12 @@ void frmmain::ShowToolBoxs() {
   chgForm();
 }
 
-void frmmain::picreset() { Picture3Resize(); }
+void frmmain::picreset() {
+  Picture3Resize();
+  if (!editing_) return;
+  editing_->selection().ClearSel();
+  editing_->HideTxtTemp();
+}
 
 TwipRect frmmain::pagePlace() const { return twipRect(canvas_->geometry()); }
 
@@ -229,7 +223,7 @@ void frmmain::zoomAt(const ZoomStep& step, double x, double y) {
                                                   {before.width, before.height},
                                                   {after.width, after.height});
   canvas_->move(twipsToPixels(topLeft.x), twipsToPixels(topLeft.y));
-  emit pageZoomed();
+  if (editing_) editing_->HideTxtTemp();
   canvas_->show();
   redrawRulers();
 }
@@ -245,8 +239,20 @@ void frmmain::ZoomOut(double x, double y) {
 }
 
 void frmmain::ZoomOutIn(double x, double y) {
-  if (pointer_icon_ == QLatin1String("zoomout.ico")) ZoomOut(x, y);
-  else if (pointer_icon_ == QLatin1String("zoomin.ico")) ZoomIn(x, y);
+  const QString icon = pointerIconName();
+  if (icon == QLatin1String("zoomout.ico")) ZoomOut(x, y);
+  else if (icon == QLatin1String("zoomin.ico")) ZoomIn(x, y);
+}
+
+QString frmmain::pointerIconName() const {
+  if (!tools_ || tools_->mouse().currentPointer() != editor::PointerKind::kCustom) return {};
+  return QString::fromStdString(tools_->mouse().iconName());
+}
+
+bool frmmain::DocEditable() const { return loader_ ? loader_->settings().DocEditable : true; }
+
+bool frmmain::webPanelAttached() const {
+  return isSignalConnected(QMetaMethod::fromSignal(&frmmain::webPanelRequested));
 }
 
 void frmmain::ZoomAuto() {
@@ -293,11 +299,17 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   // Filters see an event once for every object it travels through; take it at its target.
   if (widget != QApplication::focusWidget() && widget != this) return false;
-  const int code = windowsKeyCode(*key);
+  const int code = platform::windowsKeyCode(*key);
+  // Ctrl turns the zoom tool round while it is held.
+  if (code == platform::vk::kControl && !key->isAutoRepeat() &&
+      pointerIconName().startsWith(QLatin1String("zoom"))) {
+    tools_->SetMousePointer(type == QEvent::KeyPress ? QStringLiteral("zoomout.ico")
+                                                     : QStringLiteral("zoomin.ico"));
+  }
   if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
-    if (code == kVkEscape) {
+    if (code == platform::vk::kEscape) {
       setPanelVisible(Panel::kMouseToolBox, !panelVisible(Panel::kMouseToolBox));
-    } else if (code == kVkBackQuote && key->modifiers() == Qt::ControlModifier) {
+    } else if (code == platform::vk::kOemTilde && key->modifiers() == Qt::ControlModifier) {
       if (auto* layers = findChild<QListWidget*>(QStringLiteral("lstlayer")); layers && layers->count()) {
         layers->setCurrentRow((layers->currentRow() + 1) % layers->count());
       }

@@ -37,6 +37,8 @@ class PageRenderer {
   virtual void documentLoaded() {}
   // New options: every record is engraved again at the next page.
   virtual void setOptions(const PageOptions& options) {}
+  // The page image of the last pass without the selection marks; null when none is kept.
+  virtual QImage pageImage() const { return {}; }
 };
 
 // A white page: what the canvas shows until a page compositor is attached.

@@ -30,7 +30,9 @@ ToolWindow::ToolWindow(shell::Panel panel, QWidget* desk) : QFrame(desk), panel_
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(1);
   // The work area's colour is not inherited: a tool window has the colour of a button face.
-  setPalette(QApplication::palette());
+  QPalette face = palette();
+  face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+  setPalette(face);
   setAutoFillBackground(true);
   setFocusPolicy(Qt::ClickFocus);
   resize(twipsToPixels(info.designSize.width), twipsToPixels(info.designSize.height));

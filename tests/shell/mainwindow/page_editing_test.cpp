@@ -87,8 +87,8 @@ class PageEditingTest : public ::testing::Test {
   }
   db::Database& dbOf() { return *window->editing().workingCopy(); }
 
-  // The band of the score line on the page image: rows 100 to 140.
-  QImage scoreBand() const { return window->canvas()->Piczoom().copy(0, 95, 794, 50); }
+  // The band of the score line on the page image (without the selection marks): rows 100 to 140.
+  QImage scoreBand() const { return window->pageImage().copy(0, 95, 794, 50); }
 
   void doubleClick(QPoint pixel) {
     QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, pixel);

@@ -1,0 +1,271 @@
+#include "shell/mainwindow/main_toolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+
+#include "shell/commands/command_table.h"
+
+namespace cantivo::shell {
+namespace {
+
+constexpr int kButtonPixels = 28;
+constexpr int kIconPixels = 20;
+
+// Commands of the other menus that buttons run.
+const std::array<const char*, kToolButtonCount> kCommands{
+    "mnufilenew",          // 0 New
+    "mnufileopenjp",       // 1 Open
+    "mnufilesavejp",       // 2 Save
+    "mnuprintcurPage",     // 3 Print
+    "mnuoptpre",           // 4 document properties
+    nullptr,               // 5 refresh
+    "mnueditsp",           // 6 special-symbol palette
+    "mnufileprintviwe",    // 7 print preview
+    nullptr,               // 8 sharps or flats
+    "mnudeitundo",         // 9 Undo
+    nullptr,               // 10 delete the selection
+    nullptr,               // 11 free select
+    nullptr,               // 12 play
+    "mnuplaystop",         // 13 stop
+    "mnueditredo",         // 14 Redo
+    nullptr,               // 15 zoom tool
+    "mnuwindowitem0",      // 16 tool box
+    "mnueditauto",         // 17 automatic layout
+    "mnuwindowitem2",      // 18 tiny-operations window
+    nullptr,               // 19 online scores
+    nullptr,               // 20 upload
+    "mnupop2FuZi(0)",      // 21 copy
+    "mnupop2ZhanTie",      // 22 paste
+    nullptr, nullptr, nullptr,  // 23 select and move, 24 edit, 25 pan
+    "mnuintertpicKu",      // 26 picture gallery
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 27-35
+};
+
+// Simple drawings for the buttons: a glyph or a standard picture of the style.
+void drawIcon(QPainter& p, int index, const QRect& r) {
+  QStyle* style = QApplication::style();
+  const auto standard = [&](QStyle::StandardPixmap sp) {
+    style->standardIcon(sp).paint(&p, r);
+  };
+  const auto glyph = [&](const QString& text, QColor color = Qt::black, int size = 12) {
+    QFont f = p.font();
+    f.setPixelSize(size);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(r, Qt::AlignCenter, text);
+  };
+  const auto lens = [&](const QString& mark) {
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::white);
+    const QRect glass(r.left() + 2, r.top() + 2, r.width() * 3 / 5, r.height() * 3 / 5);
+    p.drawLine(glass.center() + QPoint(glass.width() / 3, glass.height() / 3),
+               r.bottomRight() - QPoint(2, 2));
+    p.drawEllipse(glass);
+    if (!mark.isEmpty()) {
+      QFont f = p.font();
+      f.setPixelSize(11);
+      f.setBold(true);
+      p.setFont(f);
+      p.drawText(glass, Qt::AlignCenter, mark);
+    }
+  };
+  const auto page = [&](const QString& mark) {
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    p.drawRect(r.adjusted(4, 1, -4, -1));
+    glyph(mark, QColor(0, 0, 160), 10);
+  };
+  switch (index) {
+    case 0: standard(QStyle::SP_FileIcon); break;
+    case 1: standard(QStyle::SP_DialogOpenButton); break;
+    case 2: standard(QStyle::SP_DialogSaveButton); break;
+    case 3: page(QStringLiteral("▤")); break;
+    case 4: page(QStringLiteral("i")); break;
+    case 5: standard(QStyle::SP_BrowserReload); break;
+    case 6: glyph(QStringLiteral("§"), Qt::black, 15); break;
+    case 7: lens(QStringLiteral("▤")); break;
+    case 8: glyph(QStringLiteral("#b"), QColor(128, 0, 0)); break;
+    case 9: standard(QStyle::SP_ArrowBack); break;
+    case 10: glyph(QStringLiteral("✕"), QColor(192, 0, 0), 15); break;
+    case 11:
+    case 29:
+      p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r.adjusted(2, 3, -2, -3));
+      break;
+    case 12: standard(QStyle::SP_MediaPlay); break;
+    case 13: standard(QStyle::SP_MediaStop); break;
+    case 14: standard(QStyle::SP_ArrowForward); break;
+    case 15: lens(QString()); break;
+    case 16: standard(QStyle::SP_FileDialogDetailedView); break;
+    case 17: glyph(QStringLiteral("≡"), Qt::black, 16); break;
+    case 18: glyph(QStringLiteral("±"), Qt::black, 15); break;
+    case 19: standard(QStyle::SP_ArrowDown); break;
+    case 20: standard(QStyle::SP_ArrowUp); break;
+    case 21: glyph(QStringLiteral("⧉"), Qt::black, 15); break;
+    case 22: standard(QStyle::SP_DialogApplyButton); break;
+    case 23:
+    case 28: {
+      QPainterPath arrow;
+      const QPointF o(r.left() + 6, r.top() + 2);
+      arrow.moveTo(o);
+      arrow.lineTo(o + QPointF(0, 14));
+      arrow.lineTo(o + QPointF(4, 10));
+      arrow.lineTo(o + QPointF(7, 16));
+      arrow.lineTo(o + QPointF(9, 15));
+      arrow.lineTo(o + QPointF(6, 9));
+      arrow.lineTo(o + QPointF(11, 9));
+      arrow.closeSubpath();
+      p.setPen(Qt::black);
+      p.setBrush(Qt::white);
+      p.drawPath(arrow);
+      break;
+    }
+    case 24:
+    case 27: glyph(QStringLiteral("I"), Qt::black, 16); break;
+    case 25:
+    case 30: glyph(QStringLiteral("✥"), Qt::black, 16); break;
+    case 26: standard(QStyle::SP_DirIcon); break;
+    case 31: standard(QStyle::SP_TitleBarCloseButton); break;
+    case 32: lens(QStringLiteral("+")); break;
+    case 33: lens(QStringLiteral("−")); break;
+    case 34: glyph(QStringLiteral("↔"), Qt::black, 16); break;
+    case 35: glyph(QStringLiteral("1:1"), Qt::black, 10); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+QString toolButtonCommand(int index) {
+  if (index < 0 || index >= kToolButtonCount) return {};
+  if (const char* id = kCommands[static_cast<size_t>(index)]) return QLatin1String(id);
+  return QStringLiteral("imgToolCmd(%1)").arg(index);
+}
+
+ToolButton::ToolButton(int index, QWidget* parent) : QWidget(parent), index_(index) {
+  setObjectName(QStringLiteral("imgToolCmd(%1)").arg(index));
+  setFixedSize(kButtonPixels, kButtonPixels);
+  setEnabled(false);
+}
+
+void ToolButton::setLook(Look look) {
+  if (look_ == look) return;
+  look_ = look;
+  update();
+}
+
+void ToolButton::bind(QAction* action) {
+  action_ = action;
+  const auto follow = [this] { setEnabled(action_ && action_->isEnabled()); };
+  connect(action, &QAction::changed, this, follow);
+  connect(action, &QObject::destroyed, this, [this] { setEnabled(false); });
+  follow();
+}
+
+void ToolButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRect box = rect().adjusted(0, 0, -1, -1);
+  if (look_ != Look::kFlat && isEnabled()) {
+    const bool sunken = look_ == Look::kSunken;
+    p.fillRect(box, sunken ? palette().color(QPalette::Mid).lighter(130) : palette().color(QPalette::Button));
+    p.setPen(sunken ? palette().color(QPalette::Dark) : palette().color(QPalette::Light));
+    p.drawLine(box.topLeft(), box.topRight());
+    p.drawLine(box.topLeft(), box.bottomLeft());
+    p.setPen(sunken ? palette().color(QPalette::Light) : palette().color(QPalette::Dark));
+    p.drawLine(box.bottomLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomRight());
+  }
+  const int inset = (kButtonPixels - kIconPixels) / 2;
+  QRect iconBox(inset, inset, kIconPixels, kIconPixels);
+  if (look_ == Look::kSunken) iconBox.translate(1, 1);
+  if (!isEnabled()) p.setOpacity(0.35);
+  drawIcon(p, index_, iconBox);
+}
+
+void ToolButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) setLook(Look::kSunken);
+}
+
+void ToolButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  setLook(Look::kFlat);
+  if (rect().contains(event->position().toPoint())) emit released(this);
+}
+
+void ToolButton::enterEvent(QEnterEvent*) { emit hovered(this); }
+
+void ToolButton::leaveEvent(QEvent*) { setLook(Look::kFlat); }
+
+MainToolbar::MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* miniToolbar,
+                         std::function<bool()> openDialogActive)
+    : QObject(toolBar), commands_(commands), open_dialog_active_(std::move(openDialogActive)) {
+  for (int i = 0; i < kToolButtonCount; ++i) {
+    auto* b = new ToolButton(i, i < kFirstMiniButton ? toolBar : miniToolbar);
+    buttons_[static_cast<size_t>(i)] = b;
+    if (QAction* a = commands_.action(toolButtonCommand(i))) b->bind(a);
+    connect(b, &ToolButton::hovered, this, [this](ToolButton* button) {
+      if (hovered_ && hovered_ != button) hovered_->setLook(ToolButton::Look::kFlat);
+      hovered_ = button;
+      button->setLook(ToolButton::Look::kRaised);
+    });
+    connect(b, &ToolButton::released, this,
+            [this](ToolButton* button) { imgToolCmdMouseUp(button->index()); });
+  }
+  // Commands added later bind their buttons then.
+  connect(&commands_, &CommandTable::commandAdded, this, [this](const QString& id) {
+    for (ToolButton* b : buttons_) {
+      if (toolButtonCommand(b->index()) == id) b->bind(commands_.action(id));
+    }
+  });
+  place(toolBar, miniToolbar);
+}
+
+void MainToolbar::place(QWidget* toolBar, QWidget* miniToolbar) {
+  // Groups of the tool bar, left to right, with a gap between them.
+  const std::array<std::vector<int>, 7> groups{{{0, 1, 2, 3, 7},
+                                                {9, 14, 21, 22, 10},
+                                                {23, 24, 11, 25, 15},
+                                                {4, 5, 17, 8},
+                                                {6, 16, 18, 26},
+                                                {12, 13},
+                                                {19, 20}}};
+  int x = 4;
+  const int y = (toolBar->height() > 0 ? (40 - kButtonPixels) / 2 : 6);
+  for (const auto& group : groups) {
+    for (int i : group) {
+      button(i)->move(x, y);
+      x += kButtonPixels + 1;
+    }
+    x += 10;
+  }
+  // The mini toolbar: the tools on the first row, the zoom steps on the second.
+  const std::array<int, 5> first{27, 28, 29, 30, 31};
+  const std::array<int, 4> second{32, 33, 34, 35};
+  for (size_t k = 0; k < first.size(); ++k) button(first[k])->move(4 + int(k) * (kButtonPixels + 5), 5);
+  for (size_t k = 0; k < second.size(); ++k) {
+    button(second[k])->move(4 + int(k) * (kButtonPixels + 5), 5 + kButtonPixels + 4);
+  }
+  Q_UNUSED(miniToolbar);
+}
+
+void MainToolbar::setToolTip(int index, const QString& tip) {
+  if (index >= 0 && index < kToolButtonCount) button(index)->setToolTip(tip);
+}
+
+void MainToolbar::flattenHovered() {
+  if (hovered_) hovered_->setLook(ToolButton::Look::kFlat);
+}
+
+void MainToolbar::imgToolCmdMouseUp(int index) {
+  if (open_dialog_active_ && open_dialog_active_()) return;
+  commands_.trigger(toolButtonCommand(index));
+}
+
+}  // namespace cantivo::shell

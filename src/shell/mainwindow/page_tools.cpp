@@ -1,0 +1,196 @@
+#include "shell/mainwindow/page_tools.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "document/records/undo_recorder.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/database.h"
+#include "editor/pagemouse/band_select.h"
+#include "editor/selection/selection_commit.h"
+#include "editor/selection_records/selection_records.h"
+#include "platform/keys/windows_key_codes.h"
+#include "render/selection/selection_drawing.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/page_pointers.h"
+#include "shell/mainwindow/tool_window.h"
+
+namespace cantivo::shell {
+namespace {
+
+// Canvas pixels to page-picture coordinates (twips at the zoom) and back.
+float toPage(double pixels) { return static_cast<float>(pixels * kScreenTwipsPerPixel); }
+
+int shiftOf(Qt::KeyboardModifiers m) {
+  int shift = 0;
+  if (m & Qt::ShiftModifier) shift |= editor::kShiftState;
+  if (m & Qt::ControlModifier) shift |= editor::kCtrlState;
+  return shift;
+}
+
+}  // namespace
+
+PageTools::PageTools(frmmain& window) : QObject(&window), window_(window), mouse_(window.editing().selection(), *this) {
+  PageCanvas* canvas = window_.canvas();
+  canvas->setFocusPolicy(Qt::ClickFocus);
+  canvas->setMouseTracking(true);
+  canvas->installEventFilter(this);
+}
+
+bool PageTools::DocEditable() const { return window_.DocEditable(); }
+int PageTools::currentPage() const { return window_.CurrentPage(); }
+
+editor::PageZoom PageTools::zoom() const {
+  return {static_cast<float>(window_.zoomFactor().x), static_cast<float>(window_.zoomFactor().y)};
+}
+
+void PageTools::setCanvasPointer(editor::PointerKind kind, const std::string& iconName) {
+  window_.canvas()->setCursor(canvasCursor(kind, QString::fromStdString(iconName)));
+}
+
+void PageTools::inputToolChanged(bool active) {
+  window_.editing().context().inputToolActive = active;
+}
+
+void PageTools::ZoomOutIn(float x, float y) { window_.ZoomOutIn(x, y); }
+
+void PageTools::panCanvas(float dx, float dy) {
+  PageCanvas* canvas = window_.canvas();
+  canvas->move(canvas->x() + twipsToPixels(dx), canvas->y() + twipsToPixels(dy));
+}
+
+void PageTools::redrawRulers() { window_.redrawRulers(); }
+
+bool PageTools::miniToolbarVisible() const { return window_.panelVisible(Panel::kMouseToolBox); }
+
+void PageTools::moveMiniToolbar(float x, float y) {
+  PageCanvas* canvas = window_.canvas();
+  window_.panel(Panel::kMouseToolBox)->move(canvas->x() + twipsToPixels(x),
+                                            canvas->y() + twipsToPixels(y));
+}
+
+void PageTools::showMiniToolbar(float x, float y) {
+  moveMiniToolbar(x, y);
+  window_.setPanelVisible(Panel::kMouseToolBox, true);
+  window_.panel(Panel::kMouseToolBox)->raise();
+}
+
+void PageTools::showRecordPopup(float x, float y) {
+  QMenu* popup = window_.commands().menu(QStringLiteral("mnupop2"));
+  if (!popup) return;
+  window_.commands().refresh();  // `PrePopMenu2`: the items' states for this selection
+  popup->popup(window_.canvas()->mapToGlobal(QPoint(twipsToPixels(x), twipsToPixels(y))));
+}
+
+void PageTools::commitEditor() { window_.editing().commit(); }
+
+void PageTools::readcurrecord(float x, float y, int shift) {
+  PageEditing& editing = window_.editing();
+  editing.context().DocEditable = DocEditable();
+  editing.withRecords([&](document::RecordOperations& ops) { ops.readcurrecord(x, y, shift); });
+}
+
+void PageTools::mnupop2BianJi() { window_.editing().mnupop2BianJi(); }
+
+void PageTools::getselect(int shift) {
+  db::Database* db = window_.editing().workingCopy();
+  editor::SelectionSet& selection = window_.editing().selection();
+  if (!db) {
+    selection.ClearSel();
+    return;
+  }
+  const auto& band = selection.band();
+  try {
+    db::Recordset cursor(*db, document::memTable(), db::Query().top(1));
+    editor::selectByBand(cursor, selection, {band[0], band[1], band[2], band[3]}, zoom(),
+                         currentPage());
+  } catch (const std::exception& e) {
+    qWarning("cantivo: band selection failed: %s", e.what());
+  }
+}
+
+QImage PageTools::pageImage() const { return window_.pageImage(); }
+
+void PageTools::DrawSelection() {
+  const QImage page = pageImage();
+  if (page.isNull()) return;
+  editor::DrawSelection(window_.editing().selection(), marks_, page, currentPage(), zoom());
+  window_.canvas()->setPageImage(marks_);
+}
+
+void PageTools::DrawRubberBand(float left, float top, float right, float bottom) {
+  const QImage page = pageImage();
+  if (page.isNull()) return;
+  editor::DrawRubberBand(window_.editing().selection(), marks_, page, left, top, right, bottom);
+  window_.canvas()->setPageImage(marks_);
+}
+
+void PageTools::ApplySelMove() {
+  PageEditing& editing = window_.editing();
+  editing.withRecords([&](document::RecordOperations& ops) {
+    document::DocumentUndoRecorder undo(editing.undoCommands(), window_.documents().current());
+    editor::RecordSelectionStore store(ops, undo, editing);
+    editor::ApplySelMove(editing.selection(), store);
+  });
+}
+
+void PageTools::deleteSelected() {
+  PageEditing& editing = window_.editing();
+  editing.context().DocEditable = DocEditable();
+  editing.withRecords([](document::RecordOperations& ops) { ops.cmddelrecord(); });
+}
+
+void PageTools::selectCurrentLayer() {
+  auto* layers = window_.findChild<QListWidget*>(QStringLiteral("lstlayer"));
+  const int layer = window_.editing().context().CurrentLayer;
+  if (!layers || layer < 0 || layer >= layers->count()) return;
+  layers->setCurrentRow(layer);
+  layers->item(layer)->setCheckState(Qt::Checked);
+}
+
+bool PageTools::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_.canvas()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const float x = toPage(e->position().x());
+      const float y = toPage(e->position().y());
+      const int shift = shiftOf(e->modifiers());
+      if (event->type() == QEvent::MouseMove) {
+        mouse_.MouseMove(ruleButtons(e->buttons()), shift, x, y);
+      } else if (const int button = ruleButtons(e->button())) {
+        if (event->type() == QEvent::MouseButtonPress) {
+          window_.canvas()->setFocus(Qt::MouseFocusReason);
+          mouse_.MouseDown(button, shift, x, y);
+        } else {
+          mouse_.MouseUp(button, shift, x, y);
+        }
+      }
+      return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      const int code = platform::windowsKeyCode(*e);
+      const int shift = platform::shiftState(e->modifiers());
+      if (event->type() == QEvent::KeyPress) {
+        mouse_.KeyDown(code, shift);
+      } else {
+        mouse_.KeyUp(code, shift, e->isAutoRepeat());
+      }
+      return code == editor::kKeyLeft || code == editor::kKeyUp || code == editor::kKeyRight ||
+             code == editor::kKeyDown;
+    }
+    case QEvent::FocusIn:
+      mouse_.GotFocus();
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace cantivo::shell

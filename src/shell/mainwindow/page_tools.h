@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QImage>
+
+#include "editor/pagemouse/page_mouse.h"
+
+namespace cantivo::shell {
+
+class frmmain;
+
+// The pointer tools on the page canvas `pic`: turns the canvas's mouse and key events into
+// calls on the page mouse rules, and carries out what those ask of the window.
+class PageTools : public QObject, public editor::PageMouseHost {
+  Q_OBJECT
+ public:
+  explicit PageTools(frmmain& window);
+
+  editor::PageMouse& mouse() { return mouse_; }
+  // `SetMousePointer`.
+  void SetMousePointer(const QString& name) { mouse_.SetMousePointer(name.toStdString()); }
+
+  // PageMouseHost
+  bool DocEditable() const override;
+  int currentPage() const override;
+  editor::PageZoom zoom() const override;
+  void setCanvasPointer(editor::PointerKind kind, const std::string& iconName) override;
+  void inputToolChanged(bool active) override;
+  void ZoomOutIn(float x, float y) override;
+  void panCanvas(float dx, float dy) override;
+  void redrawRulers() override;
+  bool miniToolbarVisible() const override;
+  void moveMiniToolbar(float x, float y) override;
+  void showMiniToolbar(float x, float y) override;
+  void showRecordPopup(float x, float y) override;
+  void commitEditor() override;
+  void readcurrecord(float x, float y, int shift) override;
+  void mnupop2BianJi() override;
+  void getselect(int shift) override;
+  void DrawSelection() override;
+  void DrawRubberBand(float left, float top, float right, float bottom) override;
+  void ApplySelMove() override;
+  void deleteSelected() override;
+  void selectCurrentLayer() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QImage pageImage() const;
+
+  frmmain& window_;
+  editor::PageMouse mouse_;
+  QImage marks_;  // the canvas picture: the page image with the selection over it
+};
+
+}  // namespace cantivo::shell

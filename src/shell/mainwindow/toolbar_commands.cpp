@@ -1,0 +1,94 @@
+#include "shell/mainwindow/toolbar_commands.h"
+
+#include <QMenu>
+
+#include "core/lang/main_texts.h"
+
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/page_tools.h"
+
+namespace cantivo::shell {
+namespace {
+
+QString toolId(int index) { return QStringLiteral("imgToolCmd(%1)").arg(index); }
+
+}  // namespace
+
+void addToolbarCommands(frmmain& w) {
+  CommandTable& c = w.commands();
+  // The pop-up menu of the page; the record commands fill it.
+  c.addMenu(QStringLiteral("mnupop2"), QStringLiteral("mnupop2"));
+  if (QAction* edit = c.action(QStringLiteral("mnupop2BianJi"))) c.menu(QStringLiteral("mnupop2"))->addAction(edit);
+
+  const auto add = [&c](int index, std::function<void()> handler,
+                        std::function<bool()> enabled = {}) {
+    c.add({.id = toolId(index), .handler = std::move(handler), .enabled = std::move(enabled)});
+  };
+  const auto hasDocument = [&w] { return w.editing().workingCopy() != nullptr; };
+  const auto tool = [&w](const char* name) { w.tools().SetMousePointer(QLatin1String(name)); };
+  const auto freeSelect = [&w, tool] {
+    if (!w.editing().DoTxttemp()) return;
+    tool("select");
+    w.editing().HideTxtTemp();
+  };
+  const auto hideMini = [&w] { w.setPanelVisible(Panel::kMouseToolBox, false); };
+  // The zoom steps of the mini toolbar zoom about the point where it was shown.
+  const auto miniPoint = [&w] {
+    const QWidget* mini = w.panel(Panel::kMouseToolBox);
+    return QPointF(pixelsToTwips(mini->x() - w.canvas()->x()),
+                   pixelsToTwips(mini->y() - w.canvas()->y()));
+  };
+
+  add(5, [&w] {
+    w.editing().withRecords([](document::RecordOperations& ops) { ops.ClearNotePart(-1); });
+    w.editing().printdata();
+  }, hasDocument);
+  add(10, [&w] { w.tools().deleteSelected(); }, hasDocument);
+  add(11, freeSelect);
+  add(12,
+      [&w, &c] {
+        w.setZoomFactor({1, 1});
+        w.editing().printdata();
+        c.trigger(w.editing().selection().empty() ? QStringLiteral("mnuplaycur")
+                                                  : QStringLiteral("mnuplaysel"));
+      },
+      [&w, &c] {
+        return c.contains(w.editing().selection().empty() ? QStringLiteral("mnuplaycur")
+                                                          : QStringLiteral("mnuplaysel"));
+      });
+  add(15, [tool] { tool("zoomin.ico"); });
+  for (const auto& [index, page] : {std::pair{19, "cvlist2.asp"}, std::pair{20, "cvupload.asp"}}) {
+    const QString name = QLatin1String(page);
+    add(index,
+        [&w, name] {
+          emit w.webPanelRequested(name);
+          w.setPanelVisible(Panel::kResourcesBox, true);
+        },
+        [&w] { return w.webPanelAttached(); });
+  }
+  add(23, [tool] { tool("default"); });
+  add(24, [tool] { tool("edit"); });
+  add(25, [tool] { tool("move.ico"); });
+  add(27, [hideMini, tool] { hideMini(); tool("edit"); });
+  add(28, [hideMini, tool] { hideMini(); tool("default"); });
+  add(29, [hideMini, freeSelect] { hideMini(); freeSelect(); });
+  add(30, [hideMini, tool] { hideMini(); tool("move.ico"); });
+  add(31, hideMini);
+  add(32, [&w, miniPoint] { w.ZoomIn(miniPoint().x(), miniPoint().y()); });
+  add(33, [&w, miniPoint] { w.ZoomOut(miniPoint().x(), miniPoint().y()); });
+  add(34, [&w] { w.ZoomAuto(); });
+  add(35, [&w] {
+    w.canvas()->hide();
+    w.setZoomFactor({1, 1});
+    w.picreset();
+    w.editing().printdata();
+    w.canvas()->show();
+  });
+
+  lang::LoadTips(w.language(), [&w](const QString& control, int index, const QString& tip) {
+    if (control == QLatin1String("imgToolCmd")) w.toolbar().setToolTip(index, tip);
+  });
+}
+
+}  // namespace cantivo::shell
