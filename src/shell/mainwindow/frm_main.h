@@ -64,7 +64,6 @@ class frmmain : public QMainWindow,
 
   // "Cantivo3.0 " + "Ver" + VersionString.
   QString BaseCaption() const { return base_caption_; }
-  const lang::LanguageService& language() const { return lang_; }
   static QString VersionString() { return QStringLiteral("WL") + QLatin1String(kVersion); }
 
   document::OpenDocuments& documents() { return *docs_; }
@@ -98,8 +97,8 @@ class frmmain : public QMainWindow,
   const shell::ZoomFactor& zoomFactor() const { return ZoomFactor_; }
   void setZoomFactor(shell::ZoomFactor zoom) { ZoomFactor_ = zoom; }
   // "ShowRuler" of the option menu; chgForm shows the rulers while it is set.
-  bool ShowRuler() const { return show_ruler_; }
-  void setShowRuler(bool show) { show_ruler_ = show; }
+  bool ShowRuler() const { return view_.showRuler; }
+  void setShowRuler(bool show) { view_.showRuler = show; }
   render::RulerStep& RulerStep() { return ruler_step_; }
   // `showH` and `ShowV`: both rulers again for the page's place.
   void redrawRulers();
@@ -283,7 +282,6 @@ class frmmain : public QMainWindow,
   QString ToolWindowList_;
   PageTools* tools_ = nullptr;
   MainToolbar* toolbar_ = nullptr;
-  bool show_ruler_ = true;  // checked at design time
   render::RulerStep ruler_step_;
   int wheel_rest_ = 0;
 

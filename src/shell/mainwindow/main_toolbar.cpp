@@ -25,7 +25,7 @@ const std::array<const char*, kToolButtonCount> kCommands{
     nullptr,               // 5 refresh
     "mnueditsp",           // 6 special-symbol palette
     "mnufileprintviwe",    // 7 print preview
-    nullptr,               // 8 sharps or flats
+    "mnuoptUnd",           // 8 sharps or flats
     "mnudeitundo",         // 9 Undo
     nullptr,               // 10 delete the selection
     nullptr,               // 11 free select
@@ -38,8 +38,8 @@ const std::array<const char*, kToolButtonCount> kCommands{
     "mnuwindowitem2",      // 18 tiny-operations window
     nullptr,               // 19 online scores
     nullptr,               // 20 upload
-    "mnupop2FuZi(0)",      // 21 copy
-    "mnupop2ZhanTie",      // 22 paste
+    "mnueditcopy",         // 21 copy (the pop-up's Copy)
+    "mnueditpaste",        // 22 paste
     nullptr, nullptr, nullptr,  // 23 select and move, 24 edit, 25 pan
     "mnuintertpicKu",      // 26 picture gallery
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 27-35

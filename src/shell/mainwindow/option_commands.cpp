@@ -148,6 +148,7 @@ void frmmain::optionsLoaded(const document::DocumentSettings& settings, db::Reco
 
 void frmmain::optionsChanged() {
   renderer_->setOptions({settings_, view_});
+  chgForm();  // the rulers follow "ShowRuler"
   redraw();
   if (commands_) commands_->refresh();
 }

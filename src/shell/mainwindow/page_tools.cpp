@@ -111,7 +111,12 @@ void PageTools::getselect(int shift) {
   }
 }
 
-QImage PageTools::pageImage() const { return window_.pageImage(); }
+QImage PageTools::pageImage() {
+  QImage page = window_.pageImage();
+  // The canvas picture takes the page's size: the marks are drawn over a copy of the page.
+  if (!page.isNull() && marks_.size() != page.size()) marks_ = QImage(page.size(), page.format());
+  return page;
+}
 
 void PageTools::DrawSelection() {
   const QImage page = pageImage();

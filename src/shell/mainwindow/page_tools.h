@@ -47,7 +47,7 @@ class PageTools : public QObject, public editor::PageMouseHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QImage pageImage() const;
+  QImage pageImage();
 
   frmmain& window_;
   editor::PageMouse mouse_;
