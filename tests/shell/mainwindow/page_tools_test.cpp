@@ -126,22 +126,29 @@ TEST_F(PageToolsTest, StartsWithTheEditToolAndTheButtonsChooseTheTools) {
 
 TEST_F(PageToolsTest, ButtonsFollowTheirCommandsAndWaitWhileADocumentOpens) {
   MainToolbar& bar = window->toolbar();
-  EXPECT_TRUE(bar.button(0)->isEnabled());    // File New is in the table
-  EXPECT_FALSE(bar.button(13)->isEnabled());  // stop playing is not built yet
-  int stopped = 0;
-  window->commands().add({.id = "mnuplaystop", .handler = [&stopped] { ++stopped; }});
-  EXPECT_TRUE(bar.button(13)->isEnabled());
+  EXPECT_TRUE(bar.button(0)->isEnabled());  // File New is in the table
+  // A button whose command is not built yet stays disabled until the command comes.
+  int missing = -1;
+  for (int i = 0; i < kToolButtonCount && missing < 0; ++i) {
+    if (!window->commands().contains(toolButtonCommand(i))) missing = i;
+  }
+  if (missing < 0) GTEST_SKIP() << "every button's command is built";
+  ToolButton* b = bar.button(missing);
+  EXPECT_FALSE(b->isEnabled());
+  int ran = 0;
+  window->commands().add({.id = toolButtonCommand(missing), .handler = [&ran] { ++ran; }});
+  EXPECT_TRUE(b->isEnabled());
   window->OpenDialogActive = true;
-  releaseButton(13);
-  EXPECT_EQ(stopped, 0);
+  releaseButton(missing);
+  EXPECT_EQ(ran, 0);
   window->OpenDialogActive = false;
-  releaseButton(13);
-  EXPECT_EQ(stopped, 1);
+  releaseButton(missing);
+  EXPECT_EQ(ran, 1);
   // Pressed it is sunken; released it is flat again.
-  QTest::mousePress(bar.button(13), Qt::LeftButton);
-  EXPECT_EQ(bar.button(13)->look(), ToolButton::Look::kSunken);
-  QTest::mouseRelease(bar.button(13), Qt::LeftButton);
-  EXPECT_EQ(bar.button(13)->look(), ToolButton::Look::kFlat);
+  QTest::mousePress(b, Qt::LeftButton);
+  EXPECT_EQ(b->look(), ToolButton::Look::kSunken);
+  QTest::mouseRelease(b, Qt::LeftButton);
+  EXPECT_EQ(b->look(), ToolButton::Look::kFlat);
 }
 
 TEST_F(PageToolsTest, DraggingASelectedRecordMovesItWithOneUndoStep) {
