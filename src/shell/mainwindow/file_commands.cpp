@@ -18,6 +18,7 @@
 
 #include "core/lang/main_texts.h"
 #include "document/file_menu/file_names.h"
+#include "document/properties/document_properties.h"
 #include "document/file_menu/text_score.h"
 #include "document/options/document_options.h"
 #include "document/schema/document_schema.h"
@@ -267,9 +268,10 @@ class FileMenu : public QObject {
     db::Database* doc = window_.workingCopy();
     if (!doc) return {};
     try {
+      // The title box of the properties dialog: the title record wins over the header.
       db::Recordset header(*doc, document::headerTable());
       if (header.eof()) return {};
-      const QString title = QString::fromStdString(header.value("name").toText());
+      const QString title = QString::fromStdString(document::documentTitle(header));
       return document::ToBeFileName(title.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed());
     } catch (const std::exception&) {
       return {};

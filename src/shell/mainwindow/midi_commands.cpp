@@ -10,6 +10,7 @@
 #include "core/lang/language_service.h"
 #include "document/file_menu/file_names.h"
 #include "document/open/open_documents.h"
+#include "document/properties/document_properties.h"
 #include "document/schema/document_schema.h"
 #include "midi/walk/midi_export.h"
 #include "platform/db/db_error.h"
@@ -95,10 +96,10 @@ bool MidiCommands::editorLetsGo() {
 }
 
 QString MidiCommands::documentTitle(db::Database& db) const {
-    db::Recordset header(db, document::headerTable());
-    if (header.eof()) return {};
-    const QString name = QString::fromStdString(header.value("name").toText());
-    return name.left(name.indexOf(QStringLiteral("\r\n")));
+    // The title box of the properties dialog: the title record wins over the header.
+    db::Recordset cursor(db, document::headerTable());
+    if (cursor.eof()) return {};
+    return QString::fromStdString(document::documentTitle(cursor));
 }
 
 void MidiCommands::reportWriteFailure(const QString& path, const std::string& reason) {

@@ -99,6 +99,8 @@ void slurMode(frmmain& w, bool drawn) {
 }  // namespace
 
 void addOptionCommands(frmmain& w) {
+  w.viewOptions().showRuler = w.ShowRuler();
+  w.viewOptions().rulerStep = w.RulerStep();
   const auto stored = [&w](const char* id) {
     for (const auto& t : editor::options::storedToggles()) {
       if (std::string_view(t.id) != id) continue;
@@ -147,6 +149,15 @@ void frmmain::optionsLoaded(const document::DocumentSettings& settings, db::Reco
 }
 
 void frmmain::optionsChanged() {
+  // The rulers belong to the window's frame: chgForm shows or hides them.
+  const bool relayout = view_.showRuler != ShowRuler() || view_.rulerStep.horizontal != RulerStep().horizontal ||
+                        view_.rulerStep.vertical != RulerStep().vertical;
+  setShowRuler(view_.showRuler);
+  RulerStep() = view_.rulerStep;
+  if (relayout) {
+    chgForm();
+    redrawRulers();
+  }
   renderer_->setOptions({settings_, view_});
   chgForm();  // the rulers follow "ShowRuler"
   redraw();

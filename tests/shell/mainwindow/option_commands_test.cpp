@@ -197,6 +197,7 @@ TEST_F(OptionCommandsTest, GridAndRulerWriteNothingAndSurviveATabSwitch) {
   EXPECT_EQ(header("ver"), ver);
   EXPECT_EQ(undoPosition(), undo);
   EXPECT_FALSE(window->documents().current().DocModified);
+  EXPECT_FALSE(window->ShowRuler()) << "the window's frame hides the rulers";
   ASSERT_TRUE(window->openDocumentPath(document("other.cvd")));
   EXPECT_TRUE(window->viewOptions().showGrid);
   EXPECT_FALSE(window->viewOptions().showRuler);
