@@ -43,14 +43,14 @@ frmSetBar::frmSetBar(const document::DocumentSettings& settings, bool border,
     : QDialog(parent), settings_(settings), border_(border), lang_(lang) {
   setObjectName(QStringLiteral("frmSetBar"));
   setModal(true);
-  setFixedSize(TwipsRect(0, 0, 6900, kTop + 11 * kRow + 240).size());
+  setFixedSize(TwipsRect(0, 0, 7320, kTop + 11 * kRow + 240).size());
   lang::SetDesignKey(*this, LangKey("BarNumSetting"), dialogs::WidgetCaptionAccess());
   boldHeading(*this, QStringLiteral("Label1"), LangKey("BarNumSetting"), 120, kTop, 6600);
 
   const int labelX = 240;
-  const int boxX = 3600;
+  const int boxX = 4020;
   const int boxW = 3060;
-  addLabel(*this, QStringLiteral("labFont"), LangKey("FontSel"), labelX, kTop + kRow, 3300);
+  addLabel(*this, QStringLiteral("labFont"), LangKey("FontSel"), labelX, kTop + kRow, 3720);
   cbowtype = new QComboBox(this);
   cbowtype->setObjectName(QStringLiteral("cbowtype"));
   cbowtype->setGeometry(TwipsRect(boxX, kTop + kRow - 30, boxW, 345));
@@ -62,7 +62,7 @@ frmSetBar::frmSetBar(const document::DocumentSettings& settings, bool border,
   cbowtype->setCurrentIndex(at >= 0 ? at : 0);
 
   const auto row = [&](QLineEdit*& box, const char* name, const char* key, int r) {
-    addLabel(*this, QStringLiteral("lab") + QLatin1String(name), key, labelX, kTop + r * kRow, 3300);
+    addLabel(*this, QStringLiteral("lab") + QLatin1String(name), key, labelX, kTop + r * kRow, 3720);
     box = addBox(*this, QString::fromLatin1(name), boxX, kTop + r * kRow, boxW);
   };
   row(txtFontSize, "txtFontSize", LangKey("FontSize"), 2);
