@@ -109,7 +109,10 @@ bool frmmain::OpenRecentFile() {
     runStartCommand(*this, kCommands.value(choice));
     return false;
   }
-  return openRecentEntry(choice);
+  if (!openRecentEntry(choice)) return false;
+  // Over a shown window the tool windows are docked again; at start-up they come with it.
+  if (isVisible()) ShowToolBoxs();
+  return true;
 }
 
 }  // namespace cantivo::shell
