@@ -33,6 +33,7 @@
 class QLabel;
 class QLineEdit;
 class QTextBrowser;
+class QToolButton;
 
 namespace cantivo::document {
 class TabStrip;
@@ -71,6 +72,8 @@ class frmmain : public QMainWindow,
   document::TabStrip* tabStrip() const { return tabs_; }
   QLabel* statusText() const { return status_; }
   QLineEdit* codeBox() const { return txtcode_; }
+  // `imgnote` 15: closes the current document (the command "mnufileclose0").
+  QToolButton* closeDocumentButton() const { return close_doc_; }
 
   // The panels of the window by `Panel` (the tool windows are ToolWindow), for the features
   // that fill them; the tool bar `picToolBar` holds the toolbar buttons.
@@ -275,6 +278,7 @@ class frmmain : public QMainWindow,
   QWidget* bottom_bar_ = nullptr;
   QLineEdit* txtcode_ = nullptr;
   QTextBrowser* wbad_ = nullptr;
+  QToolButton* close_doc_ = nullptr;
   PicturePanel* rulers_[2] = {nullptr, nullptr};
   std::array<QWidget*, kPanelCount> panels_{};
   MainFrame frame_;

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QMetaMethod>
 #include <QWheelEvent>
 
@@ -89,6 +91,15 @@ void frmmain::buildPanels() {
   status_ = new QLabel(bottom_bar_);
   status_->setObjectName(QStringLiteral("statu"));
   status_->setTextFormat(Qt::PlainText);  // it shows the document's path
+  // The close-document button `imgnote` 15 at the right end of the tab strip.
+  close_doc_ = new QToolButton(tabs_);
+  close_doc_->setObjectName(QStringLiteral("imgnote15"));
+  close_doc_->setAutoRaise(true);
+  close_doc_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close_doc_->setFixedSize(18, 18);
+  close_doc_->setToolTip(lang_.GetLangText(QStringLiteral("Tip_CloseCurDoc")));
+  close_doc_->setEnabled(false);
+
   wbad_ = new QTextBrowser(bottom_bar_);
   wbad_->setObjectName(QStringLiteral("wbad"));
   wbad_->setOpenLinks(false);
@@ -124,6 +135,9 @@ void frmmain::chgForm() {
   bottom_bar_->setGeometry(pixelRect(frame_.bottomBar));
   layoutBottomBar();
   tabs_->setGeometry(pixelRect(frame_.tabStrip));
+  close_doc_->move(tabs_->width() - close_doc_->width() - twipsToPixels(50),
+                   (tabs_->height() - close_doc_->height()) / 2);
+  close_doc_->raise();
   panel(Panel::kToolBar)->setGeometry(pixelRect(frame_.toolBar));
   rulers_[0]->setGeometry(pixelRect(frame_.rulerTop));
   rulers_[1]->setGeometry(pixelRect(frame_.rulerLeft));

@@ -1,6 +1,8 @@
 #include "shell/mainwindow/toolbar_commands.h"
 
+#include <QAction>
 #include <QMenu>
+#include <QToolButton>
 
 #include "core/lang/main_texts.h"
 
@@ -13,10 +15,29 @@ namespace {
 
 QString toolId(int index) { return QStringLiteral("imgToolCmd(%1)").arg(index); }
 
+void bindCloseButton(frmmain& w) {
+  QToolButton* button = w.closeDocumentButton();
+  const auto bind = [button, &w](QAction* action) {
+    const auto follow = [button, action] { button->setEnabled(action->isEnabled()); };
+    QObject::connect(action, &QAction::changed, button, follow);
+    follow();
+    QObject::connect(button, &QToolButton::clicked, &w,
+                     [&w] { w.commands().trigger(QStringLiteral("mnufileclose0")); });
+  };
+  if (QAction* action = w.commands().action(QStringLiteral("mnufileclose0"))) {
+    bind(action);
+    return;
+  }
+  QObject::connect(&w.commands(), &CommandTable::commandAdded, button, [&w, bind](const QString& id) {
+    if (id == QLatin1String("mnufileclose0")) bind(w.commands().action(id));
+  });
+}
+
 }  // namespace
 
 void addToolbarCommands(frmmain& w) {
   CommandTable& c = w.commands();
+  bindCloseButton(w);
   // The pop-up menu of the page; the record commands fill it.
   c.addMenu(QStringLiteral("mnupop2"), QStringLiteral("mnupop2"));
   if (QAction* edit = c.action(QStringLiteral("mnupop2BianJi"))) c.menu(QStringLiteral("mnupop2"))->addAction(edit);

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +229,31 @@ TEST_F(MainWindowLayoutTest, EscapeReleasedTogglesTheMiniToolbar) {
   EXPECT_FALSE(window->toolWindow(Panel::kMouseToolBox)->isHidden());
   QTest::keyClick(page(), Qt::Key_Escape);
   EXPECT_TRUE(window->toolWindow(Panel::kMouseToolBox)->isHidden());
+}
+
+TEST_F(MainWindowLayoutTest, CloseButtonSitsAtTheTabStripsRightEndAndClosesTheCurrentDocument) {
+  ASSERT_TRUE(window->openUntitled());
+  ASSERT_EQ(window->documents().count(), 2);
+  QToolButton* close = window->closeDocumentButton();
+  EXPECT_EQ(close->objectName(), "imgnote15");
+  EXPECT_EQ(close->geometry().right() + 1, window->tabStrip()->width() - twipsToPixels(50));
+  ASSERT_TRUE(close->isEnabled());
+  close->click();
+  EXPECT_EQ(window->documents().count(), 1);
+}
+
+TEST_F(MainWindowLayoutTest, CtrlBackQuoteMovesTheLayerListToItsNextItemAndWraps) {
+  auto* layers = window->findChild<QListWidget*>("lstlayer");
+  ASSERT_NE(layers, nullptr);
+  window->activateWindow();
+  page()->setFocus();
+  layers->setCurrentRow(layers->count() - 1);
+  QTest::keyClick(page(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+  EXPECT_EQ(layers->currentRow(), 0);
+  QTest::keyClick(page(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+  EXPECT_EQ(layers->currentRow(), 1);
+  QTest::keyClick(page(), Qt::Key_QuoteLeft);  // without Ctrl: nothing
+  EXPECT_EQ(layers->currentRow(), 1);
 }
 
 }  // namespace
