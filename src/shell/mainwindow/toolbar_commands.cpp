@@ -40,7 +40,11 @@ void addToolbarCommands(frmmain& w) {
   bindCloseButton(w);
   // The pop-up menu of the page; the record commands fill it.
   c.addMenu(QStringLiteral("mnupop2"), QStringLiteral("mnupop2"));
-  if (QAction* edit = c.action(QStringLiteral("mnupop2BianJi"))) c.menu(QStringLiteral("mnupop2"))->addAction(edit);
+  // The record commands of other menus that the pop-up shows as well: Edit, the copies, Paste.
+  for (const char* id : {"mnupop2BianJi", "mnueditcopy", "mnueditcopy2cb", "mnueditvoicecopy",
+                         "mnueditpaste"}) {
+    if (QAction* action = c.action(QLatin1String(id))) c.menu(QStringLiteral("mnupop2"))->addAction(action);
+  }
 
   const auto add = [&c](int index, std::function<void()> handler,
                         std::function<bool()> enabled = {}) {

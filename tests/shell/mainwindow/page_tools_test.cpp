@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +203,20 @@ TEST_F(PageToolsTest, ActualSizeButtonResetsZoomAndSelection) {
   EXPECT_EQ(window->zoomFactor(), (ZoomFactor{1, 1}));
   EXPECT_TRUE(window->editing().selection().empty());
   EXPECT_EQ(canvas()->width(), twipsToPixels(11907));
+}
+
+TEST_F(PageToolsTest, RightClickShowsTheRecordPopUpWithTheSelectionsCommands) {
+  releaseButton(23);
+  click({150, 105});
+  click({150, 105}, Qt::RightButton);
+  QMenu* popup = window->commands().menu("mnupop2");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_TRUE(popup->actions().contains(window->commands().action("mnupop2BianJi")));
+  EXPECT_TRUE(window->commands().action("mnupop2BianJi")->isEnabled());  // one record selected
+  popup->hide();
+  // The pop-up is no menu of the menu bar.
+  for (QAction* a : window->menuBar()->actions()) EXPECT_NE(a->menu(), popup);
 }
 
 }  // namespace
