@@ -3,6 +3,7 @@
 // ".emf" is written through the metafile recorder; any other as a picture. Cached display
 // lists found in the document are replayed and new ones written back, as the editor does.
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QString>
 #include <cstdio>
 
@@ -71,7 +72,14 @@ int run(const QString& docPath, int page, float zoom, const QString& outPath)
     const auto result = render::compositor::printdata(scene, view);
     // The selection code paints the canvas only for a page with rows.
     const QImage& image = result.empty ? canvas.Piczoom : canvas.pic;
-    if (!image.save(outPath)) {
+    // The page is opaque: written without its alpha channel, and as PNG at a fast compression
+    // level (compressing took two thirds of the tool's time at the default level).
+    QImageWriter writer(outPath);
+    if (outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        writer.setQuality(85);  // zlib level 1
+    // A page of grey notation only is written as grey: a third of the bytes to filter and pack.
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
+    if (!writer.write(opaque.allGray() ? opaque.convertToFormat(QImage::Format_Grayscale8) : opaque)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
         return 1;
     }
