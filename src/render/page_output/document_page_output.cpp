@@ -7,6 +7,8 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/compositor_layout/engraving_layouter.h"
+#include "render/engrave/engrave_settings.h"
+#include "render/layout/document_layout_settings.h"
 #include "render/page_output/page_export.h"
 
 namespace cantivo::render::output {
@@ -21,6 +23,14 @@ struct DocumentPageOutput::State {
     engraving.systemFont = options.sysFont;
     engraving.programFolder = options.programFolder;
     engraving.barNumbers = {options.sysFont, 8, 0, true};
+    if (const auto& doc = options.settings) {
+      engraving.engrave = engrave::EngraveSettings::fromDocument(*doc);
+      engraving.layout = layout::layoutSettingsFrom(*doc);
+      engraving.autoAlign = doc->autoAlign;
+      engraving.autoBraces = doc->autoBraces;
+      engraving.barNumbers = {doc->barNumFontName.empty() ? options.sysFont : doc->barNumFontName,
+                              double(doc->barNumFontSize), 0, doc->showsBarCount};
+    }
     return engraving;
   }
 
@@ -36,6 +46,13 @@ struct DocumentPageOutput::State {
 DocumentPageOutput::DocumentPageOutput(db::Database& document, PageOutputOptions options)
     : state_(std::make_unique<State>(document, options)) {
   base_.sysFont = options.sysFont;
+  state_->ctx.TextAsCurves = options.textAsCurves;
+  if (const auto& doc = options.settings) {
+    state_->ctx.showBarNumbers = doc->showsBarCount;
+    state_->ctx.barNumbers = {QString::fromStdString(doc->barNumText), doc->bnShowInBars, doc->bnCountFrom,
+                              doc->bnStartFrom, doc->bnShowInLineStart == 1,
+                              QString::fromStdString(doc->bnHideText)};
+  }
   db::Recordset& header = state_->cursor;
   if (!header.eof()) {
     const double width = header.value("picw").toDouble();

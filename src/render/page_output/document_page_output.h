@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "document/options/document_settings.h"
 #include "render/compositor/printdata.h"
 #include "render/draw/figure_list.h"
 
@@ -20,6 +22,9 @@ namespace cantivo::render::output {
 struct PageOutputOptions {
   std::string sysFont;    // the language's "SysFont"
   QString programFolder;  // where picture records find their files
+  // The document's running options; none: the defaults.
+  std::optional<cantivo::document::DocumentSettings> settings = std::nullopt;
+  bool textAsCurves = false;  // "Text2Curve": text of metafiles as outlines
 };
 
 // The pages of one document as they leave the program: its own compositor scene over the

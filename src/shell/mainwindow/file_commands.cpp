@@ -194,7 +194,7 @@ class FileMenu : public QObject {
     output_ = std::make_unique<render::output::DocumentPageOutput>(
         *doc, render::output::PageOutputOptions{
                   window_.language().GetLangText(QStringLiteral("SysFont")).toStdString(),
-                  platform::programFolder()});
+                  platform::programFolder(), window_.settings(), window_.viewOptions().textAsCurves});
     return output_.get();
   }
 
