@@ -25,6 +25,7 @@
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/toolbar_commands.h"
+#include "shell/mainwindow/key_sign_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -108,6 +109,7 @@ void frmmain::addMenusAndCommands() {
   addClipboardCommands(*this);
   addMidiCommands(*this, lang_);
   addToolbarCommands(*this);
+  addKeySignCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include "core/lang/language_service.h"
+#include "document/schema/document_schema.h"
+#include "editor/insert_dialogs_ui/frm_page_num.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/key_sign_commands.h"
+#include "three_page_document.h"
+
+namespace cantivo::shell {
+namespace {
+
+class CollectingUi : public document::RecordUi {
+ public:
+  void showMessage(const QString& textKey, const QString&, document::MessageIcon) override { keys << textKey; }
+  void showHtmlMessage(const QString&, const QString& textKey) override { keys << textKey; }
+  bool confirmOpenUrl(const QUrl&) override { return false; }
+  void openUrl(const QUrl&) override {}
+  QStringList keys;
+};
+
+struct Row {
+  int page;
+  int layer;
+  double x, y, w, h;
+  std::string text, font, bak;
+  double size;
+};
+
+// The three-page fixture opened in a window over a private program folder.
+class KeySignCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    home_ = dir_.filePath("home");
+    QDir().mkpath(home_ + "/doc");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
+    qputenv("CANTIVO_HOME", home_.toUtf8());
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
+    window_->editing().setRecordUi(&ui_);
+    window_->show();
+    const QString path = dir_.filePath("song.cvd");
+    render::output::testing::makeThreePageDocument(path, home_);
+    ASSERT_TRUE(window_->openDocumentPath(path));
+    ASSERT_EQ(window_->pageCount(), 3);
+  }
+  void TearDown() override {
+    window_.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+  std::vector<Row> rows(const std::string& bak) {
+    std::vector<Row> out;
+    db::Recordset mem(*window_->workingCopy(), document::memTable(),
+                      db::Query().where("bak", db::Op::kEq, bak).orderBy("p"));
+    for (; !mem.eof(); mem.moveNext()) {
+      out.push_back({int(mem.value("p").toInt()), int(mem.value("t").toInt()), mem.value("x").toDouble(),
+                     mem.value("y").toDouble(), mem.value("w").toDouble(), mem.value("h").toDouble(),
+                     mem.value("datap").toText(), mem.value("fn").toText(), mem.value("bak").toText(),
+                     mem.value("fs").toDouble()});
+    }
+    return out;
+  }
+  std::vector<Row> textRows(const std::string& text) {
+    std::vector<Row> out;
+    for (const Row& r : rows("")) {
+      if (r.text == text) out.push_back(r);
+    }
+    return out;
+  }
+  int undoPosition() { return window_->documents().current().undo.UndoPosition; }
+  void refuseInsertsOnPage(int page) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(window_->workingCopy()->path().c_str(), &raw), SQLITE_OK);
+    const std::string sql = "CREATE TRIGGER refuse BEFORE INSERT ON mem WHEN NEW.p = " + std::to_string(page) +
+                            " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  static editor::PageNumberSettings numbers(int start) {
+    editor::PageNumberSettings s;
+    s.fontName = "Liberation Sans";
+    s.fontSize = 11;
+    s.startPage = start;
+    s.templateText = "- %page% -";
+    s.xPixels = {100, 600};  // even, odd
+    s.yPixels = {50, 1000};
+    return s;
+  }
+
+  QTemporaryDir dir_;
+  QString home_;
+  lang::LanguageService lang_;
+  CollectingUi ui_;
+  std::unique_ptr<frmmain> window_;
+  QStringList messages_;
+};
+
+TEST_F(KeySignCommandsTest, TheInsertMenuHoldsTheCommands) {
+  QMenu* insert = window_->commands().menu(QStringLiteral("mnuinsert"));
+  ASSERT_NE(insert, nullptr);
+  for (const char* id : {"mnuinsertDiao", "mnuinsertPageNum"}) {
+    QAction* a = window_->commands().action(QLatin1String(id));
+    ASSERT_NE(a, nullptr) << id;
+    EXPECT_TRUE(insert->actions().contains(a)) << id;
+  }
+}
+
+TEST_F(KeySignCommandsTest, KeySignIsATextRecordInTheMusicFontWithOneSnapshot) {
+  window_->editing().selectLayer(document::kLayerScore);
+  window_->editing().session().Left = 1200;
+  window_->editing().session().Top = 900;
+  const int undo = undoPosition();
+  editor::KeySignChoice choice;
+  choice.key = "bB";
+  insertKeySign(*window_, choice);
+  const std::vector<Row> made = textRows("1=.B");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].layer, document::kLayerText);
+  EXPECT_EQ(made[0].font, "ZAzi_A");
+  EXPECT_EQ(made[0].size, 11);
+  EXPECT_EQ(made[0].x, 1200);
+  EXPECT_EQ(made[0].y, 900);
+  EXPECT_GT(made[0].w, made[0].x);
+  EXPECT_EQ(window_->editing().context().CurrentLayer, document::kLayerText);
+  EXPECT_EQ(undoPosition(), undo + 1);
+  EXPECT_TRUE(window_->documents().current().DocModified);
+  EXPECT_TRUE(window_->editing().session().text.empty());
+}
+
+TEST_F(KeySignCommandsTest, PageNumbersTakeTheColumnOfTheirNumberCentredOnThePoint) {
+  const int undo = undoPosition();
+  ASSERT_TRUE(insertPageNumbers(*window_, numbers(1)));
+  const std::vector<Row> made = rows("YM");
+  ASSERT_EQ(made.size(), 3u);
+  const double points[2][2] = {{100 * 15.0, 50 * 15.0}, {600 * 15.0, 1000 * 15.0}};  // by column
+  for (int page = 0; page < 3; ++page) {
+    const Row& r = made[page];
+    EXPECT_EQ(r.page, page);
+    EXPECT_EQ(r.layer, document::kLayerText);
+    EXPECT_EQ(r.text, "- " + std::to_string(page + 1) + " -");
+    EXPECT_EQ(r.font, "Liberation Sans");
+    const int column = (page + 1) % 2;  // pages 0 and 2 are odd numbers
+    EXPECT_NEAR((r.x + r.w) / 2, points[column][0], 0.5) << page;
+    EXPECT_LT(r.y, points[column][1]);
+    EXPECT_GT(r.y, points[column][1] - 400);
+  }
+  EXPECT_EQ(undoPosition(), undo + 1);
+  EXPECT_EQ(window_->pageList().CurrentPage, 2);
+  EXPECT_TRUE(window_->editing().context().PendingBak.empty());
+  EXPECT_TRUE(window_->documents().current().DocModified);
+
+  // A second run replaces them; a template without the placeholder is the same on every page.
+  editor::PageNumberSettings plain = numbers(4);
+  plain.templateText = "Page";
+  ASSERT_TRUE(insertPageNumbers(*window_, plain));
+  const std::vector<Row> again = rows("YM");
+  ASSERT_EQ(again.size(), 3u);
+  for (const Row& r : again) EXPECT_EQ(r.text, "Page");
+  // Start 4: page 0 is even now.
+  EXPECT_NEAR((again[0].x + again[0].w) / 2, points[0][0], 0.5);
+  EXPECT_NEAR((again[1].x + again[1].w) / 2, points[1][0], 0.5);
+}
+
+TEST_F(KeySignCommandsTest, PageNumbersKeepTheZoomAndReachTheStoreAtZoomOne) {
+  window_->setZoomFactor({2, 2});
+  window_->editing().context().zoomX = 2;
+  window_->editing().context().zoomY = 2;
+  ASSERT_TRUE(insertPageNumbers(*window_, numbers(1)));
+  EXPECT_EQ(window_->editing().context().zoomX, 2);
+  EXPECT_EQ(window_->zoomFactor().x, 2);
+  const std::vector<Row> made = rows("YM");
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_NEAR((made[0].x + made[0].w) / 2, 600 * 15.0, 0.5);
+}
+
+TEST_F(KeySignCommandsTest, AStoreFailureKeepsTheOldPageNumbers) {
+  ASSERT_TRUE(insertPageNumbers(*window_, numbers(1)));
+  const std::vector<Row> before = rows("YM");
+  refuseInsertsOnPage(2);
+  EXPECT_FALSE(insertPageNumbers(*window_, numbers(7)));
+  EXPECT_EQ(ui_.keys, QStringList{"Err_RecordCreatFail"});
+  const std::vector<Row> after = rows("YM");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].text, before[i].text);
+  EXPECT_TRUE(window_->editing().context().PendingBak.empty());
+  EXPECT_TRUE(window_->editing().session().text.empty());
+}
+
+TEST_F(KeySignCommandsTest, BadBoxesThroughTheMenuKeepRecordsUndoAndZoom) {
+  ASSERT_TRUE(insertPageNumbers(*window_, numbers(1)));
+  const std::vector<Row> before = rows("YM");
+  window_->setZoomFactor({1.5, 1.5});
+  const int undo = undoPosition();
+  QStringList dialogMessages;
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<editor::frmPageNum*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    d->setMessage([&](const QString& key) { dialogMessages << key; });
+    d->txtFontSize->setText("x");
+    d->Command1->click();
+    d->txtFontSize->setText("11");
+    d->txtStartPage->setText("-1");
+    d->Command1->click();
+    EXPECT_TRUE(d->isVisible());
+    d->reject();
+  });
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuinsertPageNum")));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(dialogMessages, (QStringList{"Err_InputInvalid", "Err_InputInvalid"}));
+  const std::vector<Row> after = rows("YM");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].y, before[i].y);
+  EXPECT_EQ(undoPosition(), undo);
+  EXPECT_EQ(window_->zoomFactor().x, 1.5);
+  EXPECT_TRUE(window_->editing().context().PendingBak.empty());
+}
+
+}  // namespace
+}  // namespace cantivo::shell
