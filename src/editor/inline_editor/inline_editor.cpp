@@ -197,6 +197,13 @@ void InlineEditor::flushQueue() {
   set(std::move(edit));
 }
 
+void InlineEditor::replaceAndSelect(std::u32string_view text) {
+  EditText edit = inline_editor::replaceSelection(edit_, text);
+  edit.caret -= text.size();
+  edit.selLength = text.size();
+  set(std::move(edit));
+}
+
 std::u32string InlineEditor::Cursign() const {
   const std::size_t caret = std::min(edit_.caret, edit_.text.size());
   if (caret == 0) return {};

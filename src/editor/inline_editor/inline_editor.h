@@ -103,6 +103,8 @@ class InlineEditor : public TypedCharQueue, public SelectionEditor {
   // Text put in at once over the selection (not queued).
   void replaceSelection(std::u32string_view text) override;
   std::u32string selectedText() const override { return inline_editor::selectedText(edit_); }
+  // The selection replaced by text that stays selected (the marking commands).
+  void replaceAndSelect(std::u32string_view text);
   // `Cursign`: the character before the caret, "" at the start.
   std::u32string Cursign() const;
   // The tiny operation window's edits of the character before the caret; false at the start.

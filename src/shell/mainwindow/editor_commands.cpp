@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/marking_commands.h"
 
 namespace cantivo::shell {
 
@@ -33,6 +34,7 @@ void addEditorCommands(frmmain& window) {
          window.statuchg();
        }});
   if (spelling) spelling->setText(spellingCaption());
+  addMarkingCommands(window);
 }
 
 }  // namespace cantivo::shell

@@ -5,12 +5,15 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "core/code/utf.h"
 #include "core/lang/language_service.h"
 #include "document/records/undo_recorder.h"
 #include "document/schema/document_schema.h"
 #include "editor/inline_editor/open_record.h"
 #include "editor/inline_editor/widget_positions.h"
 #include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/marking/note_marks.h"
+#include "editor/marking_ui/frm_ff_str.h"
 #include "editor/note_entry_ui/tiny_operation_window.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -231,6 +234,110 @@ void PageEditing::noteKey(int keyCode, int shift) {
 void PageEditing::showMessage(const std::string& textKey, const std::string& titleKey) {
   ui().showMessage(QString::fromStdString(textKey), QString::fromStdString(titleKey),
                    document::MessageIcon::kInformation);
+}
+
+bool PageEditing::markSelection(const std::function<std::u32string(std::u32string_view)>& mark) {
+  if (!session_.visible) return false;
+  const std::u32string selected = editor_->selectedText();
+  if (selected.empty()) return false;
+  const std::u32string marked = mark(selected);
+  if (marked != selected) editor_->replaceAndSelect(marked);
+  txt_->syncFromModel();
+  txt_->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+bool PageEditing::markVolta(std::u32string_view set, std::u32string_view extra, const std::string& label) {
+  if (!session_.visible || editor_->edit().selLength == 0) return false;
+  std::string chosen = label;
+  // A label is asked for only when the command writes a new volta.
+  const bool writesVolta = set.find(U'r') != std::u32string_view::npos &&
+                           editor::marking::lines(editor_->selectedText(), set, extra).find(U'r') !=
+                               std::u32string::npos;
+  if (chosen.empty() && writesVolta) {
+    std::optional<std::string> asked;
+    if (label_question_) {
+      asked = label_question_(chosen);
+    } else if (auto typed = editor::marking_ui::frmffstr::ask(lang_, QString(), canvas_->window())) {
+      asked = typed->toStdString();
+    }
+    if (!asked || asked->empty()) return false;
+    chosen = *asked;
+  }
+  const auto out = editor::marking::applyVolta(editor_->edit(), session_.PendingExp, set, extra, chosen);
+  if (!out) return false;
+  session_.PendingExp = out->exp;
+  editor_->replaceAndSelect(out->selection);
+  txt_->syncFromModel();
+  txt_->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+bool PageEditing::cancelVolta() {
+  if (!session_.visible || editor_->edit().selLength == 0) return false;
+  const editor::marking::VoltaEdit out = editor::marking::cancelVolta(editor_->edit(), session_.PendingExp);
+  session_.PendingExp = out.exp;
+  editor_->replaceAndSelect(out.selection);
+  txt_->syncFromModel();
+  return true;
+}
+
+bool PageEditing::caretCommand(editor::transpose::CaretCommand command) {
+  if (!session_.visible) return false;
+  const auto out = editor::transpose::caretCommand(editor_->edit(), command, note_state_);
+  if (!out) return false;
+  editor_->setText(out->text);
+  editor_->setFromWidget(*out);
+  txt_->syncFromModel();
+  txt_->setFocus(Qt::OtherFocusReason);
+  if (window_.statuchg) window_.statuchg();
+  return true;
+}
+
+void PageEditing::transpose(int semitones) {
+  editor::transpose::AccidentalMemories memories;
+  const auto outOfRange = [this] {
+    ui().showMessage(QStringLiteral("Err_NoteOutOfRange"), QString(), document::MessageIcon::kNone);
+  };
+  if (session_.visible && !editor_->selectedText().empty()) {
+    const auto out = editor::transpose::ZhuanDiao(editor_->selectedText(), semitones, 0, note_state_, memories);
+    if (!out) {
+      outOfRange();
+      return;
+    }
+    editor_->replaceAndSelect(*out);
+    txt_->syncFromModel();
+    txt_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  const std::vector<document::RecordId> ids = selection_.selectedIds();
+  if (ids.empty()) return;
+  withRecords([&](document::RecordOperations& ops) {
+    document::DocumentUndoRecorder(undo_commands_, window_.document()).undoSave();
+    db::Recordset cursor(*window_.workingCopy(), document::memTable(),
+                         db::Query().where("bh", db::Op::kEq, static_cast<long long>(-1)));
+    for (const document::RecordId id : ids) {
+      cursor.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+      if (cursor.eof() || !cursor.value("note").toBool()) continue;
+      // Accidentals in force never reach from one record into the next.
+      memories.clear();
+      const auto out = editor::transpose::ZhuanDiao(textcode::utf8ToU32(cursor.value("datap").toText()),
+                                                    semitones, 0, note_state_, memories);
+      if (!out) {
+        outOfRange();
+        continue;
+      }
+      const double y = cursor.value("y").toDouble();
+      cursor.edit();
+      cursor.set("datap", textcode::u32ToUtf8(*out));
+      cursor.set("draw", "");
+      cursor.update();
+      // The lyrics under the line are laid out again with it.
+      ops.moveto(id);
+      ops.EditNeedChg(document::kNeedChgDependants, y, id);
+    }
+  });
+  window_.printdata();
 }
 
 }  // namespace cantivo::shell

@@ -19,6 +19,7 @@
 #include "editor/inline_editor/inline_editor.h"
 #include "editor/note_entry/note_entry.h"
 #include "editor/shortcut_keys/shortcut_key_table.h"
+#include "editor/transpose/zhuan_diao.h"
 #include "editor/selection_records/selection_records.h"
 #include "widgets/dialogs/dialog_mailbox.h"
 
@@ -89,6 +90,22 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   // contents below its title.
   void attachWindowParts(QLineEdit* txtcode, QWidget* tinyWindow);
   editor::note_entry_ui::TinyOperationWindow* tinyWindow() const { return tiny_; }
+  // Marking commands on the editor's selected text (`lines`, `lines3`, `BHxian`, `BHYY`);
+  // false when the editor is hidden or nothing is selected.
+  bool markSelection(const std::function<std::u32string(std::u32string_view)>& mark);
+  // A volta on the selection with a label ("" asks for one); false when nothing changed.
+  bool markVolta(std::u32string_view set, std::u32string_view extra, const std::string& label);
+  bool cancelVolta();
+  // The note before the caret up or down an octave or a semitone, longer or shorter.
+  bool caretCommand(editor::transpose::CaretCommand command);
+  // The pitch window: the selection, or the text of every selected score record, moved by
+  // semitones; "Err_NoteOutOfRange" for a text that would leave the range.
+  void transpose(int semitones);
+  // Replaces the volta label dialog (tests); nothing = cancelled.
+  void setLabelQuestion(std::function<std::optional<std::string>(const std::string&)> ask) {
+    label_question_ = std::move(ask);
+  }
+
   // Undo while the editor is open: its text goes back to the snapshot when it differs.
   bool restoreEditorText();
 
@@ -109,6 +126,8 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   // A layer switch beyond the editor's own (tool box controls).
   void setLayerSwitched(std::function<void(int)> hook) { layer_switched_ = std::move(hook); }
 
+  // The message boxes of the record commands.
+  document::RecordUi& recordUi() { return ui_override_ ? *ui_override_ : record_ui_; }
   // Replaces the gate's question and the message boxes (tests).
   void setGateQuestion(std::function<GateAnswer()> question) { gate_question_ = std::move(question); }
   void setRecordUi(document::RecordUi* ui) { ui_override_ = ui; }
@@ -128,7 +147,7 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   void showMessage(const std::string& textKey, const std::string& titleKey) override;
 
  private:
-  document::RecordUi& ui() { return ui_override_ ? *ui_override_ : record_ui_; }
+  document::RecordUi& ui() { return recordUi(); }
 
   const lang::LanguageService& lang_;
   QWidget* canvas_;
@@ -151,6 +170,7 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   bool mirroring_ = false;
   double page_height_ = 16840;
   std::function<GateAnswer()> gate_question_;
+  std::function<std::optional<std::string>(const std::string&)> label_question_;
   std::function<void(int)> layer_switched_;
   textcode::NoteEntryState note_state_;
   editor::ShortcutKeyTable shortcut_keys_;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,18 @@
 #include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::document::records_free_ui {
+// Messages by key instead of boxes.
+class RecordingUi : public RecordUi {
+ public:
+  void showMessage(const QString& textKey, const QString&, MessageIcon) override { messages.append(textKey); }
+  void showHtmlMessage(const QString&, const QString& textKey) override { messages.append(textKey); }
+  bool confirmOpenUrl(const QUrl&) override { return false; }
+  void openUrl(const QUrl&) override {}
+  QStringList messages;
+};
+}  // namespace cantivo::document::records_free_ui
 
 namespace cantivo::shell {
 namespace {
@@ -222,6 +236,52 @@ TEST_F(PageEditingTest, TinyWindowShowsAndReplacesTheCharacterBeforeTheCaret) {
   // A numeric-pad digit gives nothing here.
   QTest::keyClick(tiny, Qt::Key_3, Qt::KeypadModifier);
   EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + "\u03A3");
+}
+
+TEST_F(PageEditingTest, MarkingCommandsRewriteTheSelection) {
+  doubleClick(QPoint(200, 115));
+  QTextCursor cursor = box().textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(6, QTextCursor::KeepAnchor);  // "1 2 3 "
+  box().setTextCursor(cursor);
+  ASSERT_TRUE(window->commands().trigger("mnuNo1Legatolines"));
+  EXPECT_TRUE(box().toPlainText().startsWith("Z1X X2X X3V 1 /")) << qPrintable(box().toPlainText());
+  EXPECT_EQ(box().textCursor().selectedText(), "Z1X X2X X3V ");
+  ASSERT_TRUE(window->commands().trigger("mnuChord"));
+  EXPECT_TRUE(box().toPlainText().startsWith("qZ1X X2X X3V w1 /")) << qPrintable(box().toPlainText());
+
+  // A volta with a typed label: the label goes into the pending exp.
+  window->editing().setLabelQuestion([](const std::string&) { return std::optional<std::string>("3.<|>0<|>1"); });
+  ASSERT_TRUE(window->commands().trigger("mnuVoltaLabelLineComplete"));
+  EXPECT_TRUE(box().toPlainText().startsWith("rU")) << qPrintable(box().toPlainText());
+  EXPECT_EQ(window->editing().session().PendingExp.substr(0, 16), "0,,,3.<|>0<|>1;,");
+  QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+  db::Recordset mem(dbOf(), document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(score)));
+  EXPECT_EQ(mem.value("exp").toText().substr(0, 16), "0,,,3.<|>0<|>1;,");
+}
+
+TEST_F(PageEditingTest, PitchWindowTransposesTheSelectedRecords) {
+  doubleClick(QPoint(200, 115));
+  window->editing().HideTxtTemp();
+  ASSERT_TRUE(window->editing().selection().isSingle());
+  auto* value = window->findChild<QComboBox*>("cboZhuanDiao");
+  auto* up = window->findChild<QPushButton*>("cmdZengDiao");
+  ASSERT_TRUE(value && up);
+  value->setCurrentText("2");
+  up->click();
+  EXPECT_EQ(datap(score), "2 3 <4 2 / <4 5 6 0 \"");
+  EXPECT_TRUE(window->documents().current().DocModified);
+
+  // Out of range: the message, and the record stays.
+  document::records_free_ui::RecordingUi ui;
+  window->editing().setRecordUi(&ui);
+  value->setCurrentText("40");
+  up->click();
+  EXPECT_EQ(datap(score), "2 3 <4 2 / <4 5 6 0 \"");
+  EXPECT_EQ(ui.messages, QStringList{"Err_NoteOutOfRange"});
+  value->setCurrentText("x");
+  up->click();
+  EXPECT_EQ(ui.messages.last(), "Err_InputInvalid");
 }
 
 TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {

@@ -1,0 +1,151 @@
+#include "shell/mainwindow/marking_commands.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "editor/marking/note_marks.h"
+#include "shell/mainwindow/frm_main.h"
+
+namespace cantivo::shell {
+namespace {
+
+namespace marking = editor::marking;
+using editor::transpose::CaretCommand;
+
+constexpr char kSubmenu[] = "mnueditboxopr";
+
+// The arc and volta submenus: whole, left part, right part, cancel.
+void addLineMenu(frmmain& window, const QString& id, const QString& captionKey,
+                 const std::function<void(std::u32string_view)>& apply, std::u32string_view whole,
+                 std::u32string_view left, std::u32string_view right, const std::function<void()>& cancel) {
+  CommandTable& commands = window.commands();
+  commands.addMenu(id, captionKey, QLatin1String(kSubmenu));
+  const std::pair<const char*, std::u32string_view> entries[] = {
+      {"LineComplete", whole}, {"LineLeft", left}, {"LineRight", right}};
+  for (const auto& [key, set] : entries) {
+    commands.add({.id = id + QLatin1String(key), .menu = id, .captionKey = QLatin1String(key),
+                  .handler = [apply, set] { apply(set); }});
+  }
+  commands.add({.id = id + QStringLiteral("Cancel"), .menu = id, .captionKey = QStringLiteral("Cancel"),
+                .handler = cancel});
+}
+
+void addPitchWindow(frmmain& window) {
+  QWidget* panel = window.panel(Panel::kBeatBox);  // `picZhuanDiao`
+  if (!panel) return;
+  PageEditing& editing = window.editing();
+  const lang::LanguageService& lang = window.language();
+  auto* contents = new QWidget(panel);
+  contents->setObjectName(QStringLiteral("PitchChgContents"));
+  auto* grid = new QGridLayout(contents);
+  grid->setContentsMargins(4, 4, 4, 4);
+  auto* caption = new QLabel(lang.GetLangText(QStringLiteral("Value(1-12)")), contents);
+  auto* value = new QComboBox(contents);
+  value->setObjectName(QStringLiteral("cboZhuanDiao"));
+  value->setEditable(true);
+  for (int i = 1; i <= 12; ++i) value->addItem(QString::number(i));
+  value->setCurrentText(QStringLiteral("1"));
+  auto* up = new QPushButton(lang.GetLangText(QStringLiteral("InsPitch")), contents);
+  up->setObjectName(QStringLiteral("cmdZengDiao"));
+  auto* down = new QPushButton(lang.GetLangText(QStringLiteral("RdcPitch")), contents);
+  down->setObjectName(QStringLiteral("cmdJianDiao"));
+  grid->addWidget(caption, 0, 0, 1, 2);
+  grid->addWidget(value, 1, 0, 1, 2);
+  grid->addWidget(up, 2, 0);
+  grid->addWidget(down, 2, 1);
+  contents->setGeometry(0, 0, panel->width(), panel->height());
+  const auto move = [&editing, &window, value](int sign) {
+    bool ok = false;
+    // The whole-number part of any number, also outside 1 to 12.
+    const double n = value->currentText().trimmed().toDouble(&ok);
+    if (!ok) {
+      editing.recordUi().showMessage(QStringLiteral("Err_InputInvalid"), QString(), document::MessageIcon::kNone);
+      return;
+    }
+    editing.transpose(sign * static_cast<int>(n));
+  };
+  QObject::connect(up, &QPushButton::clicked, contents, [move] { move(1); });
+  QObject::connect(down, &QPushButton::clicked, contents, [move] { move(-1); });
+}
+
+}  // namespace
+
+void addMarkingCommands(frmmain& window) {
+  PageEditing& editing = window.editing();
+  CommandTable& commands = window.commands();
+  commands.addMenu(QLatin1String(kSubmenu), QStringLiteral("EditBoxOpr"), QStringLiteral("mnuedit"));
+  const auto mark = [&editing](std::function<std::u32string(std::u32string_view)> fn) {
+    return [&editing, fn] { editing.markSelection(fn); };
+  };
+  const auto add = [&](const char* id, const char* key, std::function<void()> handler, QKeySequence shortcut = {}) {
+    commands.add({.id = QLatin1String(id), .menu = QLatin1String(kSubmenu), .captionKey = QLatin1String(key),
+                  .shortcut = shortcut, .handler = std::move(handler)});
+  };
+  add("mnuNo1Legatolines", "No.1Legatolines",
+      mark([](std::u32string_view s) { return marking::lines(s, marking::kArc1Whole); }), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  add("mnuNo2Legatolines", "No.2Legatolines",
+      mark([](std::u32string_view s) { return marking::lines(s, marking::kArc2Whole); }), QKeySequence(Qt::CTRL | Qt::Key_W));
+  add("mnuAnylines", "Anylines", mark([](std::u32string_view s) { return marking::lines3(s); }),
+      QKeySequence(Qt::CTRL | Qt::Key_E));
+  add("mnuTupletOff", "EditBoxTupletOff", mark([](std::u32string_view s) { return marking::clines3(s); }));
+
+  addLineMenu(
+      window, QStringLiteral("mnuSlur1"), QStringLiteral("EditBoxSlur1"),
+      [&editing](std::u32string_view set) {
+        editing.markSelection([set](std::u32string_view s) { return marking::lines(s, set); });
+      },
+      marking::kArc1Whole, marking::kArc1Left, marking::kArc1Right,
+      [&editing] { editing.markSelection([](std::u32string_view s) { return marking::clines(s, marking::kArc1Whole); }); });
+  addLineMenu(
+      window, QStringLiteral("mnuSlur2"), QStringLiteral("EditBoxSlur2"),
+      [&editing](std::u32string_view set) {
+        editing.markSelection([set](std::u32string_view s) { return marking::lines(s, set); });
+      },
+      marking::kArc2Whole, marking::kArc2Left, marking::kArc2Right,
+      [&editing] { editing.markSelection([](std::u32string_view s) { return marking::clines(s, marking::kArc2Whole); }); });
+  // Voltas "1.", "2." and one with a label typed; the extra text marks the kind.
+  const std::tuple<const char*, const char*, const char*, std::u32string_view> voltas[] = {
+      {"mnuVolta1", "EditBoxVolta1", "1.", U"`"},
+      {"mnuVolta2", "EditBoxVolta2", "2.", U"~"},
+      {"mnuVoltaLabel", "EditBoxVoltaLabel", "", U"U"},
+  };
+  for (const auto& [id, key, label, extra] : voltas) {
+    const std::string text = label;
+    const std::u32string_view kind = extra;
+    addLineMenu(
+        window, QLatin1String(id), QLatin1String(key),
+        [&editing, text, kind](std::u32string_view set) {
+          // The right part writes no new volta, so it needs neither label nor kind.
+          if (set == marking::kVoltaRight) {
+            editing.markVolta(set, {}, {});
+          } else {
+            editing.markVolta(set, kind, text);
+          }
+        },
+        marking::kVoltaWhole, marking::kVoltaLeft, marking::kVoltaRight, [&editing] { editing.cancelVolta(); });
+  }
+  add("mnuChord", "EditBoxChord", mark([](std::u32string_view s) { return marking::BHxian(s, true); }));
+  add("mnuChordOff", "EditBoxChordOff", mark([](std::u32string_view s) { return marking::BHxian(s, false); }));
+  add("mnuGraceBefore", "EditBoxGraceBefore",
+      mark([](std::u32string_view s) { return marking::BHYY(s, true, U"!@#$"); }));
+  add("mnuGraceAfter", "EditBoxGraceAfter",
+      mark([](std::u32string_view s) { return marking::BHYY(s, true, U"#$!@"); }));
+  add("mnuGraceOff", "EditBoxGraceOff", mark([](std::u32string_view s) { return marking::BHYY(s, false, U"!@#$"); }));
+
+  const std::pair<const char*, CaretCommand> caretCommands[] = {
+      {"EditBoxNoteUp", CaretCommand::kNoteUp},       {"EditBoxNoteDown", CaretCommand::kNoteDown},
+      {"EditBoxTimeUp", CaretCommand::kTimeUp},       {"EditBoxTimeDown", CaretCommand::kTimeDown},
+      {"EditBoxStepUp", CaretCommand::kNoteUpByStep}, {"EditBoxStepDown", CaretCommand::kNoteDownByStep},
+  };
+  for (const auto& [key, command] : caretCommands) {
+    const CaretCommand c = command;
+    commands.add({.id = QStringLiteral("mnu") + QLatin1String(key).mid(7), .menu = QLatin1String(kSubmenu),
+                  .captionKey = QLatin1String(key), .handler = [&editing, c] { editing.caretCommand(c); },
+                  .separatorBefore = c == CaretCommand::kNoteUp});
+  }
+  addPitchWindow(window);
+}
+
+}  // namespace cantivo::shell
