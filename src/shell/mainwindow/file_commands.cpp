@@ -383,6 +383,10 @@ void addFileCommands(frmmain& window) {
                 .handler = [menu] { menu->startPreview(); }, .separatorBefore = true});
   commands.add({.id = QStringLiteral("mnuprintcurPage"), .menu = kFileMenu, .captionKey = QStringLiteral("Print..."),
                 .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P), .handler = [menu] { menu->print(); }});
+  // The batch conversion's entry stays hidden and does nothing: no menu opens the converter.
+  if (QAction* batch = commands.add({.id = QStringLiteral("mnufileecmd(0)"), .menu = kFileMenu,
+                                     .captionKey = QStringLiteral("文档批量转EMF")}))
+    batch->setVisible(false);
   commands.add({.id = kExit, .menu = kFileMenu, .captionKey = QStringLiteral("Exit(&X)"),
                 .handler = [&window] { window.close(); }, .separatorBefore = true});
 }

@@ -111,6 +111,9 @@ TEST_F(FileCommandsTest, TheFileMenuHoldsItsCommandsWithExitLast) {
   EXPECT_TRUE(items.contains(action("mnuprintcurPage")));
   EXPECT_TRUE(items.contains(action("mnufileprintviwe")));
   EXPECT_EQ(action("mnuprintcurPage")->text(), lang_.GetLangText(QStringLiteral("Print...")));
+  // The batch conversion's entry is there but hidden.
+  ASSERT_NE(action("mnufileecmd(0)"), nullptr);
+  EXPECT_FALSE(action("mnufileecmd(0)")->isVisible());
 }
 
 TEST_F(FileCommandsTest, PrintOpensThePrintDialogOverTheDocumentsPages) {
