@@ -1,4 +1,5 @@
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/skin_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,6 +100,7 @@ void frmmain::addMenusAndCommands() {
   commands_->fillMenuBar(*menuBar());
 
   addFileCommands(*this);
+  addSkinCommands(*this);
   addMidiImportCommands(*this);
   addWindowCommands(*this);
   addEditorCommands(*this);

@@ -49,12 +49,24 @@ QImage LoadSkinPicture(const QString& file) {
 
 QWidget* PanelSkins::target(const QString& panel) { return host_.panelWidget(panel); }
 
+QImage PanelSkins::picture(const QString& file) {
+  const QFileInfo info(skinFile(file));
+  if (!info.isFile()) return {};
+  const QString key = info.absoluteFilePath();
+  const auto it = pictures_.constFind(key);
+  if (it != pictures_.constEnd() && it->modified == info.lastModified() && it->size == info.size())
+    return it->picture;
+  const QImage read = LoadSkinPicture(file);
+  pictures_.insert(key, {info.lastModified(), info.size(), read});
+  return read;
+}
+
 void PanelSkins::PaintPanelSkin(const QString& panel, const QString& x, const QString& y,
                                 const QString& w, const QString& h, const QString& file,
                                 const QString& mode) {
   QWidget* widget = target(panel);
   if (!widget || widget->width() <= 0 || widget->height() <= 0) return;
-  const QImage picture = LoadSkinPicture(file);
+  const QImage picture = this->picture(file);
   if (picture.isNull()) return;
   QImage background = backgrounds_.value(panel).picture;
   if (background.size() != widget->size()) {

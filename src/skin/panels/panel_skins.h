@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -48,6 +49,14 @@ class PanelSkins : public QObject {
     QImage picture;
   };
   QHash<QString, Background> backgrounds_;
+  // Pictures read once and again only when their file changes.
+  struct Cached {
+    QDateTime modified;
+    qint64 size = -1;
+    QImage picture;
+  };
+  QImage picture(const QString& file);
+  QHash<QString, Cached> pictures_;
   PanelSkinHost& host_;
 };
 
