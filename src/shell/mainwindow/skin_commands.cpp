@@ -23,7 +23,8 @@ void addSkinCommands(frmmain& w) {
                                                     : skin::SaveSkinPackage(path);
          // The chosen file is kept whole on failure; the user is told.
          if (!saved.ok) w.reportError(QStringLiteral("Err_SkinNotSaved"), path, saved.reason);
-       }});
+       },
+       .before = QStringLiteral("mnufileexit")});
 }
 
 }  // namespace cantivo::shell
