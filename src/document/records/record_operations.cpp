@@ -378,8 +378,14 @@ bool RecordOperations::chgRecPro(RecordId id) {
     const double height = panel_.hPixels && *panel_.hPixels >= 0 ? pixelsToTwips(*panel_.hPixels) : oldHeight;
     const bool picture = isPictureData(cursor_.value("datap").toText());
     RecordExp exp = RecordExp::parse(cursor_.value("exp").toText());
-    exp.setBarsSplitEqually(panel_.barEquallySplit.checked);
-    exp.setBarsCounted(panel_.allowBarCount.checked);
+    // In a mixed selection a flag goes only to records where it means what the window showed.
+    const bool notation = cursor_.value("note").toBool();
+    const int layer = static_cast<int>(cursor_.value("t").toInt());
+    const char* splitMeaning = notation ? "Cap_BarEquSpilt" : layer == kLayerLyrics ? "" : "Cap_ScatArrangement";
+    if (panel_.barEquallySplit.enabled && panel_.barEquallySplitCaptionKey == splitMeaning) {
+      exp.setBarsSplitEqually(panel_.barEquallySplit.checked);
+    }
+    if (notation && panel_.allowBarCount.enabled) exp.setBarsCounted(panel_.allowBarCount.checked);
 
     cursor_.edit();
     cursor_.set("x", x);

@@ -466,6 +466,7 @@ TEST_F(RecordOperationsTest, PanelChangeKeepsEmptyBoxesAndSetsTheFlags) {
   panel.wPixels = 100;
   panel.hPixels = -5;  // refused: keeps the height
   panel.alignWithNote.checked = false;
+  panel.barEquallySplitCaptionKey = "Cap_ScatArrangement";  // as shown for a symbol record
   panel.barEquallySplit.checked = true;
   panel.allowBarCount.checked = false;
 
@@ -476,7 +477,8 @@ TEST_F(RecordOperationsTest, PanelChangeKeepsEmptyBoxesAndSetsTheFlags) {
   EXPECT_EQ(field(picture, "w"), "1800");
   EXPECT_EQ(field(picture, "h"), "1100");
   EXPECT_EQ(field(picture, "bak"), "DQN");
-  EXPECT_EQ(field(picture, "exp"), "1,0,2,a;,12|,,x|,");
+  // The bar-count flag only means something for a score line.
+  EXPECT_EQ(field(picture, "exp"), "1,1,2,a;,12|,,x|,");
   EXPECT_TRUE(field(picture, "draw").empty());
 
   const RecordId text = add({.t = 0, .bak = "YM"});
@@ -485,6 +487,23 @@ TEST_F(RecordOperationsTest, PanelChangeKeepsEmptyBoxesAndSetsTheFlags) {
   EXPECT_EQ(field(text, "x"), "300");
   EXPECT_EQ(field(text, "bak"), "YM");  // only pictures get the alignment tag
   EXPECT_FALSE(ops->chgRecPro(text + 99));
+}
+
+TEST_F(RecordOperationsTest, InAMixedSelectionTheFlagsGoOnlyWhereTheyMeanWhatWasShown) {
+  const RecordId score = add({.t = 1, .note = true, .exp = "0,0,"});
+  const RecordId text = add({.t = 0, .exp = "0,0,"});
+  const RecordId lyric = add({.t = 2, .exp = "0,0,"});
+  ops->readrecord(score);  // the window shows the score line's meaning of both flags
+  panel.xPixels.reset();
+  panel.yPixels.reset();
+  panel.wPixels.reset();
+  panel.hPixels.reset();
+  panel.barEquallySplit.checked = true;
+  panel.allowBarCount.checked = true;
+  for (const RecordId id : {score, text, lyric}) EXPECT_TRUE(ops->chgRecPro(id));
+  EXPECT_EQ(field(score, "exp"), "1,1,,,,,,");
+  EXPECT_EQ(field(text, "exp"), "0,0,,,,,,");
+  EXPECT_EQ(field(lyric, "exp"), "0,0,,,,,,");
 }
 
 TEST_F(RecordOperationsTest, ItemChangesToggleAndFollowTheMode) {

@@ -1,0 +1,89 @@
+#include "editor/record_properties_ui/pic_chi_cun.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/lang/language_service.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
+namespace cantivo::editor {
+namespace {
+
+QString pixels(const std::optional<double>& v) { return v ? QString::number(qint64(*v)) : QString(); }
+
+}  // namespace
+
+picChiCun::picChiCun(const lang::LanguageService& lang, std::function<std::optional<SelBox>()> selectedBox,
+                     QWidget* parent)
+    : QWidget(parent), lang_(lang), selectedBox_(std::move(selectedBox)) {
+  setObjectName("picChiCun");
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->setSpacing(2);
+  const char* names[] = {"txtPosX", "txtPosY", "txtPosW", "txtPosH"};
+  const char* labels[] = {"X", "Y", "W", "H"};
+  QLineEdit** boxes[] = {&txtPosX, &txtPosY, &txtPosW, &txtPosH};
+  for (int i = 0; i < 4; ++i) {
+    grid->addWidget(new QLabel(QString::fromLatin1(labels[i]), this), i / 2, (i % 2) * 2);
+    auto* e = new QLineEdit(this);
+    e->setObjectName(names[i]);
+    *boxes[i] = e;
+    grid->addWidget(e, i / 2, (i % 2) * 2 + 1);
+  }
+  const char* checkKeys[] = {"LockW-H-R", "AlignWithNote", "BarEquallySpilt", "AllowBarCount"};
+  for (int i = 0; i < 4; ++i) {
+    auto* c = new widgets::owCheck(this);
+    c->setObjectName(QStringLiteral("chkshuxing%1").arg(i));
+    c->setCaption(lang_.GetLangText(QString::fromLatin1(checkKeys[i])));
+    c->setMinimumHeight(18);
+    grid->addWidget(c, 2 + i, 0, 1, 4);
+    chkshuxing[size_t(i)] = c;
+  }
+  cmdPosChg = new QPushButton(lang_.GetLangText(QStringLiteral("Change")), this);
+  cmdPosChg->setObjectName("cmdPosChg");
+  grid->addWidget(cmdPosChg, 6, 2, 1, 2);
+  connect(cmdPosChg, &QPushButton::clicked, this, &picChiCun::changeClicked);
+  txtPosW->installEventFilter(this);
+  txtPosH->installEventFilter(this);
+}
+
+bool picChiCun::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease && chkshuxing[0]->Value() == 1 && selectedBox_) {
+    const bool width = watched == txtPosW;
+    if (const std::optional<SelBox> box = selectedBox_()) {
+      const std::optional<qint64> other = lockedSide(*box, width ? txtPosW->text() : txtPosH->text(), width);
+      if (other) (width ? txtPosH : txtPosW)->setText(QString::number(*other));
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void picChiCun::showPanel(const document::PropertiesPanel& panel) {
+  txtPosX->setText(pixels(panel.xPixels));
+  txtPosY->setText(pixels(panel.yPixels));
+  txtPosW->setText(pixels(panel.wPixels));
+  txtPosH->setText(pixels(panel.hPixels));
+  chkshuxing[2]->setCaption(lang_.GetLangText(QString::fromStdString(panel.barEquallySplitCaptionKey)));
+  const document::PanelCheck* checks[] = {&panel.alignWithNote, &panel.barEquallySplit, &panel.allowBarCount};
+  for (int i = 0; i < 3; ++i) {
+    chkshuxing[size_t(i + 1)]->setValue(checks[i]->checked ? 1 : 0);
+    chkshuxing[size_t(i + 1)]->setEnabledValue(checks[i]->enabled);
+  }
+}
+
+PropertyTexts picChiCun::texts() const {
+  return {txtPosX->text(), txtPosY->text(), txtPosW->text(), txtPosH->text()};
+}
+
+document::PropertiesPanel picChiCun::withFlags(document::PropertiesPanel panel) const {
+  panel.lockRatio.checked = chkshuxing[0]->Value() == 1;
+  panel.alignWithNote.checked = chkshuxing[1]->Value() == 1;
+  panel.barEquallySplit.checked = chkshuxing[2]->Value() == 1;
+  panel.allowBarCount.checked = chkshuxing[3]->Value() == 1;
+  return panel;
+}
+
+}  // namespace cantivo::editor
