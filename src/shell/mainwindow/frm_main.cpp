@@ -17,6 +17,7 @@
 #include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/layout_commands.h"
 #include "shell/mainwindow/font_commands.h"
+#include "shell/mainwindow/record_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/startup/online_settings.h"
@@ -106,6 +107,7 @@ void frmmain::addMenusAndCommands() {
   addEditorCommands(*this);
   addLayoutCommands(*this);
   addFontControls(*this);
+  addRecordCommands(*this);
   addRecentFileCommands(*this);
   addOptionCommands(*this);
   addClipboardCommands(*this);
@@ -161,6 +163,7 @@ void frmmain::redraw() {
     editing_->pageDrawn(renderer_->NewRecordWidth(), page.width(), page.height());
   }
   statuchg();
+  emit pageRedrawn();
 }
 
 void frmmain::statuchg() {

@@ -228,6 +228,8 @@ class frmmain : public QMainWindow,
   void linkNotAvailable(const QString& link) override;
 
  signals:
+  // The current page was drawn again.
+  void pageRedrawn();
   // The close question was answered and the window goes away.
   void unloading();
   // chgForm placed the panels: the panel skins paint them again (`ApplyPanelSkins`).

@@ -123,6 +123,8 @@ void autoLayout(frmmain& w, editor::AutoLayoutSettings& settings) {
   editor::mnueditauto(settings, store);
 }
 
+}  // namespace
+
 void lineSettings(frmmain& w) {
   db::Database* db = w.workingCopy();
   editor::SelectionSet& selection = w.editing().selection();
@@ -142,6 +144,7 @@ void lineSettings(frmmain& w) {
   w.editing().printdata();
 }
 
+namespace {
 }  // namespace
 
 void addLayoutCommands(frmmain& window) {
@@ -181,8 +184,10 @@ void addLayoutCommands(frmmain& window) {
                          .captionKey = QStringLiteral("AutoAlign..."),
                          .handler = [w, settings] { autoLayout(*w, *settings); },
                          .enabled = [w] { return w->workingCopy() != nullptr; }});
-  window.commands().add({.id = QStringLiteral("mnupop2LineSetting"),
-                         .menu = QStringLiteral("mnuedit"),
+  // The record pop-up menu, shown by the page's right button.
+  window.commands().addMenu(QStringLiteral("mnupop2"), QStringLiteral("Edit"));
+  window.commands().add({.id = QStringLiteral("mnupop2KH"),
+                         .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("LineSettings"),
                          .handler = [w] { lineSettings(*w); },
                          .enabled = [w, editable] { return editable() && w->editing().selection().isSingle(); }});

@@ -8,4 +8,7 @@ class frmmain;
 // settings of the single selected record.
 void addLayoutCommands(frmmain& window);
 
+// The line settings dialog over the single selected record.
+void lineSettings(frmmain& window);
+
 }  // namespace cantivo::shell

@@ -70,6 +70,8 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   editor::inline_editor::InlineEditor& editor() { return *editor_; }
   editor::inline_editor_ui::TxtTemp& TxtTemp() { return *txt_; }
   document::UndoCommands& undoCommands() { return undo_commands_; }
+  // The properties window's values of the last record read.
+  document::PropertiesPanel& panel() { return panel_; }
   // Note entry and its state, shared by the key layouts, the palettes and the MIDI keyboard.
   editor::note_entry::NoteEntry& noteEntry() { return *note_entry_; }
   textcode::NoteEntryState& noteEntryState() { return note_state_; }

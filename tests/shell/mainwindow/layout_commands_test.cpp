@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QComboBox>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,6 +154,69 @@ TEST_F(LayoutCommandsTest, UntickingALayerHidesItFromThePage) {
   layers->item(3)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(window->viewOptions().layerShown[3]);
   EXPECT_NE(window->canvas()->Piczoom(), before);
+}
+
+TEST_F(LayoutCommandsTest, ThePropertiesWindowChangesTheWidthsOfTheSelectedRecordsInOneStep) {
+  selectBoth();
+  window->editing().panel() = {};
+  auto* w = window->findChild<QLineEdit*>("txtPosW");
+  ASSERT_NE(w, nullptr);
+  window->findChild<QLineEdit*>("txtPosX")->clear();
+  window->findChild<QLineEdit*>("txtPosY")->clear();
+  window->findChild<QLineEdit*>("txtPosH")->clear();
+  w->setText("100");
+  const int before = window->documents().current().undo.UndoPosition;
+  QTest::mouseClick(window->findChild<QPushButton*>("cmdPosChg"), Qt::LeftButton);
+  EXPECT_EQ(window->documents().current().undo.UndoPosition, before + 1);
+  for (const auto id : {a, b}) {
+    db::Recordset mem(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    EXPECT_EQ(mem.value("w").toDouble() - mem.value("x").toDouble(), 1500);
+  }
+  EXPECT_EQ(left(a), 1200);  // the places are kept
+
+  window->findChild<QLineEdit*>("txtPosH")->setText("abc");
+  QTest::mouseClick(window->findChild<QPushButton*>("cmdPosChg"), Qt::LeftButton);
+  EXPECT_EQ(window->documents().current().undo.UndoPosition, before + 1);
+  EXPECT_TRUE(messages.contains(lang.GetLangText("Err_InputInvalid")));
+}
+
+TEST_F(LayoutCommandsTest, TheRatioLockTakesTheOtherSideFromTheSelectedBox) {
+  window->editing().selection().ClearSel();
+  window->editing().selection().ToggleSelRec(a, 0, 0, 2000, 1000, 0);
+  auto* lock = window->findChild<QWidget*>("chkshuxing0");
+  ASSERT_NE(lock, nullptr);
+  QTest::keyClick(lock, Qt::Key_Space);
+  auto* w = window->findChild<QLineEdit*>("txtPosW");
+  w->clear();
+  QTest::keyClicks(w, "300");
+  EXPECT_EQ(window->findChild<QLineEdit*>("txtPosH")->text(), "150");
+}
+
+TEST_F(LayoutCommandsTest, TheRecordPopUpHoldsTheRecordCommands) {
+  QMenu* popup = window->commands().menu("mnupop2");
+  ASSERT_NE(popup, nullptr);
+  for (const char* id : {"mnupop2wzcc", "mnupop2del", "mnupop2JJ", "mnupop2KH", "mnupop2more(0)", "mnupop2more(1)"}) {
+    ASSERT_NE(window->commands().action(id), nullptr) << id;
+    EXPECT_TRUE(popup->actions().contains(window->commands().action(id))) << id;
+  }
+  // Two records selected: no line settings, no bar moving.
+  selectBoth();
+  EXPECT_FALSE(window->commands().action("mnupop2KH")->isEnabled());
+  EXPECT_FALSE(window->commands().action("mnupop2more(0)")->isEnabled());
+  EXPECT_TRUE(window->commands().action("mnupop2del")->isEnabled());
+}
+
+TEST_F(LayoutCommandsTest, DeleteWithTheEditorOpenDeletesNothing) {
+  selectBoth();
+  window->editing().session().visible = true;
+  ASSERT_TRUE(window->commands().trigger("mnueditdel"));
+  window->editing().session().visible = false;
+  EXPECT_EQ(left(a), 1200);
+  ASSERT_TRUE(window->commands().trigger("mnueditdel"));
+  db::Recordset mem(*window->workingCopy(), document::memTable(),
+                    db::Query().where("bh", db::Op::kEq, static_cast<long long>(a)));
+  EXPECT_TRUE(mem.eof());
 }
 
 }  // namespace
