@@ -1,9 +1,14 @@
 #include "shell/mainwindow/marking_commands.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "editor/marking/note_marks.h"
 #include "shell/mainwindow/frm_main.h"
@@ -68,6 +73,97 @@ void addPitchWindow(frmmain& window) {
   };
   QObject::connect(up, &QPushButton::clicked, contents, [move] { move(1); });
   QObject::connect(down, &QPushButton::clicked, contents, [move] { move(-1); });
+}
+
+// A note tool `Image1`: the left button marks, the right one removes.
+class NoteTool : public QToolButton {
+ public:
+  NoteTool(int index, const QString& glyph, const QString& tip, QWidget* parent,
+           std::function<void()> left, std::function<void()> right)
+      : QToolButton(parent), left_(std::move(left)), right_(std::move(right)) {
+    setObjectName(QStringLiteral("Image1_%1").arg(index));
+    setText(glyph);
+    setToolTip(tip);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QToolButton::mouseReleaseEvent(event);
+    if (!rect().contains(event->position().toPoint())) return;
+    if (event->button() == Qt::LeftButton && left_) left_();
+    if (event->button() == Qt::RightButton && right_) right_();
+  }
+
+ private:
+  std::function<void()> left_;
+  std::function<void()> right_;
+};
+
+// The key layout combo `cmbkeystyle` and the note tools, in the tool box.
+void addNoteTools(frmmain& window) {
+  QWidget* box = window.panel(Panel::kToolBox);
+  if (!box) return;
+  auto* layout = qobject_cast<QVBoxLayout*>(box->layout());
+  if (!layout) {
+    layout = new QVBoxLayout(box);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addStretch(1);
+  }
+  PageEditing& editing = window.editing();
+  const lang::LanguageService& lang = window.language();
+  auto* section = new QWidget(box);
+  section->setObjectName(QStringLiteral("NoteTools"));
+  auto* column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* layouts = new QComboBox(section);
+  layouts->setObjectName(QStringLiteral("cmbkeystyle"));
+  for (const char* key : {"NumberKeys", "Keyboard", "FreeInput"}) layouts->addItem(lang.GetLangText(QLatin1String(key)));
+  QObject::connect(layouts, &QComboBox::activated, section, [&editing](int item) {
+    editing.setKeyLayout(static_cast<editor::inline_editor::KeyLayout>(item));
+  });
+  column->addWidget(layouts);
+
+  auto* tools = new QGridLayout;
+  tools->setSpacing(0);
+  CommandTable& commands = window.commands();
+  const QString tip = lang.GetLangText(QStringLiteral("Tip_Tools"));
+  const auto trigger = [&commands](const char* id) { return [&commands, id] { commands.trigger(QLatin1String(id)); }; };
+  const auto popup = [&commands](const char* id) {
+    return [&commands, id] {
+      if (QMenu* menu = commands.menu(QLatin1String(id))) menu->popup(QCursor::pos() + QPoint(0, 7));
+    };
+  };
+  struct Tool {
+    int index;
+    const char* glyph;
+    std::function<void()> left, right;
+  };
+  const Tool list[] = {
+      {0, "⌢₁", popup("mnuSlur1"), trigger("mnuSlur1Cancel")},
+      {1, "⌢₂", popup("mnuSlur2"), trigger("mnuSlur2Cancel")},
+      {2, "⏜3", trigger("mnuAnylines"), trigger("mnuTupletOff")},
+      {3, "⌜1.", popup("mnuVolta1"), trigger("mnuVolta1Cancel")},
+      {4, "⌜2.", popup("mnuVolta2"), trigger("mnuVolta2Cancel")},
+      {5, "⌜?", popup("mnuVoltaLabel"), trigger("mnuVoltaLabelCancel")},
+      {9, "♩♪", trigger("mnuGraceBefore"), trigger("mnuGraceOff")},
+      {10, "♪♩", trigger("mnuGraceAfter"), trigger("mnuGraceOff")},
+      {11, "≡", trigger("mnuChord"), trigger("mnuChordOff")},
+  };
+  int at = 0;
+  for (const Tool& tool : list) {
+    tools->addWidget(new NoteTool(tool.index, QString::fromUtf8(tool.glyph), tip, section, tool.left, tool.right),
+                     at / 5, at % 5);
+    ++at;
+  }
+  // Tool 13: the pitch window.
+  QWidget* pitch = window.panel(Panel::kBeatBox);
+  tools->addWidget(new NoteTool(13, QStringLiteral("♯♭"), QString(), section,
+                                [pitch] { if (pitch) { pitch->show(); pitch->raise(); } }, {}),
+                   at / 5, at % 5);
+  column->addLayout(tools);
+  layout->insertWidget(std::max(0, layout->count() - 1), section);
 }
 
 }  // namespace
@@ -146,6 +242,7 @@ void addMarkingCommands(frmmain& window) {
                   .separatorBefore = c == CaretCommand::kNoteUp});
   }
   addPitchWindow(window);
+  addNoteTools(window);
 }
 
 }  // namespace cantivo::shell

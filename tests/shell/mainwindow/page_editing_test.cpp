@@ -260,6 +260,26 @@ TEST_F(PageEditingTest, MarkingCommandsRewriteTheSelection) {
   EXPECT_EQ(mem.value("exp").toText().substr(0, 16), "0,,,3.<|>0<|>1;,");
 }
 
+TEST_F(PageEditingTest, ToolBoxLayoutComboAndNoteTools) {
+  doubleClick(QPoint(200, 115));
+  auto* layouts = window->findChild<QComboBox*>("cmbkeystyle");
+  ASSERT_TRUE(layouts);
+  EXPECT_EQ(layouts->count(), 3);
+  layouts->setCurrentIndex(2);
+  emit layouts->activated(2);
+  EXPECT_EQ(window->editing().editor().keyLayout(), editor::inline_editor::KeyLayout::kFreeInput);
+  QTextCursor cursor = box().textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(6, QTextCursor::KeepAnchor);
+  box().setTextCursor(cursor);
+  auto* chord = window->findChild<QToolButton*>("Image1_11");
+  ASSERT_TRUE(chord);
+  QTest::mouseClick(chord, Qt::LeftButton);
+  EXPECT_TRUE(box().toPlainText().startsWith("q1 2 3 w1")) << qPrintable(box().toPlainText());
+  QTest::mouseClick(chord, Qt::RightButton);
+  EXPECT_TRUE(box().toPlainText().startsWith("1 2 3 1")) << qPrintable(box().toPlainText());
+}
+
 TEST_F(PageEditingTest, PitchWindowTransposesTheSelectedRecords) {
   doubleClick(QPoint(200, 115));
   window->editing().HideTxtTemp();
