@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "output_test_support.h"
 #include "render/batch/batch_job.h"
 #include "render/batch/batch_paths.h"
 #include "render/layout_measure/font_measurer.h"
@@ -124,7 +125,9 @@ TEST_F(BatchTreeTest, EveryScoreBecomesAFolderOfPagePictures) {
   EXPECT_EQ(page.size(), QSize(794, 1123));
   QFile emf(root + "/pic/top.txt/1.emf");
   ASSERT_TRUE(emf.open(QIODevice::ReadOnly));
-  EXPECT_EQ(emf.read(44).mid(40, 4), QByteArray(" EMF"));
+  const QByteArray bytes = emf.readAll();
+  EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));
+  EXPECT_TRUE(output::testing::emfToSvg(bytes).contains("<svg")) << "libemf2svg reads the page";
 }
 
 TEST_F(BatchTreeTest, TheWalkTakesSubFoldersFirstAndSkipsScoresAlreadyDone) {
