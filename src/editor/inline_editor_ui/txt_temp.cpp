@@ -247,8 +247,13 @@ void TxtTemp::keyPressEvent(QKeyEvent* event) {
 
 void TxtTemp::keyReleaseEvent(QKeyEvent* event) {
   const int code = platform::windowsKeyCode(*event);
+  // A release whose press went elsewhere (a window shortcut, another widget) is no key here.
+  if (!event->isAutoRepeat() && !pressShift_.contains(code)) {
+    QPlainTextEdit::keyReleaseEvent(event);
+    return;
+  }
   int shift = platform::shiftState(event->modifiers());
-  if (!event->isAutoRepeat() && pressShift_.contains(code)) shift = pressShift_.take(code);
+  if (!event->isAutoRepeat()) shift = pressShift_.take(code);
   editor_.keyUp(code, shift, event->isAutoRepeat());
   editor_.flushQueue();
   if (isVisible()) syncFromModel();

@@ -98,6 +98,16 @@ TEST_F(TxtTempTest, NotationModeDropsTypedLettersAndKeepsLineBreaks) {
   EXPECT_EQ(model(), "1\r\n");
 }
 
+TEST_F(TxtTempTest, ReleasesWithoutTheirPressAreNoKeys) {
+  open("1", true);
+  // The press of Ctrl+Q went to a menu shortcut; its release comes without Ctrl.
+  QTest::keyRelease(&box, Qt::Key_Q, Qt::NoModifier);
+  EXPECT_TRUE(host.noteKeys.empty());
+  QTest::keyPress(&box, Qt::Key_W, Qt::NoModifier);
+  QTest::keyRelease(&box, Qt::Key_W, Qt::NoModifier);
+  EXPECT_EQ(host.noteKeys, std::vector<int>{'W'});
+}
+
 TEST_F(TxtTempTest, NoteEntryCharactersLandAfterTheKey) {
   open("z1 ", true);
   host.queue = &box;
