@@ -17,6 +17,7 @@
 #include "render/page_output/area_clipboard.h"
 #include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -25,10 +26,7 @@ class ClipboardCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([this](const QString&, const QString& text) { messages << text; });

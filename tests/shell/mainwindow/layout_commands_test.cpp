@@ -18,6 +18,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -28,10 +29,7 @@ class LayoutCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     const QString home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
     path = dir.filePath("song.cvd");
     QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);

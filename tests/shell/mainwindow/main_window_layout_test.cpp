@@ -17,6 +17,7 @@
 #include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/tool_window.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -30,11 +31,7 @@ class MainWindowLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const QString home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
-                home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([this](const QString& title, const QString& text) {

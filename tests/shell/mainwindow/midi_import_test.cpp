@@ -23,6 +23,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "support/test_files.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -33,11 +34,7 @@ class MidiImportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
-                home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([](const QString&, const QString&) {});

@@ -20,6 +20,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/midi_commands.h"
 #include "shell/mainwindow/tool_window.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -31,10 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
         const QString home = dir.filePath("home");
-        QDir().mkpath(home + "/doc");
-        QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-        QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-        qputenv("CANTIVO_HOME", home.toUtf8());
+        seedProgramFolder(home);
         lang.LoadLanguageFile(home + "/language.ini");
         const QString path = dir.filePath("song.cvd");
         document::createEmptyDocument(path.toStdString());

@@ -27,6 +27,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -60,10 +61,7 @@ class OptionCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     const QString home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
     path = document("song.cvd");
     window = std::make_unique<frmmain>(lang);

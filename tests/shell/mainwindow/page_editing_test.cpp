@@ -21,6 +21,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::document::records_free_ui {
 // Messages by key instead of boxes.
@@ -45,10 +46,7 @@ class PageEditingTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     const QString home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
 
     path = dir.filePath("song.cvd");

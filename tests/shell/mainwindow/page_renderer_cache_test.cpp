@@ -19,6 +19,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -39,10 +40,7 @@ class PageRendererCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     lang.LoadLanguageFile(home + "/language.ini");
     window = std::make_unique<frmmain>(lang);

@@ -14,6 +14,7 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/command_server.h"
 #include "shell/startup/recent_files.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -22,10 +23,7 @@ class RecentCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home = dir.filePath("home");
-    QDir().mkpath(home + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home + "/language.ini");
-    qputenv("CANTIVO_HOME", home.toUtf8());
+    seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
   }
   void start() {
