@@ -147,8 +147,8 @@ void addNoteTools(frmmain& window) {
       {3, "⌜1.", popup("mnuVolta1"), trigger("mnuVolta1Cancel")},
       {4, "⌜2.", popup("mnuVolta2"), trigger("mnuVolta2Cancel")},
       {5, "⌜?", popup("mnuVoltaLabel"), trigger("mnuVoltaLabelCancel")},
-      {9, "♩♪", trigger("mnuGraceBefore"), trigger("mnuGraceOff")},
-      {10, "♪♩", trigger("mnuGraceAfter"), trigger("mnuGraceOff")},
+      {9, "♩♪", trigger("mnuGraceBefore"), trigger("mnuGraceBeforeOff")},
+      {10, "♪♩", trigger("mnuGraceAfter"), trigger("mnuGraceAfterOff")},
       {11, "≡", trigger("mnuChord"), trigger("mnuChordOff")},
   };
   int at = 0;
@@ -229,6 +229,11 @@ void addMarkingCommands(frmmain& window) {
   add("mnuGraceAfter", "EditBoxGraceAfter",
       mark([](std::u32string_view s) { return marking::BHYY(s, true, U"#$!@"); }));
   add("mnuGraceOff", "EditBoxGraceOff", mark([](std::u32string_view s) { return marking::BHYY(s, false, U"!@#$"); }));
+  // The note tools' right buttons take away only their own pair.
+  commands.add({.id = QStringLiteral("mnuGraceBeforeOff"),
+                .handler = mark([](std::u32string_view s) { return marking::BHYY(s, false, U"!@"); })});
+  commands.add({.id = QStringLiteral("mnuGraceAfterOff"),
+                .handler = mark([](std::u32string_view s) { return marking::BHYY(s, false, U"#$"); })});
 
   const std::pair<const char*, CaretCommand> caretCommands[] = {
       {"EditBoxNoteUp", CaretCommand::kNoteUp},       {"EditBoxNoteDown", CaretCommand::kNoteDown},

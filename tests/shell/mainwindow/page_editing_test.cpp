@@ -276,6 +276,12 @@ TEST_F(PageEditingTest, ToolBoxLayoutComboAndNoteTools) {
   EXPECT_TRUE(box().toPlainText().startsWith("q1 2 3 w1")) << qPrintable(box().toPlainText());
   QTest::mouseClick(chord, Qt::RightButton);
   EXPECT_TRUE(box().toPlainText().startsWith("1 2 3 1")) << qPrintable(box().toPlainText());
+  // Grace notes: each tool's right button takes away its own brackets only.
+  QTest::mouseClick(window->findChild<QToolButton*>("Image1_9"), Qt::LeftButton);
+  QTest::mouseClick(window->findChild<QToolButton*>("Image1_10"), Qt::RightButton);
+  EXPECT_TRUE(box().toPlainText().startsWith("!1 2 3 @1")) << qPrintable(box().toPlainText());
+  QTest::mouseClick(window->findChild<QToolButton*>("Image1_9"), Qt::RightButton);
+  EXPECT_TRUE(box().toPlainText().startsWith("1 2 3 1")) << qPrintable(box().toPlainText());
 }
 
 TEST_F(PageEditingTest, PitchWindowTransposesTheSelectedRecords) {
