@@ -125,10 +125,22 @@ void chooseColour(frmmain& w, editor::EditorFonts& fonts, bool background) {
   }
 }
 
+constexpr char kFontControlsName[] = "fontControls";
+
 }  // namespace
+
+QString notationFontName(const frmmain& window) {
+  for (QObject* child : window.children()) {
+    if (child->objectName() == QLatin1String(kFontControlsName)) {
+      return static_cast<const FontControls*>(child)->state.NotationFontName;
+    }
+  }
+  return QString::fromLatin1(editor::kDefaultNotationFont);
+}
 
 void addFontControls(frmmain& window) {
   auto* controls = new FontControls(window);
+  controls->setObjectName(QLatin1String(kFontControlsName));
   if (QWidget* box = window.panel(Panel::kToolBox)) {
     auto* layout = qobject_cast<QVBoxLayout*>(box->layout());
     if (!layout) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace cantivo::shell {
 
 class frmmain;
@@ -7,5 +9,8 @@ class frmmain;
 // The tool box's layer, mode and font controls over the editor and the selection, and the
 // Edit menu's "FontColor..." and "BackColor...".
 void addFontControls(frmmain& window);
+
+// `NotationFontName`: the font of notation entry (the default before the controls exist).
+QString notationFontName(const frmmain& window);
 
 }  // namespace cantivo::shell

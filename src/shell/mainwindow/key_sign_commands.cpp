@@ -1,9 +1,13 @@
 #include "shell/mainwindow/key_sign_commands.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 
+#include "editor/insert_dialogs_ui/frm_font_show.h"
 #include "editor/insert_dialogs_ui/frm_inset_diao.h"
 #include "editor/insert_dialogs_ui/frm_page_num.h"
+#include "render/fonts/font_drawability.h"
+#include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -26,7 +30,34 @@ void mnuinsertPageNum(frmmain& w) {
   w.editing().printdata();
 }
 
+void mnuinsertTTF(frmmain& w) {
+  if (!w.editing().DoTxttemp()) return;
+  editor::frmFontShow dialog(w.language(), render::drawableFamilies(), &w);
+  dialog.setMessage([&w](const QString& key) { w.showErrorKey(key); });
+  dialog.Combo1->setCurrentIndex(0);
+  dialog.exec();
+  if (dialog.picked()) insertSymbols(w, *dialog.picked());
+}
+
 }  // namespace
+
+void insertSymbols(frmmain& w, const editor::PickedSymbols& picked) {
+  PageEditing& editing = w.editing();
+  if (!w.workingCopy() || picked.text.empty()) return;
+  const int layer = editor::symbolLayer(editing.context().CurrentLayer, picked.fontName,
+                                        notationFontName(w).toStdString());
+  if (layer != editing.context().CurrentLayer) editing.selectLayer(layer);
+  document::EditSession& session = editing.session();
+  session.font.name = picked.fontName;
+  session.font.sizePoints = picked.fontSize;
+  session.text = picked.text;
+  editing.GetTxtSize();
+  w.undoSave();
+  editing.withRecords([](document::RecordOperations& ops) { ops.addrecord(std::string()); });
+  session.text.clear();
+  editing.setDocModified();
+  editing.printdata();
+}
 
 bool insertPageNumbers(frmmain& w, const editor::PageNumberSettings& settings) {
   db::Database* db = w.workingCopy();
@@ -77,6 +108,12 @@ void addKeySignCommands(frmmain& window) {
                          .menu = QStringLiteral("mnuinsert"),
                          .captionKey = QStringLiteral("InsertPageNumber..."),
                          .handler = [w] { mnuinsertPageNum(*w); },
+                         .enabled = editable});
+  window.commands().add({.id = QStringLiteral("mnuinsertTTF"),
+                         .menu = QStringLiteral("mnuinsert"),
+                         .captionKey = QStringLiteral("FontSplSymbol"),
+                         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_G),
+                         .handler = [w] { mnuinsertTTF(*w); },
                          .enabled = editable});
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/insert_dialogs/key_sign.h"
 #include "editor/insert_dialogs/page_numbers.h"
+#include "editor/insert_dialogs_ui/frm_font_show.h"
 
 namespace cantivo::shell {
 
@@ -18,5 +19,10 @@ void insertKeySign(frmmain& window, const editor::KeySignChoice& choice);
 // page numbers replaced by one on every page, the last page current. False (after an error)
 // when the store failed: the old numbers stay. The caller redraws.
 bool insertPageNumbers(frmmain& window, const editor::PageNumberSettings& settings);
+
+// What IntoDoc of the font-symbol picker does: the picked characters as a record at the
+// editor's box (on the symbol layer when the score layer is current and the font is not the
+// notation font), with one undo snapshot, and the page drawn again.
+void insertSymbols(frmmain& window, const editor::PickedSymbols& picked);
 
 }  // namespace cantivo::shell

@@ -118,7 +118,8 @@ class KeySignCommandsTest : public ::testing::Test {
 TEST_F(KeySignCommandsTest, TheInsertMenuHoldsTheCommands) {
   QMenu* insert = window_->commands().menu(QStringLiteral("mnuinsert"));
   ASSERT_NE(insert, nullptr);
-  for (const char* id : {"mnuinsertDiao", "mnuinsertPageNum"}) {
+  EXPECT_EQ(window_->commands().action(QStringLiteral("mnuinsertTTF"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+  for (const char* id : {"mnuinsertDiao", "mnuinsertPageNum", "mnuinsertTTF"}) {
     QAction* a = window_->commands().action(QLatin1String(id));
     ASSERT_NE(a, nullptr) << id;
     EXPECT_TRUE(insert->actions().contains(a)) << id;
@@ -235,6 +236,37 @@ TEST_F(KeySignCommandsTest, BadBoxesThroughTheMenuKeepRecordsUndoAndZoom) {
   EXPECT_EQ(undoPosition(), undo);
   EXPECT_EQ(window_->zoomFactor().x, 1.5);
   EXPECT_TRUE(window_->editing().context().PendingBak.empty());
+}
+
+TEST_F(KeySignCommandsTest, SymbolsLeaveTheScoreLayerUnlessInTheNotationFont) {
+  const struct {
+    int layer;
+    const char* font;
+    const char* text;
+    int expectedLayer;
+  } cases[] = {
+      {document::kLayerScore, "ZUvo2", "a\r\nb", document::kLayerSymbols},
+      {document::kLayerScore, "rododudarodo", "12", document::kLayerScore},
+      {document::kLayerText, "ZUvo2", "xy", document::kLayerText},
+  };
+  for (const auto& c : cases) {
+    window_->editing().selectLayer(c.layer);
+    window_->editing().session().Left = 600;
+    window_->editing().session().Top = 6000;
+    const int undo = undoPosition();
+    insertSymbols(*window_, {c.text, c.font, 12});
+    const std::vector<Row> made = textRows(c.text);
+    ASSERT_EQ(made.size(), 1u) << c.text;
+    EXPECT_EQ(made[0].layer, c.expectedLayer) << c.text;
+    EXPECT_EQ(made[0].font, c.font);
+    EXPECT_EQ(made[0].size, 12);
+    EXPECT_EQ(made[0].x, 600);
+    EXPECT_EQ(undoPosition(), undo + 1);
+  }
+  // Nothing picked: no record and no snapshot.
+  const int undo = undoPosition();
+  insertSymbols(*window_, {"", "ZUvo2", 12});
+  EXPECT_EQ(undoPosition(), undo);
 }
 
 }  // namespace
