@@ -117,6 +117,14 @@ void PanelSkins::PaintTabSkin(double x, double y) {
                  QStringLiteral("Stretch"));
 }
 
+PackageResult InstallSkinPackage(UiPackageKind kind, const QByteArray& text, PanelSkins& panels) {
+  const PackageResult result = InstallUiPackage(kind, text);
+  if (!result.ok) return result;
+  SkinEngine::instance().reloadSkin();
+  panels.ApplyPanelSkins();
+  return result;
+}
+
 void PanelSkins::PaintRulerSkin(QPainter& painter, QSize size, bool horizontal) {
   const QImage picture = LoadSkinPicture(horizontal ? QStringLiteral("rulerh.gif")
                                                     : QStringLiteral("rulerv.gif"));

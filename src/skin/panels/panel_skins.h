@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "skin/packages/skin_packages.h"
+
 class QPainter;
 class QWidget;
 
@@ -59,6 +61,10 @@ class PanelSkins : public QObject {
   QHash<QString, Cached> pictures_;
   PanelSkinHost& host_;
 };
+
+// A downloaded skin or desktop package: checked, stored and loaded (InstallUiPackage); then the
+// glyph strips are read anew and the panels repainted. A refused package changes nothing.
+PackageResult InstallSkinPackage(UiPackageKind kind, const QByteArray& text, PanelSkins& panels);
 
 // Reads a skin picture by content; a null image when it is missing or unreadable.
 QImage LoadSkinPicture(const QString& file);

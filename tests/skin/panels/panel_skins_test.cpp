@@ -9,6 +9,11 @@
 #include "skin/packages/skin_packages.h"
 #include "skin/panels/panel_painting.h"
 #include "skin/panels/panel_skins.h"
+#include "skin/base64/base64.h"
+#include "skin/engine/skinner.h"
+
+#include <QBuffer>
+#include <QPushButton>
 
 namespace cantivo::skin {
 namespace {
@@ -113,6 +118,40 @@ TEST(PanelSkins, TabStripBackgroundAndTheCurrentTabMark) {
   skins.PaintTabSkin(300, 0);
   EXPECT_EQ(skins.background("DocTab").pixel(100, 10), qRgb(200, 200, 200));
   EXPECT_EQ(skins.background("DocTab").pixel(300, 10), qRgb(0, 0, 255));
+  qunsetenv("CANTIVO_HOME");
+}
+
+QByteArray bmp(QSize size, QRgb color) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+TEST(PanelSkins, InstalledSkinPackageReloadsTheStripsOfSkinnedWindows) {
+  QTemporaryDir home;
+  qputenv("CANTIVO_HOME", home.path().toLocal8Bit());
+  QWidget form;
+  new QPushButton(QStringLiteral("OK"), &form);
+  auto& engine = SkinEngine::instance();
+  engine.setSkinFolder(QString());
+  engine.SkinAttach(&form);
+  ASSERT_EQ(engine.bitmaps().ButtonFaceStrip, BuildPlainButtonFaces());
+  QByteArray package;
+  for (int i = 0; i < 19; ++i) {
+    const QByteArray picture = i == 17 ? bmp({7, 84}, qRgb(0, 128, 0)) : bmp({4, 4}, qRgb(9, 9, 9));
+    package += StringToBytes(Base64Encode(picture)) + "\r\n";
+  }
+  Host host;
+  PanelSkins skins(host);
+  EXPECT_FALSE(InstallSkinPackage(UiPackageKind::kSkin, "junk!\r\n", skins).ok);
+  EXPECT_EQ(engine.bitmaps().ButtonFaceStrip, BuildPlainButtonFaces());
+  ASSERT_TRUE(InstallSkinPackage(UiPackageKind::kSkin, package, skins).ok);
+  EXPECT_EQ(engine.bitmaps().ButtonFaceStrip.pixel(3, 3), qRgb(0, 128, 0));
+  engine.UnskinWindow(&form);
   qunsetenv("CANTIVO_HOME");
 }
 
