@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 
 #include "document/undo/undo_commands.h"
@@ -37,11 +36,11 @@ frmrecentfile::frmrecentfile(SnapshotHistory history, const lang::LanguageServic
   // The entries are padded with blanks, so they line up only in a fixed-pitch font.
   lstHistory->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-  SortByName = new QRadioButton(this);
+  SortByName = new widgets::owOptionButton(this);
   SortByName->setObjectName("SortByName");
   lang::SetDesignKey(*SortByName, LangKey("SortByName"), access);
   SortByName->setGeometry(TwipsRect(120, 4320, 1800, 375));
-  SortByTime = new QRadioButton(this);
+  SortByTime = new widgets::owOptionButton(this);
   SortByTime->setObjectName("SortByTime");
   lang::SetDesignKey(*SortByTime, LangKey("SortByTime"), access);
   SortByTime->setGeometry(TwipsRect(1980, 4320, 1800, 375));
@@ -53,7 +52,7 @@ frmrecentfile::frmrecentfile(SnapshotHistory history, const lang::LanguageServic
   cmdOK->setGeometry(TwipsRect(4080, 4320, 1200, 375));
   cmdOK->setDefault(true);
 
-  connect(SortByName, &QRadioButton::toggled, this, &frmrecentfile::fill);
+  connect(SortByName, &QAbstractButton::toggled, this, &frmrecentfile::fill);
   connect(lstHistory, &QListWidget::itemClicked, this, &frmrecentfile::entryClicked);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 

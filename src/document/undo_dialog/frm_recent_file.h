@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
@@ -10,7 +12,6 @@
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QRadioButton;
 
 namespace cantivo::lang {
 class LanguageService;
@@ -31,8 +32,8 @@ class frmrecentfile : public QDialog {
                 QWidget* parent = nullptr);
 
   QListWidget* lstHistory = nullptr;
-  QRadioButton* SortByName = nullptr;
-  QRadioButton* SortByTime = nullptr;
+  widgets::owOptionButton* SortByName = nullptr;
+  widgets::owOptionButton* SortByTime = nullptr;
   QPushButton* cmdOK = nullptr;
 
  signals:
