@@ -28,6 +28,7 @@
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/toolbar_commands.h"
 #include "shell/mainwindow/key_sign_commands.h"
+#include "shell/mainwindow/gallery_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -114,6 +115,7 @@ void frmmain::addMenusAndCommands() {
   addMidiCommands(*this, lang_);
   addToolbarCommands(*this);
   addKeySignCommands(*this);
+  addGalleryCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {
