@@ -82,10 +82,10 @@ frmFontShow::frmFontShow(const lang::LanguageService& lang, const QStringList& f
   lang::SetDesignKey(*this, LangKey("SplSignSel"), dialogs::WidgetCaptionAccess());
 
   captioned<QLabel>(*this, "Label1", LangKey("FontSel"), TwipsRect(kCellLeft, 160, 900, 300));
-  cbowtype = list(*this, "cbowtype", TwipsRect(1080, 120, 3600, 330));
+  cbowtype = list(*this, "cbowtype", TwipsRect(1080, 120, 2800, 330));
   cbowtype->addItems(fonts);
-  captioned<QLabel>(*this, "Label2", LangKey("Preferences"), TwipsRect(4900, 160, 2400, 300));
-  Combo1 = list(*this, "Combo1", TwipsRect(7400, 120, 2000, 330));
+  captioned<QLabel>(*this, "Label2", LangKey("Preferences"), TwipsRect(4000, 160, 2300, 300));
+  Combo1 = list(*this, "Combo1", TwipsRect(6400, 120, cellsWidth + kCellLeft - 6400, 330));
   for (std::string_view f : kPreferredSymbolFonts) Combo1->addItem(QString::fromLatin1(f.data(), qsizetype(f.size())));
   Combo1->setCurrentIndex(-1);
 
@@ -102,11 +102,11 @@ frmFontShow::frmFontShow(const lang::LanguageService& lang, const QStringList& f
 
   Text1 = new QLineEdit(this);
   Text1->setObjectName("Text1");
-  Text1->setGeometry(TwipsRect(kCellLeft, cellsBottom + 180, 4800, 400));
+  Text1->setGeometry(TwipsRect(kCellLeft, cellsBottom + 180, 6000, 400));
   Option2[0] = captioned<QRadioButton>(*this, "Option2_0", LangKey("HDirection"),
-                                       TwipsRect(5100, cellsBottom + 220, 1800, 330));
+                                       TwipsRect(kCellLeft, cellsBottom + 700, 2800, 330));
   Option2[1] = captioned<QRadioButton>(*this, "Option2_1", LangKey("VDirection"),
-                                       TwipsRect(6960, cellsBottom + 220, 1800, 330));
+                                       TwipsRect(kCellLeft + 3000, cellsBottom + 700, 2800, 330));
   Option2[0]->setChecked(true);
   Command1 = captioned<QPushButton>(*this, "Command1", LangKey("IntoDoc"),
                                     TwipsRect(cellsWidth + kCellLeft - 1500, cellsBottom + 180, 1500, 400));
