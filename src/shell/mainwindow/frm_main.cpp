@@ -18,6 +18,7 @@
 #include "shell/mainwindow/layout_commands.h"
 #include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/record_commands.h"
+#include "shell/mainwindow/undo_menu_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/startup/online_settings.h"
@@ -109,6 +110,7 @@ void frmmain::addMenusAndCommands() {
   addLayoutCommands(*this);
   addFontControls(*this);
   addRecordCommands(*this);
+  addUndoCommands(*this);
   addRecentFileCommands(*this);
   addOptionCommands(*this);
   addClipboardCommands(*this);

@@ -130,6 +130,8 @@ class frmmain : public QMainWindow,
 
   // The inline editor, the record operations and the selection of the current page.
   PageEditing& editing() { return *editing_; }
+  // Loads files over the current document's working copy (undo, redo, history).
+  document::DocumentLoader& loader() { return *loader_; }
   // The current document's working copy while it is loaded.
   db::Database* workingCopy() { return loader_ ? loader_->database() : nullptr; }
   const lang::LanguageService& language() const { return lang_; }

@@ -99,6 +99,19 @@ TEST_F(LayoutCommandsTest, F5AlignsTheSelectedRecordsLeftAsOneUndoStep) {
   EXPECT_EQ(left(a), (window->settings().PageWidth - 1000) / 2);
 }
 
+TEST_F(LayoutCommandsTest, UndoAndRedoTakeTheAlignmentBackAndForth) {
+  selectBoth();
+  EXPECT_FALSE(window->commands().action("mnueditredo")->isEnabled());
+  ASSERT_TRUE(window->commands().trigger("mnueditL"));
+  ASSERT_EQ(left(a), 500);
+  ASSERT_TRUE(window->commands().trigger("mnudeitundo"));
+  EXPECT_EQ(left(a), 1200);
+  EXPECT_TRUE(window->commands().action("mnueditredo")->isEnabled());
+  ASSERT_TRUE(window->commands().trigger("mnueditredo"));
+  EXPECT_EQ(left(a), 500);
+  EXPECT_EQ(window->commands().action("mnudeitundo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+}
+
 TEST_F(LayoutCommandsTest, NothingSelectedTellsTheUser) {
   window->editing().selection().ClearSel();
   ASSERT_TRUE(window->commands().trigger("mnueditrj"));
