@@ -126,7 +126,12 @@ QWidget* frmmain::panelWidget(const QString& panelName) {
 }
 
 // Every widget drops the skin's style before it is deleted.
-frmmain::~frmmain() { DeachSkin(); }
+frmmain::~frmmain() {
+  // The page tools filter the canvas's events; the canvas still gets some while it is torn down.
+  delete tools_;
+  tools_ = nullptr;
+  DeachSkin();
+}
 
 void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();

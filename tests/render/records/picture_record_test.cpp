@@ -215,7 +215,8 @@ TEST_F(PictureFolderTest, FailedReadsAreRememberedUntilTheFileChanges)
 {
     PictureCache cache;
     const QString bad = outside.filePath(QStringLiteral("bad.wmf"));
-    writeBytes(bad, QByteArray("\x01\x00\x09\x00 damaged metafile", 24));
+    static const char kDamaged[] = "\x01\x00\x09\x00 damaged metafile";
+    writeBytes(bad, QByteArray(kDamaged, sizeof kDamaged - 1));
     for (int redraw = 0; redraw < 5; ++redraw)
         EXPECT_EQ(cache.picture(bad).problem, PictureProblem::Unreadable);
     EXPECT_EQ(cache.fileReads(), 1);
