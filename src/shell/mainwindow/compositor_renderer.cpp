@@ -14,6 +14,7 @@
 #include "render/compositor/printdata.h"
 #include "render/compositor_layout/engraving_layouter.h"
 #include "render/engrave/engrave_settings.h"
+#include "render/page_output/area_clipboard.h"
 #include "render/layout/document_layout_settings.h"
 
 namespace cantivo::shell {
@@ -53,8 +54,7 @@ void CompositorPageRenderer::setZoom(double zoom) { state_->zoom = static_cast<f
 
 QImage CompositorPageRenderer::pageImage() const { return state_->canvas.Piczoom; }
 
-QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
-  if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
+bool CompositorPageRenderer::withScene(db::Database* workingCopy, int page, const SceneUse& use) {
   State& s = *state_;
   const document::DocumentSettings& settings = s.options.settings;
   const editor::options::ViewOptions& shown = s.options.view;
@@ -111,14 +111,35 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
                                         s.canvas};
     scene.recordImages = &s.recordImages;
     scene.HideTxtTemp = s.hideTxtTemp;
+    use(scene, view);
+    return true;
+  } catch (const std::exception& e) {
+    qWarning("cantivo: page %d not drawn: %s", page, e.what());
+    return false;
+  }
+}
+
+QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
+  if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
+  State& s = *state_;
+  QImage drawn;
+  const bool ok = withScene(workingCopy, page, [&](render::compositor::PageScene& scene,
+                                                   render::compositor::PageView& view) {
     s.last = render::compositor::printdata(scene, view);
     s.newRecordWidth = scene.NewRecordWidth;
     s.pageSize = QSizeF(view.PageWidth, view.PageHeight);
-    return s.last.empty ? s.canvas.Piczoom : s.canvas.pic;
-  } catch (const std::exception& e) {
-    qWarning("cantivo: page %d not drawn: %s", page, e.what());
-    return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
-  }
+    drawn = s.last.empty ? s.canvas.Piczoom : s.canvas.pic;
+  });
+  return ok ? drawn : BlankPageRenderer().renderPage(nullptr, page, pagePixels);
+}
+
+bool CompositorPageRenderer::copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) {
+  if (!workingCopy) return false;
+  bool copied = false;
+  withScene(workingCopy, page, [&](render::compositor::PageScene& scene, render::compositor::PageView& view) {
+    copied = render::output::CopyAreaToClipboard(scene, view, areaTwips);
+  });
+  return copied;
 }
 
 void CompositorPageRenderer::documentLoaded() {

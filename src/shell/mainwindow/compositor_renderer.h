@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,13 @@ class CompositorPageRenderer : public PageRenderer {
   // What the last pass did (records laid out, replayed, composed).
   const render::compositor::PrintResult& lastResult() const;
   void setOptions(const PageOptions& options) override;
+  bool copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) override;
 
  private:
+  using SceneUse = std::function<void(render::compositor::PageScene&, render::compositor::PageView&)>;
+  // Builds the page's scene and view as a pass draws them; false (logged) when that failed.
+  bool withScene(db::Database* workingCopy, int page, const SceneUse& use);
+
   struct State;
   std::unique_ptr<State> state_;
 };

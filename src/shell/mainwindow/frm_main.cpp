@@ -29,6 +29,8 @@
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/toolbar_commands.h"
 #include "shell/mainwindow/key_sign_commands.h"
+#include "shell/mainwindow/insert_commands.h"
+#include "shell/mainwindow/select_commands.h"
 #include "shell/mainwindow/gallery_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
@@ -117,6 +119,8 @@ void frmmain::addMenusAndCommands() {
   addMidiCommands(*this, lang_);
   addToolbarCommands(*this);
   addKeySignCommands(*this);
+  addInsertCommands(*this);
+  addSelectCommands(*this);
   addGalleryCommands(*this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QWidget>
@@ -39,6 +40,8 @@ class PageRenderer {
   virtual void setOptions(const PageOptions& options) {}
   // The page image of the last pass without the selection marks; null when none is kept.
   virtual QImage pageImage() const { return {}; }
+  // Puts an area of the page (twips at the current zoom) on the clipboard as a picture.
+  virtual bool copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) { return false; }
 };
 
 // A white page: what the canvas shows until a page compositor is attached.

@@ -9,6 +9,7 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "editor/pagemouse/band_select.h"
+#include "editor/pagemouse_ui/frm_sellayer.h"
 #include "editor/selection/selection_commit.h"
 #include "editor/selection_records/selection_records.h"
 #include "platform/keys/windows_key_codes.h"
@@ -97,18 +98,47 @@ void PageTools::mnupop2BianJi() { window_.editing().mnupop2BianJi(); }
 void PageTools::getselect(int shift) {
   db::Database* db = window_.editing().workingCopy();
   editor::SelectionSet& selection = window_.editing().selection();
-  if (!db) {
-    selection.ClearSel();
+  selection.ClearSel();
+  if (!db) return;
+  const auto band = selection.band();
+  const QRectF area(QPointF(band[0], band[1]), QPointF(band[2], band[3]));
+  if (shift == document::kCtrlMask) {
+    copyAreaToClipboard(area);
     return;
   }
-  const auto& band = selection.band();
+  std::optional<editor::LayerScope> scope;
+  if (shift == document::kShiftMask) {
+    scope = askLayerScope();
+    if (scope && scope->copyOnly()) {
+      copyAreaToClipboard(area);
+      return;
+    }
+    if (!scope || !scope->anyLayer()) return;
+  }
   try {
     db::Recordset cursor(*db, document::memTable(), db::Query().top(1));
     editor::selectByBand(cursor, selection, {band[0], band[1], band[2], band[3]}, zoom(),
-                         currentPage());
+                         currentPage(), scope);
   } catch (const std::exception& e) {
     qWarning("cantivo: band selection failed: %s", e.what());
   }
+}
+
+std::optional<editor::LayerScope> PageTools::askLayerScope() {
+  if (scope_question_) return scope_question_();
+  QStringList names;
+  for (const char* key : {"TitlePart", "NotePart", "WordPart", "MorePart"}) {
+    names << window_.language().GetLangText(QLatin1String(key));
+  }
+  editor::frmSellayer dialog(window_.language(), names, window_.editing().context().CurrentLayer, &window_);
+  dialog.exec();
+  return dialog.scope();
+}
+
+bool PageTools::copyAreaToClipboard(const QRectF& areaTwips) {
+  PageRenderer* renderer = window_.pageRenderer();
+  db::Database* db = window_.editing().workingCopy();
+  return renderer && db && renderer->copyArea(db, currentPage(), areaTwips.normalized());
 }
 
 QImage PageTools::pageImage() {

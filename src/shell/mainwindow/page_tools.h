@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QImage>
 
+#include <functional>
+#include <optional>
+
+#include "editor/pagemouse/band_select.h"
 #include "editor/pagemouse/page_mouse.h"
 
 namespace cantivo::shell {
@@ -19,6 +23,12 @@ class PageTools : public QObject, public editor::PageMouseHost {
   editor::PageMouse& mouse() { return mouse_; }
   // `SetMousePointer`.
   void SetMousePointer(const QString& name) { mouse_.SetMousePointer(name.toStdString()); }
+  // The layer-scope dialog `frmSellayer`; nothing after Cancel.
+  std::optional<editor::LayerScope> askLayerScope();
+  // Replaces that dialog (tests).
+  void setScopeQuestion(std::function<std::optional<editor::LayerScope>()> ask) { scope_question_ = std::move(ask); }
+  // An area of the current page (twips at the current zoom) to the clipboard as a picture.
+  bool copyAreaToClipboard(const QRectF& areaTwips);
 
   // PageMouseHost
   bool DocEditable() const override;
@@ -51,6 +61,7 @@ class PageTools : public QObject, public editor::PageMouseHost {
 
   frmmain& window_;
   editor::PageMouse mouse_;
+  std::function<std::optional<editor::LayerScope>()> scope_question_;
   QImage marks_;  // the canvas picture: the page image with the selection over it
 };
 
