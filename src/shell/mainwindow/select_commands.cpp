@@ -47,7 +47,7 @@ void mnueditselall(frmmain& w) {
   } catch (const std::exception& e) {
     qWarning("cantivo: select all failed: %s", e.what());
   }
-  w.tools().DrawSelection();
+  editing.DrawSelection();
   if (scope->copyOnly()) {
     const QRectF area = selectedArea(editing.selection(), page, w.tools().zoom());
     if (!area.isEmpty()) w.tools().copyAreaToClipboard(area);
