@@ -28,6 +28,14 @@
 namespace cantivo::shell {
 namespace {
 
+// A document may take 200 MB to open; the address sanitizer's shadow memory and quarantine
+// add several times that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakMemoryLimitKb = 4 * 200 * 1024;
+#else
+constexpr long kPeakMemoryLimitKb = 200 * 1024;
+#endif
+
 // Peak resident memory since the last reset, in kB (Linux: /proc/self/status VmHWM).
 long statusKb(const char* key) {
   std::ifstream in("/proc/self/status");
@@ -240,7 +248,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
     // A guard against a hang, not a speed goal: the open's speed is measured by the loading benchmark.
     EXPECT_LT(ms, 30000);
     std::fprintf(stderr, "%s: %lld ms, %ld kB\n", c.name, static_cast<long long>(ms), peakKb - baseKb);
-    EXPECT_LT(peakKb - baseKb, 200 * 1024);
+    EXPECT_LT(peakKb - baseKb, kPeakMemoryLimitKb);
     if (c.messageKey) {
       ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join("|"));
       EXPECT_TRUE(messages[0].startsWith(lang.GetLangText(c.messageKey))) << qPrintable(messages[0]);
