@@ -244,5 +244,27 @@ TEST_F(InsertCommandsTest, CtrlBandCopiesItsAreaAndSelectsNothing) {
   EXPECT_TRUE(selection.empty());
 }
 
+TEST_F(InsertCommandsTest, ShiftBandTakesTheChosenLayerOnThePageOrEveryPage) {
+  const std::vector<Row> all = rows();
+  editor::LayerScope scope;
+  scope.layers = {false, true, false, false};
+  window_->tools().setScopeQuestion([&] { return std::optional<editor::LayerScope>(scope); });
+  editor::SelectionSet& selection = window_->editing().selection();
+  selection.setBand(0, 0, 1e7f, 1e7f);
+  const int page = window_->tools().currentPage();
+  std::size_t onPage = 0, everywhere = 0;
+  for (const Row& r : all) {
+    if (r.layer != 1 || r.bak == "BC") continue;
+    ++everywhere;
+    if (r.page == page) ++onPage;
+  }
+  ASSERT_GT(everywhere, onPage);
+  window_->tools().getselect(document::kShiftMask);
+  EXPECT_EQ(selection.selectedIds().size(), onPage);
+  scope.allPages = true;
+  window_->tools().getselect(document::kShiftMask);
+  EXPECT_EQ(selection.selectedIds().size(), everywhere);
+}
+
 }  // namespace
 }  // namespace cantivo::shell
