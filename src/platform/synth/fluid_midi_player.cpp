@@ -1,5 +1,6 @@
 #include "platform/synth/fluid_midi_player.h"
 
+#include "platform/synth/fluid_setup.h"
 #include "platform/synth/fluid_synth_out.h"
 
 #include <fluidsynth.h>
@@ -9,16 +10,6 @@
 #include <cstdio>
 
 namespace cantivo::synth {
-
-namespace {
-
-const std::vector<std::string>& desktopDrivers()
-{
-    static const std::vector<std::string> drivers{"pipewire", "pulseaudio", "alsa", "oss"};
-    return drivers;
-}
-
-} // namespace
 
 FluidMidiPlayer::FluidMidiPlayer() : FluidMidiPlayer(Options{}) {}
 
@@ -41,38 +32,9 @@ bool FluidMidiPlayer::open(const std::string& path, std::string& error)
         error = "not a standard MIDI file: " + path;
         return false;
     }
-    std::FILE* probe = std::fopen(options_.soundFont.c_str(), "rb");
-    if (!probe) {
-        error = "sound font not found: " + options_.soundFont;
+    if (!openSynthWithSoundFont(options_.soundFont, settings_, synth_, error))
         return false;
-    }
-    std::fclose(probe);
-
-    settings_ = new_fluid_settings();
-    if (!settings_) {
-        error = "cannot create synthesizer settings";
-        return false;
-    }
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
-        error = "cannot load sound font: " + options_.soundFont;
-        close();
-        return false;
-    }
-    const std::vector<std::string> available = FluidSynthOut::availableAudioDrivers();
-    const std::vector<std::string>& wanted = options_.audioDrivers.empty() ? desktopDrivers() : options_.audioDrivers;
-    for (const std::string& name : wanted) {
-        if (std::find(available.begin(), available.end(), name) == available.end())
-            continue;
-        fluid_settings_setstr(settings_, "audio.driver", name.c_str());
-        if (name == "file" && !options_.audioFile.empty())
-            fluid_settings_setstr(settings_, "audio.file.name", options_.audioFile.c_str());
-        driver_ = new_fluid_audio_driver(settings_, synth_);
-        if (driver_) {
-            driverName_ = name;
-            break;
-        }
-    }
+    driver_ = openFirstAudioDriver(settings_, synth_, options_.audioDrivers, options_.audioFile, driverName_);
     if (!driver_) {
         // Nothing renders the samples, so the player keeps time by the system clock.
         fluid_settings_setstr(settings_, "player.timing-source", "system");

@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include "platform/synth/fluid_setup.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,14 +12,6 @@ namespace cantivo::synth {
 namespace {
 
 constexpr const char* kGeneralMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-// Desktop drivers that either open at once or fail at once; jack is left out because it may
-// try to start a server, and SDL needs its audio subsystem started by the host.
-const std::vector<std::string>& desktopDrivers()
-{
-    static const std::vector<std::string> drivers{"pipewire", "pulseaudio", "alsa", "oss"};
-    return drivers;
-}
 
 void collectOption(void* data, const char* /*name*/, const char* option)
 {
@@ -58,40 +52,9 @@ bool FluidSynthOut::open(std::string& error)
     if (synth_)
         return true;
 
-    std::FILE* probe = std::fopen(options_.soundFont.c_str(), "rb");
-    if (!probe) {
-        error = "sound font not found: " + options_.soundFont;
+    if (!openSynthWithSoundFont(options_.soundFont, settings_, synth_, error))
         return false;
-    }
-    std::fclose(probe);
-
-    settings_ = new_fluid_settings();
-    if (!settings_) {
-        error = "cannot create synthesizer settings";
-        return false;
-    }
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, options_.soundFont.c_str(), 1) == FLUID_FAILED) {
-        error = "cannot load sound font: " + options_.soundFont;
-        closeLocked();
-        return false;
-    }
-
-    const std::vector<std::string> available = availableAudioDrivers();
-    const std::vector<std::string>& wanted =
-        options_.audioDrivers.empty() ? desktopDrivers() : options_.audioDrivers;
-    for (const std::string& name : wanted) {
-        if (std::find(available.begin(), available.end(), name) == available.end())
-            continue;
-        fluid_settings_setstr(settings_, "audio.driver", name.c_str());
-        if (name == "file" && !options_.audioFile.empty())
-            fluid_settings_setstr(settings_, "audio.file.name", options_.audioFile.c_str());
-        driver_ = new_fluid_audio_driver(settings_, synth_);
-        if (driver_) {
-            driverName_ = name;
-            break;
-        }
-    }
+    driver_ = openFirstAudioDriver(settings_, synth_, options_.audioDrivers, options_.audioFile, driverName_);
     if (!driver_ && options_.requireAudio) {
         error = "no audio driver could be opened";
         closeLocked();
