@@ -1,5 +1,6 @@
 #include "editor/align/align_command.h"
 
+#include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 
 namespace cantivo::editor {
@@ -54,7 +55,7 @@ AlignResult runAlign(AlignCommand command, SelectionSet& selection, AlignStore& 
 
 std::optional<SelBox> RecordsAlignStore::recordBox(SelRecordId id) {
   try {
-    records_.moveto(id);
+    cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
     if (cursor_.eof()) return std::nullopt;
     return SelBox{float(cursor_.value("x").toDouble()), float(cursor_.value("y").toDouble()),
                   float(cursor_.value("w").toDouble()), float(cursor_.value("h").toDouble())};
@@ -76,8 +77,5 @@ bool RecordsAlignStore::writeBoxes(const std::vector<std::pair<SelRecordId, SelB
   }
 }
 
-void RecordsAlignStore::showMessage(const QString& key) {
-  ui_.showMessage(key, QString(), document::MessageIcon::kInformation);
-}
 
 }  // namespace cantivo::editor

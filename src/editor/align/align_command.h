@@ -39,17 +39,21 @@ AlignResult runAlign(AlignCommand command, SelectionSet& selection, AlignStore& 
 // The alignment store over the record operations of the working copy.
 class RecordsAlignStore : public AlignStore {
  public:
+  // cursor: any cursor on the working copy of the record operations; the boxes are read and
+  // the transaction taken through it.
   RecordsAlignStore(db::Recordset& cursor, document::RecordOperations& records,
                     document::UndoRecorder& undo, document::RecordHost& host,
-                    document::RecordUi& ui, std::function<std::optional<int>()> askDistance)
-      : cursor_(cursor), records_(records), undo_(undo), host_(host), ui_(ui),
+                    std::function<void(const QString&)> notify, std::function<std::optional<int>()> askDistance)
+      : cursor_(cursor), records_(records), undo_(undo), host_(host), notify_(std::move(notify)),
         ask_(std::move(askDistance)) {}
 
   std::optional<SelBox> recordBox(SelRecordId id) override;
   bool undoSave() override { return undo_.undoSave(); }
   bool writeBoxes(const std::vector<std::pair<SelRecordId, SelBox>>& boxes) override;
   void printdata() override { host_.printdata(); }
-  void showMessage(const QString& key) override;
+  void showMessage(const QString& key) override {
+    if (notify_) notify_(key);
+  }
   std::optional<int> askDistance() override { return ask_ ? ask_() : std::nullopt; }
 
  private:
@@ -57,7 +61,7 @@ class RecordsAlignStore : public AlignStore {
   document::RecordOperations& records_;
   document::UndoRecorder& undo_;
   document::RecordHost& host_;
-  document::RecordUi& ui_;
+  std::function<void(const QString&)> notify_;
   std::function<std::optional<int>()> ask_;
 };
 

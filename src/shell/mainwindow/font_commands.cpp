@@ -10,6 +10,7 @@
 #include "editor/selection_records/selection_records.h"
 #include "render/fonts/font_drawability.h"
 #include "render/fonts/notation_fonts.h"
+#include "document/records/undo_recorder.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -18,15 +19,6 @@ namespace {
 // Windows RGB values keep red in the low byte.
 int toRgb(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 QColor fromRgb(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-
-class WindowUndo : public document::UndoRecorder {
- public:
-  explicit WindowUndo(frmmain& w) : w_(w) {}
-  bool undoSave() override { return w_.undoSave(); }
-
- private:
-  frmmain& w_;
-};
 
 // The editor fonts' effects on the page editing of the window.
 class WindowFontHost : public editor::EditorFontHost {
@@ -60,7 +52,7 @@ class WindowFontHost : public editor::EditorFontHost {
   void ApplySelItemChg(const QString& command) override {
     PageEditing& editing = w_.editing();
     editing.withRecords([&](document::RecordOperations& ops) {
-      WindowUndo undo(w_);
+      document::DocumentUndoRecorder undo(w_.editing().undoCommands(), w_.documents().current());
       editor::RecordSelectionStore store(ops, undo, editing);
       editor::ApplySelItemChg(editing.selection(), store, command);
     });

@@ -9,6 +9,7 @@
 #include "editor/line_settings/line_settings_store.h"
 #include "editor/line_settings_ui/frm_hang_zi_ti.h"
 #include "render/fonts/font_drawability.h"
+#include "document/records/undo_recorder.h"
 #include "shell/mainwindow/frm_main.h"
 #include "widgets/dialogs/frm_input.h"
 
@@ -17,62 +18,16 @@ namespace {
 
 using editor::AlignCommand;
 
-// The window's snapshot as the stores take it.
-class WindowUndo : public document::UndoRecorder {
- public:
-  explicit WindowUndo(frmmain& w) : w_(w) {}
-  bool undoSave() override { return w_.undoSave(); }
-
- private:
-  frmmain& w_;
-};
-
-class WindowAlignStore : public editor::AlignStore {
- public:
-  WindowAlignStore(frmmain& w, db::Database& db, document::RecordOperations& ops)
-      : w_(w), cursor_(db, document::memTable()), ops_(ops) {}
-
-  std::optional<editor::SelBox> recordBox(editor::SelRecordId id) override {
-    try {
-      cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
-      if (cursor_.eof()) return std::nullopt;
-      return editor::SelBox{float(cursor_.value("x").toDouble()), float(cursor_.value("y").toDouble()),
-                            float(cursor_.value("w").toDouble()), float(cursor_.value("h").toDouble())};
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-  bool undoSave() override { return w_.undoSave(); }
-  bool writeBoxes(const std::vector<std::pair<editor::SelRecordId, editor::SelBox>>& boxes) override {
-    try {
-      // The record operations' cursor shares this file's connection: one transaction for all.
-      db::Transaction tx(cursor_);
-      for (const auto& [id, b] : boxes) {
-        if (!ops_.MoveRecByID(id, b.x1, b.y1, b.x2, b.y2)) return false;
-      }
-      tx.commit();
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-  void printdata() override { w_.editing().printdata(); }
-  void showMessage(const QString& key) override { w_.showErrorKey(key); }
-  std::optional<int> askDistance() override {
-    dialogs::DialogMailbox& mailbox = w_.mailbox();
-    mailbox.text = w_.language().GetLangText(QStringLiteral("Msg_InputDistance"));
-    mailbox.number = 1000;
-    dialogs::frmInput input(mailbox, w_.language(), &w_);
-    input.exec();
-    if (mailbox.text != QLatin1String(dialogs::kMailboxOk)) return std::nullopt;
-    return mailbox.number;
-  }
-
- private:
-  frmmain& w_;
-  db::Recordset cursor_;
-  document::RecordOperations& ops_;
-};
+// The step of Same distance from the number box.
+std::optional<int> askDistance(frmmain& w) {
+  dialogs::DialogMailbox& mailbox = w.mailbox();
+  mailbox.text = w.language().GetLangText(QStringLiteral("Msg_InputDistance"));
+  mailbox.number = 1000;
+  dialogs::frmInput input(mailbox, w.language(), &w);
+  input.exec();
+  if (mailbox.text != QLatin1String(dialogs::kMailboxOk)) return std::nullopt;
+  return mailbox.number;
+}
 
 class WindowAutoLayoutStore : public editor::AutoLayoutStore {
  public:
@@ -110,9 +65,13 @@ class WindowAutoLayoutStore : public editor::AutoLayoutStore {
 void align(frmmain& w, AlignCommand command) {
   db::Database* db = w.workingCopy();
   if (!db) return;
-  w.editing().withRecords([&](document::RecordOperations& ops) {
-    WindowAlignStore store(w, *db, ops);
-    editor::runAlign(command, w.editing().selection(), store, w.settings().PageWidth);
+  PageEditing& editing = w.editing();
+  editing.withRecords([&](document::RecordOperations& ops) {
+    db::Recordset cursor(*db, document::memTable(), db::Query().top(1));
+    document::DocumentUndoRecorder undo(editing.undoCommands(), w.documents().current());
+    editor::RecordsAlignStore store(cursor, ops, undo, editing, [&w](const QString& key) { w.showErrorKey(key); },
+                                    [&w] { return askDistance(w); });
+    editor::runAlign(command, editing.selection(), store, w.settings().PageWidth);
   });
 }
 
@@ -137,7 +96,7 @@ void lineSettings(frmmain& w) {
                              render::drawableFamilies(), w.language(), &w);
   dialog.exec();
   if (!dialog.newExp()) return;
-  WindowUndo undo(w);
+  document::DocumentUndoRecorder undo(w.editing().undoCommands(), w.documents().current());
   if (!editor::storeLineSettings(cursor, *dialog.newExp(), undo)) {
     w.showErrorKey(QStringLiteral("Err_UnableEdit"));
   }

@@ -8,19 +8,11 @@
 #include "editor/record_properties_ui/pic_chi_cun.h"
 #include "editor/spacing_braces/spacing_braces_store.h"
 #include "editor/spacing_braces_ui/frm_jian_ju.h"
+#include "document/records/undo_recorder.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
 namespace {
-
-class WindowUndo : public document::UndoRecorder {
- public:
-  explicit WindowUndo(frmmain& w) : w_(w) {}
-  bool undoSave() override { return w_.undoSave(); }
-
- private:
-  frmmain& w_;
-};
 
 class WindowPropertiesStore : public editor::PropertiesStore {
  public:
@@ -80,7 +72,7 @@ void spacingBraces(frmmain& w) {
                            w.language(), &w);
   dialog.exec();
   if (dialog.result()) {
-    WindowUndo undo(w);
+    document::DocumentUndoRecorder undo(w.editing().undoCommands(), w.documents().current());
     if (!editor::storeSpacingBraces(cursor, dialog.result()->exp, dialog.result()->bak, undo)) {
       w.showErrorKey(QStringLiteral("Err_RecordChgFail"));
     }

@@ -157,6 +157,9 @@ class RecordsAlignTest : public document::records_testing::RecordsTest {
     return {std::stof(field(id, "x")), std::stof(field(id, "y")), std::stof(field(id, "w")),
             std::stof(field(id, "h"))};
   }
+  std::function<void(const QString&)> notifier() {
+    return [this](const QString& key) { ui.showMessage(key, QString(), document::MessageIcon::kInformation); };
+  }
   void failUpdatesOf(document::RecordId id) {
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "doc.cvd").string().c_str(), &raw), SQLITE_OK);
@@ -173,7 +176,7 @@ TEST_F(RecordsAlignTest, AlignsRowsInOneStepAndClearsTheirDrawings) {
   SelectionSet selection;
   selection.ToggleSelRec(a, boxOf(a), 0);
   selection.ToggleSelRec(b, boxOf(b), 0);
-  RecordsAlignStore store(*cursor, *ops, undo, host, ui, [] { return std::optional<int>(1000); });
+  RecordsAlignStore store(*cursor, *ops, undo, host, notifier(), [] { return std::optional<int>(1000); });
   ASSERT_EQ(runAlign(AlignCommand::kLeft, selection, store, 11906), AlignResult::kAligned);
   EXPECT_EQ(boxOf(a), (SelBox{500, 0, 1500, 300}));
   EXPECT_EQ(boxOf(b), (SelBox{500, 400, 800, 700}));
@@ -189,7 +192,7 @@ TEST_F(RecordsAlignTest, AFailingRowRollsEveryRowBack) {
   SelectionSet selection;
   for (auto id : {a, b, c}) selection.ToggleSelRec(id, boxOf(id), 0);
   failUpdatesOf(c);
-  RecordsAlignStore store(*cursor, *ops, undo, host, ui, {});
+  RecordsAlignStore store(*cursor, *ops, undo, host, notifier(), {});
   EXPECT_EQ(runAlign(AlignCommand::kRight, selection, store, 11906), AlignResult::kFailed);
   EXPECT_EQ(boxOf(a), (SelBox{1200, 0, 2200, 300}));
   EXPECT_EQ(boxOf(b), (SelBox{500, 400, 800, 700}));
