@@ -1,5 +1,6 @@
 #include "records_fixture.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "document/schema/document_schema.h"
@@ -60,6 +61,15 @@ bool RecordsTest::exists(RecordId id) { return field(id, "bh") != "<missing>"; }
 int RecordsTest::rowCount() {
   db::Recordset rs(*file, memTable());
   return rs.recordCount();
+}
+
+void RecordsTest::failUpdatesOf(RecordId id) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "doc.cvd").string().c_str(), &raw), SQLITE_OK);
+  const std::string sql = "CREATE TRIGGER refuse BEFORE UPDATE ON mem WHEN OLD.bh = " + std::to_string(id) +
+                          " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+  EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
 }
 
 }  // namespace cantivo::document::records_testing

@@ -131,6 +131,8 @@ class RecordsTest : public ::testing::Test {
   std::string field(RecordId id, const char* name);
   bool exists(RecordId id);
   int rowCount();
+  // From now on the file refuses every update of the row, as a full disk or a lock would.
+  void failUpdatesOf(RecordId id);
 
   std::filesystem::path dir;
   std::optional<db::Database> file;

@@ -1,7 +1,6 @@
 #include "editor/align/align_command.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "document/records/records_fixture.h"
 
@@ -159,14 +158,6 @@ class RecordsAlignTest : public document::records_testing::RecordsTest {
   }
   std::function<void(const QString&)> notifier() {
     return [this](const QString& key) { ui.showMessage(key, QString(), document::MessageIcon::kInformation); };
-  }
-  void failUpdatesOf(document::RecordId id) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "doc.cvd").string().c_str(), &raw), SQLITE_OK);
-    const std::string sql = "CREATE TRIGGER refuse BEFORE UPDATE ON mem WHEN OLD.bh = " +
-                            std::to_string(id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
   }
 };
 

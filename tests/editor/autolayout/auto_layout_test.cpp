@@ -1,7 +1,6 @@
 #include "editor/autolayout/auto_layout.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "document/records/records_fixture.h"
 
@@ -36,14 +35,6 @@ class AutoLayoutTest : public document::records_testing::RecordsTest, public Aut
     messages.push_back((key + "|" + title).toStdString());
   }
 
-  void failUpdatesOf(document::RecordId id) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "doc.cvd").string().c_str(), &raw), SQLITE_OK);
-    const std::string sql = "CREATE TRIGGER refuse BEFORE UPDATE ON mem WHEN OLD.bh = " +
-                            std::to_string(id) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(raw);
-  }
   std::string box(document::RecordId id) {
     return field(id, "x") + "," + field(id, "y") + "," + field(id, "w") + "," + field(id, "h") + " p" +
            field(id, "p");
