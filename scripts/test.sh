@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$root/scripts/install-deps.sh"
 
-python3 "$root/scripts/check_layers.py" "$root"
+/usr/bin/python3 "$root/scripts/check_layers.py" "$root"
 
 bash "$root/scripts/build.sh" "$root/build" -DCANTIVO_WERROR=ON -DCANTIVO_BENCH=ON
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
