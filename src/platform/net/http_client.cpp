@@ -1,19 +1,12 @@
 #include "platform/net/http_client.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace cantivo::platform::net {
 namespace {
-
-bool webAddress(const QUrl& url) {
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 int defaultPort(const QUrl& url) { return url.scheme().toLower() == QLatin1String("https") ? 443 : 80; }
 
@@ -26,76 +19,135 @@ HttpReply failed(HttpFailure failure, const QString& why) {
 
 }  // namespace
 
+bool isWebAddress(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
   return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
          a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+HttpTransfer::HttpTransfer(QNetworkReply* reply, const QUrl& asked, const HttpLimits& limits)
+    : reply_(reply), asked_(asked), limits_(limits) {
+  result_.url = asked;
+  idle_.setSingleShot(true);
+  total_.setSingleShot(true);
+  connect(reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+    if (isWebAddress(target) && sameOrigin(target, asked_)) {
+      result_.url = target;
+      emit reply_->redirectAllowed();
+    } else {
+      stop(HttpFailure::kRedirectedAway, QStringLiteral("redirected away to ") + target.toDisplayString());
+    }
+  });
+  connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > limits_.maxBytes)
+      stop(HttpFailure::kTooLarge, QStringLiteral("the reply announces %1 bytes").arg(length.toLongLong()));
+  });
+  connect(reply, &QNetworkReply::readyRead, this, [this] {
+    idle_.start(limits_.idleTimeoutMs);
+    result_.body += reply_->read(limits_.maxBytes + 1 - result_.body.size());
+    if (result_.body.size() > limits_.maxBytes) stop(HttpFailure::kTooLarge, QStringLiteral("the reply is too large"));
+  });
+  connect(&idle_, &QTimer::timeout, this, [this] { stop(HttpFailure::kTimeout, QStringLiteral("no data in time")); });
+  connect(&total_, &QTimer::timeout, this,
+          [this] { stop(HttpFailure::kTimeout, QStringLiteral("the reply took too long")); });
+  connect(reply, &QNetworkReply::finished, this, &HttpTransfer::complete);
+  idle_.start(limits_.idleTimeoutMs);
+  total_.start(limits_.totalTimeoutMs);
+}
+
+HttpTransfer::~HttpTransfer() {
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+    reply_->deleteLater();
+  }
+}
+
+void HttpTransfer::abort() { stop(HttpFailure::kAborted, QStringLiteral("given up")); }
+
+void HttpTransfer::stop(HttpFailure failure, const QString& why) {
+  if (done_ || result_.failure != HttpFailure::kNone) return;
+  result_.failure = failure;
+  result_.error = why;
+  // abort() emits finished, which completes the transfer.
+  if (reply_ && !reply_->isFinished()) reply_->abort();
+  else complete();
+}
+
+void HttpTransfer::complete() {
+  if (done_) return;
+  done_ = true;
+  idle_.stop();
+  total_.stop();
+  if (result_.failure == HttpFailure::kNone && reply_) {
+    result_.body += reply_->read(limits_.maxBytes + 1 - result_.body.size());
+    result_.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result_.contentType = reply_->header(QNetworkRequest::ContentTypeHeader).toString();
+    if (result_.body.size() > limits_.maxBytes) {
+      result_.failure = HttpFailure::kTooLarge;
+      result_.error = QStringLiteral("the reply is too large");
+    } else if (reply_->error() != QNetworkReply::NoError && (result_.status < 300 || result_.status == 0)) {
+      result_.failure = HttpFailure::kNetwork;
+      result_.error = reply_->errorString();
+    } else if (result_.status < 200 || result_.status >= 300) {
+      result_.failure = HttpFailure::kHttpStatus;
+      result_.error = QStringLiteral("HTTP status %1").arg(result_.status);
+    }
+  }
+  if (!result_.ok()) result_.body.clear();
+  emit finished(result_);
+  deleteLater();
 }
 
 HttpClient::HttpClient() : manager_(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpClient::~HttpClient() = default;
 
-HttpReply HttpClient::get(const QUrl& url, const HttpLimits& limits) {
-  if (!webAddress(url)) return failed(HttpFailure::kRefused, QStringLiteral("not a web address: ") + url.toDisplayString());
+HttpTransfer* HttpClient::start(const QUrl& url, const HttpLimits& limits, const HttpPost* form, HttpReply* refused) {
+  if (!isWebAddress(url)) {
+    if (refused) *refused = failed(HttpFailure::kRefused, QStringLiteral("not a web address: ") + url.toDisplayString());
+    return nullptr;
+  }
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setMaximumRedirectsAllowed(5);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  QNetworkReply* reply = manager_->get(request);
+  QNetworkReply* reply = nullptr;
+  if (form) {
+    request.setHeader(QNetworkRequest::ContentTypeHeader, form->contentType);
+    reply = manager_->post(request, form->body);
+  } else {
+    reply = manager_->get(request);
+  }
+  return new HttpTransfer(reply, url, limits);
+}
 
+HttpReply HttpClient::wait(HttpTransfer* transfer) {
   HttpReply result;
   QEventLoop loop;
-  QTimer idle;
-  idle.setSingleShot(true);
-  QTimer total;
-  total.setSingleShot(true);
-  auto stop = [&](HttpFailure failure, const QString& why) {
-    if (result.failure != HttpFailure::kNone) return;
-    result.failure = failure;
-    result.error = why;
-    reply->abort();
-  };
-  QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
-    if (webAddress(target) && sameOrigin(target, url))
-      emit reply->redirectAllowed();
-    else
-      stop(HttpFailure::kRedirectedAway, QStringLiteral("redirected away to ") + target.toDisplayString());
+  QObject::connect(transfer, &HttpTransfer::finished, &loop, [&](const HttpReply& reply) {
+    result = reply;
+    loop.quit();
   });
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > limits.maxBytes)
-      stop(HttpFailure::kTooLarge, QStringLiteral("the reply announces %1 bytes").arg(length.toLongLong()));
-  });
-  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-    idle.start(limits.idleTimeoutMs);
-    result.body += reply->readAll();
-    if (result.body.size() > limits.maxBytes) stop(HttpFailure::kTooLarge, QStringLiteral("the reply is too large"));
-  });
-  QObject::connect(&idle, &QTimer::timeout, &loop, [&] { stop(HttpFailure::kTimeout, QStringLiteral("no data in time")); });
-  QObject::connect(&total, &QTimer::timeout, &loop, [&] { stop(HttpFailure::kTimeout, QStringLiteral("the reply took too long")); });
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  idle.start(limits.idleTimeoutMs);
-  total.start(limits.totalTimeoutMs);
-  if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-  if (result.failure == HttpFailure::kNone) {
-    result.body += reply->readAll();
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    if (result.body.size() > limits.maxBytes) {
-      result.failure = HttpFailure::kTooLarge;
-      result.error = QStringLiteral("the reply is too large");
-    } else if (reply->error() != QNetworkReply::NoError && (result.status < 300 || result.status == 0)) {
-      result.failure = HttpFailure::kNetwork;
-      result.error = reply->errorString();
-    } else if (result.status < 200 || result.status >= 300) {
-      result.failure = HttpFailure::kHttpStatus;
-      result.error = QStringLiteral("HTTP status %1").arg(result.status);
-    }
-  }
-  if (!result.ok()) result.body.clear();
-  reply->deleteLater();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
   return result;
+}
+
+HttpReply HttpClient::get(const QUrl& url, const HttpLimits& limits) {
+  HttpReply refused;
+  HttpTransfer* transfer = start(url, limits, nullptr, &refused);
+  return transfer ? wait(transfer) : refused;
+}
+
+HttpReply HttpClient::post(const QUrl& url, const HttpPost& form, const HttpLimits& limits) {
+  HttpReply refused;
+  HttpTransfer* transfer = start(url, limits, &form, &refused);
+  return transfer ? wait(transfer) : refused;
 }
 
 }  // namespace cantivo::platform::net

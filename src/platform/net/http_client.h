@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace cantivo::platform::net {
 
@@ -25,6 +29,7 @@ enum class HttpFailure {
   kTooLarge,
   kHttpStatus,   // a status other than 2xx
   kRedirectedAway,
+  kAborted,      // the caller gave it up
 };
 
 struct HttpReply {
@@ -32,13 +37,48 @@ struct HttpReply {
   int status = 0;
   QByteArray body;
   QString contentType;
+  QUrl url;       // where the reply came from, after redirects within the origin
   QString error;  // for the log; never shown as it stands
   bool ok() const { return failure == HttpFailure::kNone; }
 };
 
-// The one guarded HTTP client of the program: GET only, http and https only, bounded in time
-// and size, redirects followed only within the origin of the address asked for. A request
-// waits in a local event loop, so the window stays painted; callers show the busy panel.
+// A form sent with POST: its body and its content type.
+struct HttpPost {
+  QByteArray body;
+  QByteArray contentType = "application/x-www-form-urlencoded";
+};
+
+// One request on its way. It reports once, through finished, and deletes itself after that;
+// abort() ends it early with kAborted (finished is still emitted).
+class HttpTransfer : public QObject {
+  Q_OBJECT
+ public:
+  HttpTransfer(QNetworkReply* reply, const QUrl& asked, const HttpLimits& limits);
+  ~HttpTransfer() override;
+  void abort();
+  bool done() const { return done_; }
+  const HttpReply& result() const { return result_; }
+
+ signals:
+  void finished(const cantivo::platform::net::HttpReply& reply);
+
+ private:
+  void stop(HttpFailure failure, const QString& why);
+  void complete();
+
+  QPointer<QNetworkReply> reply_;
+  QUrl asked_;
+  HttpLimits limits_;
+  QTimer idle_;
+  QTimer total_;
+  HttpReply result_;
+  bool done_ = false;
+};
+
+// The one guarded HTTP client of the program: GET and form POST, http and https only, bounded
+// in time and size, redirects followed only within the origin of the address asked for.
+// get() and post() wait in a local event loop (user input held back), so the window stays
+// painted; callers show the busy panel. start() does not wait.
 class HttpClient {
  public:
   HttpClient();
@@ -47,12 +87,20 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   HttpReply get(const QUrl& url, const HttpLimits& limits = {});
+  HttpReply post(const QUrl& url, const HttpPost& form, const HttpLimits& limits = {});
+  // The request under way, or null with *refused set when the address is no web address.
+  HttpTransfer* start(const QUrl& url, const HttpLimits& limits = {}, const HttpPost* form = nullptr,
+                      HttpReply* refused = nullptr);
 
  private:
+  HttpReply wait(HttpTransfer* transfer);
+
   std::unique_ptr<QNetworkAccessManager> manager_;
 };
 
 // Scheme, host and port of two addresses are the same (the port by its scheme's default).
 bool sameOrigin(const QUrl& a, const QUrl& b);
+// An absolute http or https address with a host.
+bool isWebAddress(const QUrl& url);
 
 }  // namespace cantivo::platform::net

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "local_http_server.h"
+#include "support/local_http_server.h"
 #include "platform/net/http_client.h"
 
 namespace cantivo::platform::net {

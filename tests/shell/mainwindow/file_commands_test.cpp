@@ -20,7 +20,7 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/recordset.h"
 #include "shell/mainwindow/file_commands.h"
-#include "platform/net/local_http_server.h"
+#include "support/local_http_server.h"
 #include "support/test_files.h"
 #include "three_page_document.h"
 #include "document/tabstrip/tab_strip.h"
