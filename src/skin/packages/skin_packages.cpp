@@ -217,12 +217,19 @@ PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text) {
       return failed(QLatin1String(kDesktopPackage));
     return LoadDesktopSkin();
   }
-  // Checked whole before it is stored, so a refused download leaves the installed skin alone.
+  // Checked whole before it is stored, so a refused download leaves the installed skin alone:
+  // a downloaded skin brings all its pictures, one a line, and nothing more.
+  QByteArray body = text;
+  if (body.endsWith('\n')) body.chop(1);
+  if (body.endsWith('\r')) body.chop(1);
+  const qsizetype lineCount = body.isEmpty() ? 0 : body.count('\n') + 1;
+  if (lineCount != qsizetype(kSkinImageNames.size()))
+    return refused(QStringLiteral("%1 lines instead of %2").arg(lineCount).arg(kSkinImageNames.size()));
   const auto lines = packageLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     QString reason;
-    if (!lines[i].isEmpty() && !decodePicture(lines[i], &reason))
-      return refused(QStringLiteral("line %1: %2").arg(i + 1).arg(reason));
+    if (lines[i].isEmpty()) return refused(QStringLiteral("line %1: no picture").arg(i + 1));
+    if (!decodePicture(lines[i], &reason)) return refused(QStringLiteral("line %1: %2").arg(i + 1).arg(reason));
   }
   QString reason;
   if (!writeWhole(platform::programPath(QLatin1String(kDefaultSkinPackage)), text, &reason))

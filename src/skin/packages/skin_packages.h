@@ -53,7 +53,8 @@ PackageResult SaveDesktopPackage(const QString& packagePath);
 bool SaveTextFile(const QString& name, const QString& text);
 
 enum class UiPackageKind { kSkin, kDesktop };
-// A downloaded package: checked whole, stored as "Default.skn" or "DeskTop.dsk" and loaded.
+// A downloaded package: checked whole, stored as "Default.skn" or "DeskTop.dsk" and loaded. A
+// skin has exactly one picture a line for each of the 19 files; a desktop package one picture.
 // A refused package changes nothing.
 PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text);
 
