@@ -19,6 +19,7 @@
 #include "core/lang/language_service.h"
 #include "editor/shortcut_keys/shortcut_key_table.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/online_commands.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/recent_files.h"
 #include "shell/startup/startup_steps.h"
@@ -133,6 +134,12 @@ int main(int argc, char* argv[]) {
          window->showMaximized();
          for (const QString& text : std::exchange(early, {})) window->handOverArrived(text);
          window->startupDone();
+         return true;
+       }},
+      // The library's home page in the web panel and its notice page in the bottom bar.
+      {QStringLiteral("web panels"), false,
+       [&](QString*) {
+         shell::loadWebPanels(*window);
          return true;
        }},
       // A corrupt package is reported; the skin already installed stays in use.

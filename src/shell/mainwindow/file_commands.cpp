@@ -33,6 +33,7 @@
 #include "document/tabstrip/tab_strip.h"
 #include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/page_editing.h"
+#include "shell/online/online_services.h"
 #include "shell/startup/online_settings.h"
 #include "widgets/busy/busy_panel.h"
 
@@ -167,7 +168,7 @@ class FileMenu : public QObject {
       query.addQueryItem(QStringLiteral("Ver"), frmmain::VersionString());
       url.setQuery(query);
       busy().ShowMsg(window_.language().GetLangText(QStringLiteral("Msg_DownLoading")));
-      const platform::net::HttpReply reply = http_.get(url, limits_);
+      const platform::net::HttpReply reply = window_.online().fetch(url, online::ReplyKind::kScore);
       busy().HideMsg();
       if (!reply.ok()) {
         why = reply.error;
@@ -186,7 +187,6 @@ class FileMenu : public QObject {
     return true;
   }
 
-  void setLimits(const platform::net::HttpLimits& limits) { limits_ = limits; }
 
   render::output::DocumentPageOutput* pageOutput() {
     db::Database* doc = window_.workingCopy();
@@ -352,8 +352,6 @@ class FileMenu : public QObject {
 
   frmmain& window_;
   FileDialogs dialogs_;
-  platform::net::HttpClient http_;
-  platform::net::HttpLimits limits_;
   QPointer<busy::BusyPanel> busy_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<render::output::DocumentPageOutput> output_;
@@ -412,7 +410,7 @@ bool DownLoadJP(frmmain& window, const QString& url) {
 }
 
 void setDownloadLimits(frmmain& window, const platform::net::HttpLimits& limits) {
-  if (FileMenu* menu = fileMenuOf(window)) menu->setLimits(limits);
+  window.online().setTimeouts(limits.idleTimeoutMs, limits.totalTimeoutMs);
 }
 
 }  // namespace cantivo::shell

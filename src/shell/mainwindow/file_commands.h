@@ -39,7 +39,7 @@ bool OpenTxtScoreFile(frmmain& window, const QString& path, bool interactive = t
 // time-out or a reply that is no text form says "Err_NetworkError" and opens nothing.
 bool DownLoadJP(frmmain& window, const QString& url);
 
-// Limits of score downloads (tests shorten the waits).
+// Time-outs of the window's downloads (tests shorten the waits); the size caps stay.
 void setDownloadLimits(frmmain& window, const platform::net::HttpLimits& limits);
 
 }  // namespace cantivo::shell

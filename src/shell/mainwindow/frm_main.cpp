@@ -21,6 +21,9 @@
 #include "shell/mainwindow/undo_menu_commands.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "shell/mainwindow/file_commands.h"
+#include "shell/mainwindow/online_commands.h"
+#include "widgets/dialogs/frm_show_msg.h"
+#include "shell/online/online_services.h"
 #include "shell/startup/online_settings.h"
 #include "shell/mainwindow/option_commands.h"
 #include "shell/mainwindow/recent_commands.h"
@@ -39,6 +42,7 @@ namespace cantivo::shell {
 
 frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
     : QMainWindow(parent), lang_(lang), renderer_(std::make_unique<BlankPageRenderer>()),
+      online_(std::make_unique<online::OnlineServices>(platform::programPath(QLatin1String(kOnlineSettingsFile)))),
       receiver_(*this) {
   setObjectName(QStringLiteral("frmmain"));
   base_caption_ = QStringLiteral("Cantivo3.0 ") + lang_.GetLangText(QStringLiteral("Ver")) +
@@ -80,7 +84,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   });
   modal_wait_.setInterval(300);
   connect(&modal_wait_, &QTimer::timeout, this, [this] {
-    if (!started_ || QApplication::activeModalWidget()) return;
+    if (!started_ || QApplication::activeModalWidget() || online_->busy()) return;
     modal_wait_.stop();
     receiver_.setReady(isEnabled());
   });
@@ -122,6 +126,7 @@ void frmmain::addMenusAndCommands() {
   addInsertCommands(*this);
   addSelectCommands(*this);
   addGalleryCommands(*this);
+  addOnlineCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {
@@ -277,23 +282,28 @@ bool frmmain::openUntitled() {
   return docs_->newDocument();
 }
 
-void frmmain::linkNotAvailable(const QString& link) {
-  // A score of the library ("NOTAX://" + its address without the scheme) is downloaded.
-  if (link.contains(QLatin1String("CVshow.asp"), Qt::CaseInsensitive)) {
-    const OnlineSettings online = readOnlineSettings(platform::programPath(QLatin1String(kOnlineSettingsFile)));
-    const QString scheme = online.online() ? online.ServiceBaseUrl.scheme() : QStringLiteral("https");
-    if (!DownLoadJP(*this, scheme + QStringLiteral("://") + link) && docs_->count() == 0) openUntitled();
+void frmmain::serveLink(const QString& link) {
+  serveNotaxLink(*this, link);
+  // A score that did not come leaves the user a document to work on.
+  if (docs_->count() == 0) openUntitled();
+}
+
+void frmmain::showMessage(const QString& titleKey, const QString& text) {
+  if (message_sink_) {
+    message_sink_(titleKey, text);
     return;
   }
-  message(QStringLiteral("Msg_OprTips"),
-          tr("Downloading from the online library is not available yet:") + QStringLiteral("\n") +
-              link);
+  dialogs::frmshowmsg box(mailbox_, lang_, this);
+  box.setWindowTitle(lang_.GetLangText(titleKey));
+  box.setMessage(text);
+  box.exec();
 }
 
 void frmmain::handOverArrived(const QString& text) {
   // A document handed over while the start dialog waits is the user's choice.
   if (start_dialog_) start_dialog_->reject();
-  const bool free = started_ && isEnabled() && !QApplication::activeModalWidget();
+  // A download under way (it waits in a local event loop) finishes first.
+  const bool free = started_ && isEnabled() && !QApplication::activeModalWidget() && !online_->busy();
   if (!free) receiver_.setReady(false);
   receiver_.receive(text);
   if (!receiver_.queued().isEmpty()) modal_wait_.start();

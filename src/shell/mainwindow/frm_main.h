@@ -38,6 +38,13 @@ class QToolButton;
 namespace cantivo::document {
 class TabStrip;
 }
+namespace cantivo::dialogs {
+class SafeTextBrowser;
+}
+
+namespace cantivo::shell::online {
+class OnlineServices;
+}
 
 namespace cantivo::shell {
 
@@ -123,6 +130,8 @@ class frmmain : public QMainWindow,
   QImage pageImage() const { return renderer_->pageImage(); }
   // A web panel listens to webPanelRequested.
   bool webPanelAttached() const;
+  // The online score library and the program's one HTTP client.
+  online::OnlineServices& online() { return *online_; }
 
   // PanelVisibility
   bool panelVisible(Panel p) const override;
@@ -174,6 +183,8 @@ class frmmain : public QMainWindow,
   void optionsChanged();
   // Shows an error by language key.
   void showErrorKey(const QString& key);
+  // The message box with a caption by language key and a text shown as it stands.
+  void showMessage(const QString& titleKey, const QString& text);
   dialogs::DialogMailbox& mailbox() { return mailbox_; }
   // The document properties dialog; true when OK wrote the document.
   bool showDocumentProperties();
@@ -227,7 +238,8 @@ class frmmain : public QMainWindow,
   void raiseWindow() override;
   bool openDocumentPath(const QString& path) override;
   bool openUntitled() override;
-  void linkNotAvailable(const QString& link) override;
+  // A "NOTAX://" link: a score or a UI package of the online library.
+  void serveLink(const QString& link) override;
 
  signals:
   // The current page was drawn again.
@@ -263,6 +275,7 @@ class frmmain : public QMainWindow,
   std::unique_ptr<document::OpenDocuments> docs_;
   std::unique_ptr<PageEditing> editing_;
   std::unique_ptr<PageRenderer> renderer_;
+  std::unique_ptr<online::OnlineServices> online_;
   CommandLineReceiver receiver_;
   QStringList recent_;
   bool started_ = false;
@@ -281,7 +294,7 @@ class frmmain : public QMainWindow,
   QLabel* status_ = nullptr;
   QWidget* bottom_bar_ = nullptr;
   QLineEdit* txtcode_ = nullptr;
-  QTextBrowser* wbad_ = nullptr;
+  dialogs::SafeTextBrowser* wbad_ = nullptr;
   QToolButton* close_doc_ = nullptr;
   PicturePanel* rulers_[2] = {nullptr, nullptr};
   std::array<QWidget*, kPanelCount> panels_{};

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
+#include "widgets/dialogs/frm_show_msg.h"
 #include "platform/keys/windows_key_codes.h"
 
 namespace cantivo::shell {
@@ -100,9 +101,8 @@ void frmmain::buildPanels() {
   close_doc_->setToolTip(lang_.GetLangText(QStringLiteral("Tip_CloseCurDoc")));
   close_doc_->setEnabled(false);
 
-  wbad_ = new QTextBrowser(bottom_bar_);
+  wbad_ = new dialogs::SafeTextBrowser(bottom_bar_);
   wbad_->setObjectName(QStringLiteral("wbad"));
-  wbad_->setOpenLinks(false);
   wbad_->setFrameShape(QFrame::NoFrame);
   wbad_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

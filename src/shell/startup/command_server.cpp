@@ -10,7 +10,7 @@ void serveStartupCommandLine(const CommandLine& cl, CommandHost& host) {
       return;
     case CommandLine::Kind::kLink:
       if (!cl.scoreLink) host.openUntitled();
-      host.linkNotAvailable(cl.link);
+      host.serveLink(cl.link);
       return;
     case CommandLine::Kind::kEmpty:
       // New and Open of the start dialog report false yet may have opened a document.
@@ -41,7 +41,7 @@ void CommandLineReceiver::serve(const QString& text) {
   if (cl.kind == CommandLine::Kind::kDocument) {
     host_.openDocumentPath(cl.path);
   } else if (cl.kind == CommandLine::Kind::kLink && (cl.scoreLink || cl.uiLink)) {
-    host_.linkNotAvailable(cl.link);
+    host_.serveLink(cl.link);
   }
 }
 

@@ -23,8 +23,8 @@ class CommandHost {
   virtual bool OpenRecentFile() { return false; }
   // Whether a document is open (the start dialog's New or Open may have opened one).
   virtual bool hasOpenDocument() const { return false; }
-  // Downloads are not available yet: tells the user about the link.
-  virtual void linkNotAvailable(const QString& link) = 0;
+  // A "NOTAX://" link (the text after it): a score or UI package of the online library.
+  virtual void serveLink(const QString& link) = 0;
 };
 
 // Serves the command line of start-up.

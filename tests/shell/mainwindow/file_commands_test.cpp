@@ -403,7 +403,7 @@ TEST_F(ScoreDownloadTest, AScoreOfTheLibraryOpensAsANewUntitledDocument) {
   EXPECT_TRUE(messages_.isEmpty());
 
   // A "NOTAX://" link of the command line or a hand-over takes the same way.
-  window_->linkNotAvailable(server_.url("/cv/CVshow.asp?id=13").toString().mid(7));
+  window_->serveLink(server_.url("/cv/CVshow.asp?id=13").toString().mid(7));
   EXPECT_EQ(window_->documents().count(), 3);
   EXPECT_EQ(server_.log().size(), 2);
 }

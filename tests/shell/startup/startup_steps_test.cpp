@@ -43,7 +43,7 @@ class FakeHost : public CommandHost {
     return recentOpened;
   }
   bool hasOpenDocument() const override { return documentOpen; }
-  void linkNotAvailable(const QString& l) override { calls.append("link " + l); }
+  void serveLink(const QString& l) override { calls.append("link " + l); }
   QStringList calls;
   bool gate = true;
   bool openOk = true;

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/lang/language_service.h"
+#include "document/textform/text_form.h"
+#include "platform/files/program_folder.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/file_commands.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/online_commands.h"
+#include "shell/online/url_codec.h"
+#include "shell/webpanel/web_panel.h"
+#include "skin/base64/base64.h"
+#include "skin/packages/skin_packages.h"
+#include "support/local_http_server.h"
+#include "widgets/dialogs/frm_show_msg.h"
+#include "program_folder_fixture.h"
+
+namespace cantivo::shell {
+namespace {
+
+using cantivo::testing::LocalHttpServer;
+
+QByteArray pictureBase64(QRgb color) {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return skin::StringToBytes(skin::Base64Encode(bytes));
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A window over a private program folder whose library is the test server.
+class OnlineWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    home_ = dir_.filePath("home");
+    seedProgramFolder(home_);
+    QFile ini(home_ + "/cantivo.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\nServiceBaseUrl=" + server_.url("/cv/").toEncoded() + "\nUserId=%D5%C5\n");
+    ini.close();
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    window_->setMessageSink([this](const QString& title, const QString& text) { messages_ << title + ": " + text; });
+    window_->online().setTimeouts(200, 2000);
+    setExternalOpener(*window_, [this](const QUrl& url) {
+      opened_ << url;
+      return true;
+    });
+    window_->show();
+    ASSERT_TRUE(window_->openUntitled());
+    score_ = QByteArray::fromStdString(document::DBToTXT(*window_->workingCopy()));
+    server_.on("/cv/CVshow.asp", [this] { return LocalHttpServer::ok(score_); });
+  }
+  void TearDown() override {
+    window_.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+  webpanel::WebPanel& panel() { return *webPanel(*window_); }
+  bool waitLoaded() {
+    QSignalSpy spy(&panel(), &webpanel::WebPanel::loaded);
+    return spy.wait(3000);
+  }
+  void click(const QString& link) { emit panel().browser()->anchorClicked(QUrl(link)); }
+  QString hostAndPort() const { return server_.url("").authority(); }
+
+  QTemporaryDir dir_;
+  QString home_;
+  LocalHttpServer server_;
+  LocalHttpServer foreign_;
+  lang::LanguageService lang_;
+  std::unique_ptr<frmmain> window_;
+  QStringList messages_;
+  QList<QUrl> opened_;
+  QByteArray score_;
+};
+
+TEST_F(OnlineWindowTest, StartUpShowsTheListingAndTheNoticesAndTheirLinksAreRouted) {
+  server_.on("/cv/cvlist.asp", [] {
+    return LocalHttpServer::ok("<h3>Scores</h3><a href='CVshow.asp?id=8'>Jasmine</a>", "text/html");
+  });
+  server_.on("/cv/cvad.asp", [this] {
+    return LocalHttpServer::ok("<a href='cvlist2.asp'>New this week</a> <a href='" + foreign_.url("/ad").toEncoded() +
+                                   "'>elsewhere</a>",
+                               "text/html");
+  });
+  server_.on("/cv/cvlist2.asp", [] { return LocalHttpServer::ok("<p>This week</p>", "text/html"); });
+  window_->setPanelVisible(Panel::kResourcesBox, false);
+  QSignalSpy spy(&panel(), &webpanel::WebPanel::loaded);
+  loadWebPanels(*window_);
+  ASSERT_TRUE(spy.wait(3000));
+  EXPECT_TRUE(window_->panelVisible(Panel::kResourcesBox));
+  EXPECT_TRUE(panel().browser()->toPlainText().contains("Jasmine"));
+  auto* notices = window_->findChild<dialogs::SafeTextBrowser*>(QStringLiteral("wbad"));
+  ASSERT_NE(notices, nullptr);
+  for (int i = 0; i < 150 && !notices->toPlainText().contains("New this week"); ++i) QTest::qWait(20);
+  EXPECT_TRUE(notices->toPlainText().contains("New this week"));
+  EXPECT_TRUE(server_.log().contains(QStringLiteral("/cv/cvad.asp?id=%D5%C5&Ver=WL3.1.7.6")));
+
+  // A library page of the notice bar opens in the web panel; another site in the browser.
+  window_->setPanelVisible(Panel::kResourcesBox, false);
+  emit notices->anchorClicked(QUrl("cvlist2.asp"));
+  ASSERT_TRUE(waitLoaded());
+  EXPECT_TRUE(window_->panelVisible(Panel::kResourcesBox));
+  EXPECT_TRUE(panel().browser()->toPlainText().contains("This week"));
+  emit notices->anchorClicked(foreign_.url("/ad"));
+  EXPECT_EQ(opened_, QList<QUrl>{foreign_.url("/ad")});
+  EXPECT_TRUE(foreign_.log().isEmpty());
+}
+
+TEST_F(OnlineWindowTest, AScoreLinkPassesTheEditorsGateFirst) {
+  auto& session = window_->editing().session();
+  session.visible = true;
+  session.text = "1 2 3";
+  int asked = 0;
+  GateAnswer answer = GateAnswer::kCancel;
+  window_->editing().setGateQuestion([&] {
+    ++asked;
+    return answer;
+  });
+  panel().followLink(server_.url("/cv/CVshow.asp?id=8"));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(server_.log().isEmpty()) << "Cancel at the gate sends nothing";
+  EXPECT_EQ(window_->documents().count(), 1);
+
+  answer = GateAnswer::kNo;
+  panel().followLink(server_.url("/cv/cvSHOW.ASP?id=8"));
+  EXPECT_EQ(server_.log(), QStringList{"/cv/cvSHOW.ASP?id=8&Ver=WL3.1.7.6"});
+  server_.on("/cv/cvSHOW.ASP", [this] { return LocalHttpServer::ok(score_); });
+  panel().followLink(server_.url("/cv/cvSHOW.ASP?id=9"));
+  EXPECT_EQ(window_->documents().count(), 2);
+  EXPECT_EQ(window_->pageIndex(), 0);
+  window_->commands().refresh();
+  EXPECT_FALSE(window_->commands().action("mnudeitundo")->isEnabled());
+  EXPECT_FALSE(window_->commands().action("mnueditredo")->isEnabled());
+}
+
+TEST_F(OnlineWindowTest, NotaxLinksOfTheCommandLineAndTheHandOverTakeTheBasesScheme) {
+  QByteArray package;
+  for (int i = 0; i < 19; ++i) package += pictureBase64(qRgb(0, 0, 200)) + "\r\n";
+  server_.on("/cv/CVUI.asp", [&] { return LocalHttpServer::ok("SKIN" + package); });
+
+  window_->serveLink(hostAndPort() + "/cv/CVshow.asp?id=3");
+  EXPECT_EQ(window_->documents().count(), 2);
+  window_->serveLink(hostAndPort() + "/cv/CVUI.asp?id=4");
+  EXPECT_EQ(readAll(platform::programPath("Default.skn")), package);
+  EXPECT_EQ(server_.log(), (QStringList{"/cv/CVshow.asp?id=3&Ver=WL3.1.7.6", "/cv/CVUI.asp?id=4&Ver=WL3.1.7.6"}));
+
+  // A hand-over takes the same way once the window is ready.
+  window_->startupDone();
+  window_->handOverArrived("NOTAX://" + hostAndPort() + "/cv/CVshow.asp?id=5");
+  EXPECT_EQ(window_->documents().count(), 3);
+
+  // A link that names another host is never asked for.
+  server_.clearLog();
+  messages_.clear();
+  window_->serveLink(foreign_.url("/cv/CVshow.asp?id=6").authority() + "/cv/CVshow.asp?id=6");
+  window_->serveLink("evil@" + foreign_.url("").authority() + "/cv/CVUI.asp");
+  EXPECT_TRUE(foreign_.log().isEmpty());
+  EXPECT_TRUE(server_.log().isEmpty());
+  EXPECT_EQ(messages_.size(), 1);
+  EXPECT_EQ(window_->documents().count(), 3);
+}
+
+TEST_F(OnlineWindowTest, TheUploadPageSendsTheCurrentDocumentInItsTextForm) {
+  server_.on("/cv/cvupload.asp", [] {
+    return LocalHttpServer::ok("<form method=post action=cvupload.asp?act=save><input name=Username>"
+                               "<input name=GP_Title><textarea name=GP_data></textarea></form>",
+                               "text/html; charset=utf-8");
+  });
+  emit window_->webPanelRequested(QStringLiteral("cvupload.asp"));
+  ASSERT_TRUE(waitLoaded());
+  ASSERT_EQ(server_.requests().size(), 1);
+  QTest::mouseClick(panel().uploadButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitLoaded());
+  ASSERT_EQ(server_.requests().size(), 2);
+  const auto& post = server_.requests().last();
+  EXPECT_EQ(post.method, QByteArray("POST"));
+  EXPECT_EQ(post.target, QStringLiteral("/cv/cvupload.asp?act=save"));
+  const QString text = QString::fromStdString(document::DBToTXT(*window_->workingCopy()));
+  EXPECT_TRUE(post.body.endsWith("&GP_data=" + online::FormEncode(text, "UTF-8"))) << post.body.toStdString();
+  EXPECT_TRUE(post.body.startsWith("Username=%25D5%25C5&GP_Title=")) << post.body.toStdString();
+}
+
+TEST_F(OnlineWindowTest, TheHelpMenuChecksForUpdatesAndShowsTheMessageAsText) {
+  QMenu* help = window_->commands().menu(QStringLiteral("mnuhelp"));
+  ASSERT_NE(help, nullptr);
+  for (const char* id : {"mnuhelpabout(0)", "mnuhelpabout(1)", "mnuhelpabout(2)"})
+    EXPECT_TRUE(help->actions().contains(window_->commands().action(QLatin1String(id)))) << id;
+  EXPECT_EQ(window_->commands().action("mnuhelpabout(2)")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+  EXPECT_EQ(window_->commands().action("mnuhelpabout(1)")->text(), lang_.GetLangText("CheckUpdate"));
+
+  QByteArray reply = "MSG<b>3.2</b> is out";
+  server_.on("/cv/cvnewver.asp", [&] { return reply.isNull() ? QByteArray() : LocalHttpServer::ok(reply); });
+  const QString failed = "Msg_OprTips: " + lang_.GetLangText("Err_NetworkError");
+  const struct {
+    QByteArray reply;
+    QString message;
+  } cases[] = {
+      {"MSG<b>3.2</b> is out", "Msg_OprTips: <b>3.2</b> is out"},
+      {"You have the newest version", failed},
+      {"", failed},
+      {"MSG" + QByteArray(64 * 1024, 'x'), failed},
+      {QByteArray(), failed},  // stalls
+  };
+  for (const auto& c : cases) {
+    messages_.clear();
+    reply = c.reply;
+    window_->commands().trigger(QStringLiteral("mnuhelpabout(1)"));
+    EXPECT_EQ(messages_, QStringList{c.message}) << c.reply.left(40).toStdString();
+  }
+  EXPECT_EQ(server_.log().first(), QStringLiteral("/cv/cvnewver.asp?act=chkver&ver=WL3.1.7.6"));
+}
+
+}  // namespace
+}  // namespace cantivo::shell
