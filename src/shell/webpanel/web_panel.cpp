@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +30,19 @@ constexpr ButtonInfo kButtons[6] = {
 };
 
 bool isUploadPage(const QUrl& url) { return url.toString().contains(QLatin1String(online::kUploadPage)); }
+
+// The page view: like every safe view it fetches nothing; a picture of the page takes no room
+// instead of showing a broken-picture mark.
+class PageView : public dialogs::SafeTextBrowser {
+ public:
+  using SafeTextBrowser::SafeTextBrowser;
+  QVariant loadResource(int type, const QUrl&) override {
+    if (type != QTextDocument::ImageResource) return {};
+    QImage blank(1, 1, QImage::Format_ARGB32);
+    blank.fill(Qt::transparent);
+    return blank;
+  }
+};
 
 }  // namespace
 
@@ -59,7 +73,7 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
   connect(buttons_[4], &QToolButton::clicked, this, [this] { showServicePage(QLatin1String(online::kListPage)); });
   connect(buttons_[5], &QToolButton::clicked, this, [this] { showServicePage(QLatin1String(online::kUploadPage)); });
 
-  browser_ = new dialogs::SafeTextBrowser(this);
+  browser_ = new PageView(this);
   browser_->setObjectName(QStringLiteral("webBrowser"));
   column->addWidget(browser_, 1);
   connect(browser_, &QTextBrowser::anchorClicked, this, &WebPanel::followLink);
@@ -173,6 +187,8 @@ void WebPanel::clearUploadForm() {
 
 void WebPanel::showUploadForm(const QString& html) {
   form_ = online::scanForm(html);
+  // A page of the upload address without fields (the reply to an upload) shows no form.
+  if (form_.fields.isEmpty()) return;
   online::fillUploadFields(form_, host_.uploadValues());
   auto* layout = static_cast<QFormLayout*>(fields_->layout());
   for (int i = 0; i < form_.fields.size(); ++i) {

@@ -145,14 +145,16 @@ TEST_F(WebPanelTest, APageFetchesNothingItNamesAndAFailureIsSaid) {
 }
 
 TEST_F(WebPanelTest, TheUploadFormIsFilledAndSentOnlyWhenUploadIsPressed) {
-  server_.on("/cv/cvupload.asp", [] {
-    return LocalHttpServer::ok("<FORM action=cvsave.asp method=post><input type=hidden name=token value=7>"
+  // The reply to the upload comes from the upload address too, and shows no form.
+  server_.on("/cv/cvupload.asp", [this] {
+    if (server_.requests().last().target.contains("act=save"))
+      return LocalHttpServer::ok("<p>Thank you</p>", "text/html");
+    return LocalHttpServer::ok("<FORM action=cvupload.asp?act=save method=post><input type=hidden name=token value=7>"
                                "<input name=Username><input name=LRName><Input Name=GP_Title>"
                                "<input name=GP_copyright><textarea name=GP_data></textarea>"
                                "<input type=submit value=Go></FORM>",
                                "text/html; charset=gbk");
   });
-  server_.on("/cv/cvsave.asp", [] { return LocalHttpServer::ok("<p>Thank you</p>", "text/html"); });
   panel_->showServicePage(QStringLiteral("cvupload.asp"));
   ASSERT_TRUE(waitLoaded());
   ASSERT_TRUE(panel_->uploadForm()->isVisible());
@@ -180,7 +182,7 @@ TEST_F(WebPanelTest, TheUploadFormIsFilledAndSentOnlyWhenUploadIsPressed) {
   ASSERT_EQ(server_.requests().size(), 3);
   const auto& post = server_.requests().last();
   EXPECT_EQ(post.method, QByteArray("POST"));
-  EXPECT_EQ(post.target, QStringLiteral("/cv/cvsave.asp"));
+  EXPECT_EQ(post.target, QStringLiteral("/cv/cvupload.asp?act=save"));
   EXPECT_EQ(post.contentType, QByteArray("application/x-www-form-urlencoded"));
   EXPECT_EQ(post.body, "token=7&Username=%25D5%25C5&LRName=%D5%C5&GP_Title=" +
                            online::FormEncode(QStringLiteral("茉莉花"), "GBK") +
