@@ -10,6 +10,8 @@
 #include "document/records/image_picture_size.h"
 #include "document/schema/document_schema.h"
 #include "records_fixture.h"
+#include "support/test_files.h"
+#include "support/wmf_file.h"
 
 namespace cantivo::document::records_testing {
 namespace {
@@ -127,6 +129,17 @@ TEST(ImagePictureSizeTest, ReadsSizesOfImageFiles) {
   f.write("not a picture");
   f.close();
   EXPECT_FALSE(ImagePictureSize().pictureSize(junk));
+
+  // Metafiles, which the image readers do not know, at the size they are drawn.
+  const QString wmf = dir.filePath("p.WMF");
+  test_support::writeFile(wmf, test_support::blankWmf(48, 20));
+  const std::optional<PictureSize> metafile = ImagePictureSize().pictureSize(wmf);
+  ASSERT_TRUE(metafile);
+  EXPECT_EQ(metafile->width, 48);
+  EXPECT_EQ(metafile->height, 20);
+  const QString broken = dir.filePath("broken.wmf");
+  test_support::writeFile(broken, test_support::blankWmf(48, 20).left(30));
+  EXPECT_FALSE(ImagePictureSize().pictureSize(broken));
 }
 
 }  // namespace
