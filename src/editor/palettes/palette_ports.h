@@ -39,6 +39,8 @@ class PaletteCommands {
   // A graphic record of the symbol layer from a ">" code, in the system font, through the
   // Add command (its one undo snapshot); the editor's text is empty afterwards.
   virtual void addGraphicRecord(std::u32string_view code) = 0;
+  // A picture of a symbol set (its path relative to the "wmf" folder) as an "img3" record.
+  virtual void addSymbolPicture(const std::string& path) = 0;
   // The note before the caret moved or made longer or shorter.
   virtual void caretCommand(transpose::CaretCommand command) = 0;
   // The note-entry state changed: the status texts again.

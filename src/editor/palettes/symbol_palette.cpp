@@ -175,6 +175,14 @@ void SymbolPalette::compactMouseDown(int slot, int button, ScreenPoint at) {
   }
 }
 
+void SymbolPalette::pictureSlotMouseDown(const std::string& path, int button) {
+  if (!ports_.editor.docEditable()) {
+    ports_.dialogs.showMessage(kErrUnableEdit, kMsgTips);
+    return;
+  }
+  if (button == kLeftButton && !path.empty()) ports_.commands.addSymbolPicture(path);
+}
+
 void SymbolPalette::specialCharChosen(std::u32string_view item) {
   if (!notationEditor()) {
     tellNoTextBox();

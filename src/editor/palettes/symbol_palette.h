@@ -34,6 +34,8 @@ class SymbolPalette {
   void MouseUp(int index, int button, int shift, ScreenPoint at = {});
   // `imgQss` MouseDown on a slot of the general set. A picture set's slots are the window's.
   void compactMouseDown(int slot, int button, ScreenPoint at = {});
+  // `imgQss` MouseDown on a slot of a picture set; path "" for a slot without a picture.
+  void pictureSlotMouseDown(const std::string& path, int button);
   // `lstspels` DblClick: the item over the selection.
   void specialCharChosen(std::u32string_view item);
 

@@ -35,6 +35,7 @@
 #include "shell/mainwindow/insert_commands.h"
 #include "shell/mainwindow/select_commands.h"
 #include "shell/mainwindow/gallery_commands.h"
+#include "shell/mainwindow/palette_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -127,6 +128,7 @@ void frmmain::addMenusAndCommands() {
   addSelectCommands(*this);
   addGalleryCommands(*this);
   addOnlineCommands(*this);
+  addPaletteCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {
@@ -195,6 +197,9 @@ void frmmain::statuchg() {
       editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_, keyboard && keyboard->isOpen()).statusBar
                : QString();
   status_->setText(notes + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
+  if (auto* keyStatus = findChild<QLabel*>(QStringLiteral("labNoteKeyStatu"))) {
+    keyStatus->setText(editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_).keyStatus : QString());
+  }
 }
 
 void frmmain::tabsChanged() {

@@ -65,6 +65,7 @@ class FakeCommands : public PaletteCommands {
   void addGraphicRecord(std::u32string_view code) override {
     log_.push_back("graphic " + textcode::u32ToUtf8(std::u32string(code)));
   }
+  void addSymbolPicture(const std::string& path) override { log_.push_back("picture " + path); }
   void caretCommand(transpose::CaretCommand command) override {
     log_.push_back("caret " + std::to_string(static_cast<int>(command)));
   }
@@ -315,6 +316,17 @@ TEST_F(PaletteTest, SlotsOfTheGeneralSetStandForTheirButtons) {
   palette.compactMouseDown(14, 1);
   palette.compactMouseDown(14, kRight);
   EXPECT_EQ(log, Log(2, "message Err_UnableEdit Msg_Tips"));
+}
+
+TEST_F(PaletteTest, PictureSlotsAddTheirPictureOnALeftClick) {
+  palette.pictureSlotMouseDown("Set\\a.wmf", kLeftButton);
+  palette.pictureSlotMouseDown("", kLeftButton);
+  palette.pictureSlotMouseDown("Set\\a.wmf", kRight);
+  EXPECT_EQ(log, Log{"picture Set\\a.wmf"});
+  paletteEditor.editable = false;
+  log.clear();
+  palette.pictureSlotMouseDown("Set\\a.wmf", kLeftButton);
+  EXPECT_EQ(log, Log{"message Err_UnableEdit Msg_Tips"});
 }
 
 TEST_F(PaletteTest, SpecialCharacterGoesInOnlyInNotationModeWithTheEditor) {

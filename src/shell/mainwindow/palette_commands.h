@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "editor/palettes/palette_ports.h"
+#include "editor/palettes/symbol_palette.h"
+
+class QLabel;
+class QListWidget;
+
+namespace cantivo::editor::palettes_ui {
+class PaletteButton;
+class SymbolLibrary;
+}  // namespace cantivo::editor::palettes_ui
+
+namespace cantivo::shell {
+
+class frmmain;
+
+// The beat-digit dialog as the window provides it: the mailbox string in, the digit codes out
+// (nothing for Cancel).
+using BeatDigitAsk = std::function<std::optional<QString>(const QString& start)>;
+
+// The palettes of the main window: the buttons of the bottom symbol bar `picss` and the
+// mouse-input window `picNoteKey`, the left symbol library `picSs2` and the special-characters
+// list, all acting through one `SymbolPalette` on the window's editor and commands. Note
+// entry's shortcut keys press the same buttons.
+class WindowPalettes : public QObject,
+                       public editor::palettes::PaletteEditor,
+                       public editor::palettes::PaletteCommands,
+                       public editor::palettes::PaletteDialogs {
+  Q_OBJECT
+ public:
+  explicit WindowPalettes(frmmain& window);
+
+  editor::palettes::SymbolPalette& palette() { return palette_; }
+  editor::palettes_ui::SymbolLibrary* library() const { return library_; }
+  editor::palettes_ui::PaletteButton* button(int index) const;
+  QListWidget* specialChars() const { return special_; }
+  // Binds the beat-digit dialog that button 88 opens; the button is disabled until then.
+  void setBeatDigitAsk(BeatDigitAsk ask);
+  // Buttons enabled when their action can run.
+  void refreshButtons();
+
+  // PaletteEditor
+  bool editorVisible() const override;
+  bool notationMode() const override;
+  bool docEditable() const override;
+  std::u32string selectedText() const override;
+  void replaceSelection(std::u32string_view text) override;
+  // PaletteCommands
+  void runCommand(std::string_view id) override;
+  bool commandAvailable(std::string_view id) const override;
+  bool DoTxttemp() override;
+  void addGraphicRecord(std::u32string_view code) override;
+  void addSymbolPicture(const std::string& path) override;
+  void caretCommand(editor::transpose::CaretCommand command) override;
+  void statusChanged() override;
+  // PaletteDialogs
+  void shortcutKeyDialog(int k, editor::palettes::ScreenPoint at) override;
+  editor::palettes::BeatDigitDialog* beatDigitDialog() override;
+  void showMessage(const std::string& textKey, const std::string& titleKey) override;
+
+ private:
+  class BeatAdapter;
+  void buildSymbolBar();
+  void buildMouseInput();
+  void buildLibrary();
+  void buildSpecialChars();
+  void wire(editor::palettes_ui::PaletteButton* button);
+
+  frmmain& w_;
+  editor::palettes::SymbolPalette palette_;
+  std::vector<editor::palettes_ui::PaletteButton*> buttons_;
+  editor::palettes_ui::SymbolLibrary* library_ = nullptr;
+  QListWidget* special_ = nullptr;
+  BeatDigitAsk beat_ask_;
+  std::unique_ptr<BeatAdapter> beat_;
+};
+
+// Makes the palettes of the window (found again by `palettes`).
+void addPaletteCommands(frmmain& window);
+WindowPalettes* palettes(frmmain& window);
+
+}  // namespace cantivo::shell

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/code/utf.h"
+#include "core/lang/language_service.h"
+#include "document/schema/document_schema.h"
+#include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/palettes_ui/palette_button.h"
+#include "editor/palettes_ui/symbol_library.h"
+#include "platform/db/recordset.h"
+#include "platform/keys/windows_key_codes.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainlayout/twips.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/palette_commands.h"
+#include "support/test_files.h"
+#include "support/wmf_file.h"
+#include "three_page_document.h"
+
+namespace cantivo::shell {
+namespace {
+
+class CollectingUi : public document::RecordUi {
+ public:
+  void showMessage(const QString& textKey, const QString&, document::MessageIcon) override { keys << textKey; }
+  void showHtmlMessage(const QString&, const QString& textKey) override { keys << textKey; }
+  bool confirmOpenUrl(const QUrl&) override { return false; }
+  void openUrl(const QUrl&) override {}
+  QStringList keys;
+};
+
+// The three-page fixture in a window whose program folder has two symbol sets.
+class PaletteCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    home_ = dir_.filePath("home");
+    QDir().mkpath(home_ + "/doc");
+    for (const char* name : {"b.wmf", "a.WMF", "c.wmf"}) {
+      test_support::writeFile(home_ + "/wmf/Three/" + name, test_support::blankWmf(60, 20));
+    }
+    for (int i = 0; i < 30; ++i) {
+      test_support::writeFile(home_ + QStringLiteral("/wmf/Thirty/p%1.wmf").arg(i, 2, 10, QLatin1Char('0')),
+                              test_support::blankWmf(10, 10));
+    }
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
+    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
+    qputenv("CANTIVO_HOME", home_.toUtf8());
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    window_->setMessageSink([](const QString&, const QString&) {});
+    window_->editing().setRecordUi(&ui_);
+    window_->show();
+    const QString path = dir_.filePath("song.cvd");
+    render::output::testing::makeThreePageDocument(path, home_);
+    ASSERT_TRUE(window_->openDocumentPath(path));
+    palettes_ = palettes(*window_);
+    ASSERT_NE(palettes_, nullptr);
+  }
+  void TearDown() override {
+    window_.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+  // The score line of the second page in the editor, the caret at its end.
+  void openScoreLine() {
+    window_->showPage(1);
+    window_->editing().openRecordAt(QPointF(2000, 3700));
+    ASSERT_TRUE(window_->editing().session().visible);
+    ASSERT_TRUE(window_->editing().context().notationMode);
+    const std::u32string text = window_->editing().editor().edit().text;
+    window_->editing().editor().setFromWidget({text, text.size(), 0});
+  }
+  void select(std::size_t from, std::size_t length) {
+    window_->editing().editor().setFromWidget({window_->editing().editor().edit().text, from, length});
+  }
+  std::string editorText() {
+    QApplication::processEvents();
+    return textcode::u32ToUtf8(window_->editing().editor().edit().text);
+  }
+  void click(QWidget* button, Qt::MouseButton mouse = Qt::LeftButton) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, mouse);
+    QApplication::processEvents();
+  }
+  int undoPosition() { return window_->documents().current().undo.UndoPosition; }
+  struct Row {
+    int layer;
+    double x, y, w, h;
+    std::string text;
+  };
+  std::vector<Row> rows(const std::string& prefix) {
+    std::vector<Row> out;
+    db::Recordset mem(*window_->workingCopy(), document::memTable(), db::Query());
+    for (; !mem.eof(); mem.moveNext()) {
+      const std::string text = mem.value("datap").toText();
+      if (text.rfind(prefix, 0) != 0) continue;
+      out.push_back({int(mem.value("t").toInt()), mem.value("x").toDouble(), mem.value("y").toDouble(),
+                     mem.value("w").toDouble(), mem.value("h").toDouble(), text});
+    }
+    return out;
+  }
+  editor::palettes_ui::SymbolLibrary& library() { return *palettes_->library(); }
+  int setRow(const QString& name) {
+    const auto items = library().lstSS()->findItems(name, Qt::MatchExactly);
+    return items.isEmpty() ? -1 : library().lstSS()->row(items.front());
+  }
+
+  QTemporaryDir dir_;
+  QString home_;
+  lang::LanguageService lang_;
+  CollectingUi ui_;
+  std::unique_ptr<frmmain> window_;
+  WindowPalettes* palettes_ = nullptr;
+};
+
+TEST_F(PaletteCommandsTest, ButtonsSitInTheirWindows) {
+  EXPECT_EQ(palettes_->button(18)->parentWidget(), window_->panel(Panel::kBottomBox));
+  EXPECT_EQ(palettes_->button(53)->parentWidget(), window_->panel(Panel::kMouseBox));
+  // The hidden holder's buttons are reached only through the library's slots.
+  EXPECT_EQ(palettes_->button(6), nullptr);
+  EXPECT_EQ(library().lstSS()->item(0)->text(), "General");
+  // Buttons of the Insert menu's commands are enabled; the beat digits wait for their dialog.
+  EXPECT_TRUE(palettes_->button(22)->isEnabled());
+  EXPECT_TRUE(palettes_->button(39)->isEnabled());
+  EXPECT_FALSE(palettes_->button(88)->isEnabled());
+}
+
+TEST_F(PaletteCommandsTest, ClicksWriteIntoTheOpenScoreLine) {
+  openScoreLine();
+  const std::string line = editorText();
+  window_->editing().noteEntryState().noteLength = 4;
+  click(palettes_->button(18));
+  EXPECT_EQ(editorText(), line + "B<");
+  click(palettes_->button(64));
+  EXPECT_EQ(editorText(), line + "B<B;");
+  // The general set's slot 0 stands for the bar line button: a bar line and a blank.
+  click(library().slotButton(0));
+  EXPECT_EQ(editorText(), line + "B<B;\" ");
+  // A right click with the new text selected takes the sharp out of it.
+  select(line.size(), 6);
+  click(palettes_->button(18), Qt::RightButton);
+  EXPECT_EQ(editorText(), line + "BB;\" ");
+  EXPECT_TRUE(ui_.keys.isEmpty());
+}
+
+TEST_F(PaletteCommandsTest, SignButtonsNeedTheOpenEditor) {
+  click(palettes_->button(18));
+  click(palettes_->button(81));
+  EXPECT_EQ(ui_.keys, QStringList{"Err_NoInTextBox"});
+}
+
+TEST_F(PaletteCommandsTest, ShortcutKeysPressPaletteButtons) {
+  openScoreLine();
+  const std::string line = editorText();
+  window_->editing().shortcutKeys().bind(platform::vk::kF1 + 4, 36);
+  window_->editing().noteEntryState().noteLength = 4;
+  select(line.size() - 1, 1);
+  QTest::keyClick(&window_->editing().TxtTemp(), Qt::Key_F5);
+  EXPECT_EQ(editorText(), line + "z\u2190");
+}
+
+TEST_F(PaletteCommandsTest, GraphicLineTakesOneSnapshotAndOneUndoTakesItAway) {
+  window_->editing().session().Left = 1500;
+  window_->editing().session().Top = 1500;
+  const int undo = undoPosition();
+  click(palettes_->button(26));
+  const std::vector<Row> added = rows(">yueduanxian4");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].layer, document::kLayerSymbols);
+  EXPECT_EQ(undoPosition(), undo + 1);
+  EXPECT_TRUE(window_->editing().session().text.empty());
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnudeitundo")));
+  EXPECT_TRUE(rows(">yueduanxian4").empty());
+}
+
+TEST_F(PaletteCommandsTest, BeatDigitsGoInOnceTheirDialogIsBound) {
+  QStringList asked;
+  palettes_->setBeatDigitAsk([&](const QString& start) -> std::optional<QString> {
+    asked << start;
+    return QStringLiteral("\u2551");
+  });
+  EXPECT_TRUE(palettes_->button(88)->isEnabled());
+  openScoreLine();
+  const std::string line = editorText();
+  click(palettes_->button(88));
+  EXPECT_EQ(asked, QStringList{"6"});
+  EXPECT_EQ(editorText(), line + "i\u2551");
+}
+
+TEST_F(PaletteCommandsTest, PictureSetSlotsAddGalleryPicturesSizedByTheBoxes) {
+  const int three = setRow("Three");
+  ASSERT_GT(three, 0);
+  library().lstSSClick(three);
+  EXPECT_EQ(library().slotButton(0)->toolTip(), "Three\\a.WMF");
+  EXPECT_EQ(library().slotButton(3)->toolTip(), "");
+  library().txtEmfW()->setText("abc");
+  EXPECT_EQ(library().txtEmfW()->text(), "16");
+  library().txtEmfW()->setText("0");
+  EXPECT_EQ(library().txtEmfW()->text(), "16");
+  library().txtEmfW()->setText("30");
+
+  const int undo = undoPosition();
+  click(library().slotButton(3));
+  EXPECT_TRUE(rows(">img3").empty());
+  EXPECT_EQ(undoPosition(), undo);
+
+  window_->editing().context().zoomX = 1;
+  click(library().slotButton(2));
+  const std::vector<Row> added = rows(">img3");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].text, ">img3Three\\c.wmf");
+  // The wider side takes EMFW pixels.
+  EXPECT_NEAR(added[0].w - added[0].x, pixelsToTwips(30), 0.5);
+  EXPECT_TRUE(ui_.keys.isEmpty());
+
+  // Only the first 26 pictures of a larger set.
+  library().lstSSClick(setRow("Thirty"));
+  EXPECT_EQ(library().slotButton(25)->toolTip(), "Thirty\\p25.wmf");
+}
+
+TEST_F(PaletteCommandsTest, AVanishedSymbolFolderIsReportedAndTheListRebuilt) {
+  const int count = library().lstSS()->count();
+  const int three = setRow("Three");
+  ASSERT_TRUE(QDir(home_ + "/wmf/Three").removeRecursively());
+  library().lstSSClick(three);
+  EXPECT_EQ(ui_.keys, QStringList{"Err_DirNotFound"});
+  EXPECT_EQ(library().lstSS()->count(), count - 1);
+  EXPECT_EQ(setRow("Three"), -1);
+  EXPECT_TRUE(library().generalSet());
+}
+
+}  // namespace
+}  // namespace cantivo::shell
