@@ -67,7 +67,7 @@ QPixmap paintGlyphs(const QString& family, const QString& text, QSize size) {
   QPixmap pixmap(size);
   pixmap.fill(Qt::transparent);
   if (text.isEmpty()) return pixmap;
-  QFont font(family);
+  QFont font{family};
   font.setPixelSize(100);
   QPainterPath path;
   path.addText(0, 0, font, text);

@@ -144,7 +144,7 @@ void SymbolLibrary::layoutParts() {
 QListWidget* makeSpecialCharList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(QStringLiteral("lstspels"));
-  QFont font(QLatin1String(kScoreFont));
+  QFont font{QString::fromLatin1(kScoreFont)};
   font.setPointSize(48);
   list->setFont(font);
   list->addItem(QStringLiteral("\""));

@@ -61,6 +61,8 @@ WindowPalettes::WindowPalettes(frmmain& window)
   refreshButtons();
 }
 
+WindowPalettes::~WindowPalettes() = default;
+
 void WindowPalettes::wire(PaletteButton* button) {
   buttons_.push_back(button);
   connect(button, &PaletteButton::released, this, [this](int index, int mouse, int shift, QPoint at) {

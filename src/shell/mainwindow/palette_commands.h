@@ -38,6 +38,7 @@ class WindowPalettes : public QObject,
   Q_OBJECT
  public:
   explicit WindowPalettes(frmmain& window);
+  ~WindowPalettes() override;
 
   editor::palettes::SymbolPalette& palette() { return palette_; }
   editor::palettes_ui::SymbolLibrary* library() const { return library_; }

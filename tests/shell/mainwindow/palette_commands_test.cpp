@@ -163,10 +163,10 @@ TEST_F(PaletteCommandsTest, SignButtonsNeedTheOpenEditor) {
 TEST_F(PaletteCommandsTest, ShortcutKeysPressPaletteButtons) {
   openScoreLine();
   const std::string line = editorText();
-  window_->editing().shortcutKeys().bind(platform::vk::kF1 + 4, 36);
+  window_->editing().shortcutKeys().bind(platform::vk::kF1 + 10, 36);
   window_->editing().noteEntryState().noteLength = 4;
   select(line.size() - 1, 1);
-  QTest::keyClick(&window_->editing().TxtTemp(), Qt::Key_F5);
+  QTest::keyClick(&window_->editing().TxtTemp(), Qt::Key_F11);
   EXPECT_EQ(editorText(), line + "z\u2190");
 }
 
