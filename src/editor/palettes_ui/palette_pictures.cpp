@@ -40,7 +40,7 @@ ButtonPicture buttonPicture(int index) {
     case 26: return file("graphic_line");
     case 33: return file("crescendo");
     case 34: return file("diminuendo");
-    case 47: return {kWavyFont, U"sss", nullptr};
+    case 47: return {kWavyFont, U"ss", nullptr};
     case 48: return {kWavyFont, U"t", nullptr};
     case 62: return file("spelling");
     case 63: return file("dash");
@@ -54,6 +54,10 @@ ButtonPicture buttonPicture(int index) {
     case 79: return file("shorter");
     case 80: return file("longer");
     case 84: return file("vertical_bar");
+    // The visibility codes draw nothing themselves.
+    case 85: return file("notes_hidden");
+    case 86: return file("notes_shown");
+    case 87: return file("notes_shown_no_tuplets");
     case 88: return file("tuplet");
     default: break;
   }
