@@ -17,6 +17,8 @@ using palettes::PaletteChars;
 
 // Share of the button a picture fills.
 constexpr double kFill = 0.78;
+// Glyphs fill less: their strokes are heavier than the pictures'.
+constexpr double kGlyphFill = 0.62;
 
 constexpr const char* kLengthFiles[] = {"length_32", "length_16", "length_8", "length_4"};
 constexpr const char* kOctaveFiles[] = {"octave_low2", "octave_low", "octave_mid", "octave_high", "octave_high2"};
@@ -47,7 +49,8 @@ ButtonPicture buttonPicture(int index) {
     case 64: return file("dot");
     case 73: return score(U"o");
     case 74: return file("invisible");
-    case 75: return score(U"\u03A3");
+    // The score font keeps no picture for it.
+    case 75: return {kPlainFont, U"\u03A3", nullptr};
     case 76: return score(U"/");
     case 77: return file("note_down");
     case 78: return file("note_up");
@@ -75,9 +78,12 @@ QPixmap paintGlyphs(const QString& family, const QString& text, QSize size) {
   font.setPixelSize(100);
   QPainterPath path;
   path.addText(0, 0, font, text);
+  // The glyphs are built of overlapping strokes: overlaps stay filled.
+  path.setFillRule(Qt::WindingFill);
   const QRectF ink = path.boundingRect();
   if (ink.isEmpty()) return pixmap;
-  const double scale = std::min(size.width() * kFill / ink.width(), size.height() * kFill / ink.height());
+  const double scale =
+      std::min(size.width() * kFill / ink.width(), size.height() * kGlyphFill / ink.height());
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(size.width() / 2.0, size.height() / 2.0);

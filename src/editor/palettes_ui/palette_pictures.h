@@ -18,6 +18,7 @@ struct ButtonPicture {
 inline constexpr char kScoreFont[] = "rododudarodo";
 inline constexpr char kDynamicsFont[] = "ZUvo2";
 inline constexpr char kWavyFont[] = "ZAzi";
+inline constexpr char kPlainFont[] = "DejaVu Sans";
 
 ButtonPicture buttonPicture(int index);
 
