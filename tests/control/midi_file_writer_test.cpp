@@ -1,11 +1,18 @@
 #include "control/midi_file_writer.h"
 
+#include "control/class_registry.h"
 #include "control_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace cantivo::control {
 namespace {
@@ -148,6 +155,71 @@ TEST(MidiFileWriter, AnUnfinishedExportLeavesTheEarlierFileAsItWas)
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.file(""))) ++files;
         EXPECT_EQ(files, 1u) << "no temporary file is left";
     }
+}
+
+// Runs `write` in a child process that may put no more than `limit` bytes into any file, as a
+// full disk stops a writer; 0 when write reported success, 1 when it reported failure.
+int exitCodeWithFileLimit(rlim_t limit, const std::function<bool()>& write)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        rlimit cap{};
+        ::getrlimit(RLIMIT_FSIZE, &cap);
+        cap.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t filesIn(const std::filesystem::path& folder)
+{
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    return files;
+}
+
+// A disk that fills up during an export or a registration leaves the earlier files whole.
+TEST(MidiFileWriter, AWriteThatFailsHalfwayLeavesTheEarlierFilesWhole)
+{
+    TempDir dir("cantivo_full_disk");
+    const std::string song = dir.file("song.mid");
+    {
+        std::ofstream earlier(song, std::ios::binary);
+        earlier << "the user's earlier file, longer than what the disk takes";
+    }
+    const Bytes before = readBytes(song);
+    EXPECT_EQ(exitCodeWithFileLimit(16,
+                                    [&] {
+                                        MidiFileWriter writer;
+                                        if (!writer.OpenMidiFile(song))
+                                            return false;
+                                        for (int i = 0; i < 100; ++i)
+                                            writer.AppendNote(1, 60, 100, 384);
+                                        writer.AppendEndOfTrack();
+                                        return writer.WriteTrackChunk() && writer.CloseMidiFile();
+                                    }),
+              1);
+    EXPECT_EQ(readBytes(song), before);
+    EXPECT_EQ(filesIn(dir.path()), 1u) << "no temporary file is left";
+
+    const std::string classes = dir.file("classes");
+    std::string error;
+    ASSERT_TRUE(registerClasses(classes, "/usr/lib/earlier/libtessitor.so", error)) << error;
+    const std::string control = classes + "/TESSITOR.TessitorCtrl.1.class";
+    const Bytes registered = readBytes(control);
+    EXPECT_EQ(exitCodeWithFileLimit(16,
+                                    [&] {
+                                        std::string why;
+                                        return registerClasses(classes, "/usr/lib/later/libtessitor.so", why);
+                                    }),
+              1);
+    EXPECT_EQ(readBytes(control), registered);
+    EXPECT_EQ(filesIn(classes), 2u) << "no temporary file is left";
 }
 
 } // namespace

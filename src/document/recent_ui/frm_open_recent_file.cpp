@@ -207,6 +207,7 @@ frmOpenrecentFile::frmOpenrecentFile(const QStringList& recentFiles, bool mainWi
   for (int i = 0; i < kLinkCount; ++i) {
     auto* link = new QLabel(this);
     link->setObjectName(QStringLiteral("lblLink%1").arg(i));
+    link->setTextFormat(Qt::PlainText);  // file names, shown as they are
     link->setGeometry(TwipsRect(240, kLinksTopTwips + i * kLinkHeightTwips, kFormWidthTwips - 480,
                                 kLinkHeightTwips));
     link->setAlignment(Qt::AlignCenter);
@@ -232,7 +233,7 @@ void frmOpenrecentFile::fillLinks(const QStringList& recentFiles) {
     if (path.isEmpty()) break;
     paths_.append(path);
     links[size_t(i)]->setText(recentLinkCaption(path));
-    links[size_t(i)]->setToolTip(path);
+    links[size_t(i)]->setToolTip(dialogs::plainToolTip(path));
     links[size_t(i)]->show();
   }
 }

@@ -1,6 +1,6 @@
 #include "document/tabstrip/tab_strip.h"
 
-#include <QTextDocument>
+#include "widgets/dialogs/widget_captions.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,10 +61,7 @@ void TabStrip::showTabs(const TabStripView& view) {
     colours.setColor(QPalette::WindowText, slot.current ? currentTabColor() : otherTabColor());
     label->setPalette(colours);
     label->setText(slot.caption);
-    // A tool tip that looks like markup is drawn as rich text: the path goes in escaped.
-    label->setToolTip(Qt::mightBeRichText(slot.toolTip)
-                          ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(slot.toolTip.toHtmlEscaped())
-                          : slot.toolTip);
+    label->setToolTip(dialogs::plainToolTip(slot.toolTip));
     image->setVisible(slot.visible);
     label->setVisible(slot.visible);
   }

@@ -160,10 +160,11 @@ std::vector<std::string> Database::fieldNames(const std::string& table) const {
 
 std::vector<SchemaObject> Database::triggersAndViews() const {
   detail::Statement st(connection(),
-                       "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') "
+                       "SELECT type, name, sql FROM sqlite_schema WHERE type IN ('trigger', 'view') "
                        "ORDER BY rowid");
   std::vector<SchemaObject> objects;
-  while (st.step()) objects.push_back({st.column(0).toText(), st.column(1).toText()});
+  while (st.step())
+    objects.push_back({st.column(0).toText(), st.column(1).toText(), st.columnIsNull(2) ? "" : st.column(2).toText()});
   return objects;
 }
 

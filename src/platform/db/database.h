@@ -17,6 +17,7 @@ class Recordset;
 struct SchemaObject {
   std::string type;  // "trigger" or "view"
   std::string name;
+  std::string sql;   // its statement as the file stores it
   bool operator==(const SchemaObject&) const = default;
 };
 

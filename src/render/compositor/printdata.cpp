@@ -32,11 +32,7 @@ bool layerShown(const PageView& view, int layer)
 
 void sizeCanvas(PageCanvas& canvas, const PageView& view)
 {
-    QSize size(std::clamp(zoomedPixels(view.PageWidth, view.ZoomFactor), 1, kMaxPageImageSide),
-               std::clamp(zoomedPixels(view.PageHeight, view.ZoomFactor), 1, kMaxPageImageSide));
-    // Two images of this size are kept; beyond the cap the page is cut at its right and bottom.
-    if (qint64(size.width()) * size.height() > kMaxPageImagePixels)
-        size.setHeight(int(std::max<qint64>(1, kMaxPageImagePixels / size.width())));
+    const QSize size = pageImageSize(view);
     if (canvas.Piczoom.size() != size)
         canvas.Piczoom = QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.pic.size() != size)
@@ -214,6 +210,16 @@ int zoomedPixels(double twips, float zoom)
     if (!(pixels > -kMaxZoomedPixels))  // NaN too
         return pixels > 0 ? int(kMaxZoomedPixels) : -int(kMaxZoomedPixels);
     return int(std::lround(std::min(pixels, kMaxZoomedPixels)));
+}
+
+QSize pageImageSize(const PageView& view)
+{
+    QSize size(std::clamp(zoomedPixels(view.PageWidth, view.ZoomFactor), 1, kMaxPageImageSide),
+               std::clamp(zoomedPixels(view.PageHeight, view.ZoomFactor), 1, kMaxPageImageSide));
+    // Two images of this size are kept; beyond the cap the page is cut at its right and bottom.
+    if (qint64(size.width()) * size.height() > kMaxPageImagePixels)
+        size.setHeight(int(std::max<qint64>(1, kMaxPageImagePixels / size.width())));
+    return size;
 }
 
 PrintResult printdata(PageScene& scene, const PageView& view)

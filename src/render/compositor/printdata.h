@@ -98,5 +98,7 @@ PrintResult printdata(PageScene& scene, const PageView& view);
 
 // Pixels of the zoomed page for a length in twips at zoom 1.
 int zoomedPixels(double twips, float zoom);
+// The size of the page images for the view: the zoomed page, held within the caps above.
+QSize pageImageSize(const PageView& view);
 
 }  // namespace cantivo::render::compositor

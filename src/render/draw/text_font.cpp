@@ -64,7 +64,6 @@ namespace {
 constexpr int kOpenPixelSize = 64;
 // Faces kept per thread before the cache starts afresh, and sized raw fonts kept per face.
 constexpr qsizetype kMaxCachedFaces = 64;
-constexpr qsizetype kMaxSizedFonts = 32;
 // Pixel sizes a font is drawn at: the largest size of the notation metric tables (60 points)
 // four times over leaves room for every record; a size from a damaged document is held to it.
 constexpr qreal kMinPixelSize = 0.25;
@@ -164,6 +163,8 @@ TextFont TextFont::find(const QString& family, qreal pixelSize, bool bold, bool 
 }
 
 qreal TextFont::scale() const { return pixelSize_ / face_->unitsPerEm; }
+
+qsizetype TextFont::sizedFontsKept() const { return face_->sized.size(); }
 
 QString TextFont::familyName() const { return face_->design.familyName(); }
 

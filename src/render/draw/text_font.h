@@ -39,6 +39,10 @@ public:
     // Drops the fonts opened so far on this thread (they are opened again when next used).
     static void releaseCachedFonts();
 
+    // Glyph runs of a face keep a raw font per pixel size, this many at most.
+    static constexpr qsizetype kMaxSizedFonts = 32;
+    qsizetype sizedFontsKept() const;
+
     struct Face;
 
 private:

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVariant>
@@ -73,6 +74,11 @@ void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang) {
                    picture.scaled(form.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   form.setPalette(palette);
   form.setAutoFillBackground(true);
+}
+
+QString plainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
+                                   : text;
 }
 
 }  // namespace cantivo::dialogs

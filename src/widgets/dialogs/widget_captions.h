@@ -3,6 +3,7 @@
 #include "core/lang/caption_translation.h"
 
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -27,6 +28,10 @@ inline constexpr char kKindProperty[] = "cantivoKind";
 // The load step every dialog runs: translate the form and its controls, and paint the skin's
 // form background "skins/default/pic/formbg.gif" when the program folder has one.
 void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang);
+
+// A tool tip showing outside text (a path, a file name) as it is: tool tips have no text format,
+// so one that looks like markup goes in escaped.
+QString plainToolTip(const QString& text);
 
 // Form geometry is given in twips; dialogs use the fixed reference of 15 twips per pixel.
 inline constexpr int kTwipsPerPixel = 15;

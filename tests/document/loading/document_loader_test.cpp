@@ -2,8 +2,11 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include "document/open/open_documents.h"
 #include "document/pages/bar_counts.h"
+#include "platform/db/connection.h"
 #include "loading_fixture.h"
 #include "core/lang/language_service.h"
 
@@ -127,6 +130,43 @@ TEST_F(DocumentLoaderTest, UpgradeOfTheOpenWorkingCopy) {
                   db::Query().where("bak", db::Op::kNe, kBarCountTag));
   EXPECT_EQ(m.value("datap").toText(), "1\u2558");
   EXPECT_EQ(bytes(doc), userFile);
+}
+
+void rawSql(const QString& file, const char* sql) {
+  db::Database d = db::Database::open(file.toStdString());
+  char* error = nullptr;
+  const int rc = sqlite3_exec(d.connection().handle(), sql, nullptr, nullptr, &error);
+  const std::string why = error ? error : "";
+  sqlite3_free(error);
+  ASSERT_EQ(rc, SQLITE_OK) << why;
+}
+
+// The working copy keeps the template's own triggers and views and nothing else: a trigger that
+// takes the name of one of the template's but does something else goes too.
+TEST_F(DocumentLoaderTest, OnlyTheTemplatesOwnTriggersAndViewsStay) {
+  const QString own = path("template.dat");
+  ASSERT_TRUE(QFile::copy(env.templatePath, own));
+  QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+  rawSql(own, "CREATE TRIGGER stamp AFTER UPDATE ON header BEGIN SELECT 1; END;"
+              "CREATE VIEW pages AS SELECT DISTINCT p FROM mem;");
+  config.templatePath = own;
+
+  const QString same = makeDocument("same.cvd", "5;", "1|");
+  rawSql(same, "CREATE TRIGGER stamp AFTER UPDATE ON header BEGIN SELECT 1; END;"
+               "CREATE VIEW pages AS SELECT DISTINCT p FROM mem;");
+  const QString foreign = makeDocument("foreign.cvd", "5;", "1|");
+  rawSql(foreign, "CREATE TRIGGER stamp AFTER UPDATE ON header BEGIN DELETE FROM mem; END;"
+                  "CREATE VIEW pages AS SELECT * FROM header; CREATE VIEW extra AS SELECT 1;");
+  FullDocumentLoader loader(config, host);
+
+  ASSERT_TRUE(loader.loaddata(same, path("0.tmp"), nullptr));
+  std::vector<db::SchemaObject> kept = loader.database()->triggersAndViews();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].name, "stamp");
+  EXPECT_EQ(kept[1].name, "pages");
+
+  ASSERT_TRUE(loader.loaddata(foreign, path("1.tmp"), nullptr));
+  EXPECT_TRUE(loader.database()->triggersAndViews().empty());
 }
 
 // Opening through the open-document list upgrades the working copy only.

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 #include "core/lang/language_service.h"
 #include "document/recent_ui/frm_open_recent_file.h"
@@ -40,6 +41,16 @@ TEST_F(StartDialogTest, LinksShowTheNamesWithoutExtensionAndStopAtTheFirstEmptyE
   for (int i = 1; i < frmOpenrecentFile::kLinkCount; ++i) {
     EXPECT_FALSE(dialog->links[size_t(i)]->isVisible()) << i;
   }
+}
+
+// A file name that looks like markup is shown as it is, in the link and its tool tip.
+TEST_F(StartDialogTest, NamesThatLookLikeMarkupAreShownAsTheyAre) {
+  recent = QStringList{"/a/<b>bold & <i>co.cvd"};
+  open();
+  EXPECT_EQ(dialog->links[0]->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dialog->links[0]->text(), "<b>bold & <i>co");
+  EXPECT_TRUE(dialog->links[0]->toolTip().contains(recent[0].toHtmlEscaped()))
+      << qPrintable(dialog->links[0]->toolTip());
 }
 
 TEST_F(StartDialogTest, HoverThenEnterChoosesTheImageAndOnlyItHasABorder) {

@@ -1,8 +1,11 @@
 #include "platform/db/database.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <functional>
 
+#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/recordset.h"
@@ -86,6 +89,61 @@ TEST_F(DbTest, ListsTablesAndFieldsInFileOrder) {
   static constexpr std::string_view kBadIndex[] = {"b"};
   EXPECT_EQ(errorOf([&] { db().createTable(TableDef{"bad", kFields, kBadIndex}); }), 3265);
   EXPECT_EQ(db().tableNames().size(), 2u) << "a refused table is not half made";
+}
+
+// Runs SQL on the file's own handle, as a hostile file would have been made; the engine's
+// message, or empty when it ran.
+std::string rawSql(Database& db, const std::string& sql) {
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db.connection().handle(), sql.c_str(), nullptr, nullptr, &error);
+  std::string why = error ? error : (rc == SQLITE_OK ? "" : "failed");
+  sqlite3_free(error);
+  return why;
+}
+
+// What a file's schema holds runs with no more rights than plain SQL: a view or trigger of the
+// file cannot call a function that is not marked harmless, and the schema cannot be rewritten.
+TEST_F(DbTest, WhatAFileStoresRunsWithoutTrust) {
+  int calls = 0;
+  ASSERT_EQ(sqlite3_create_function(
+                db().connection().handle(), "side_effect", 0, SQLITE_UTF8, &calls,
+                [](sqlite3_context* c, int, sqlite3_value**) {
+                  ++*static_cast<int*>(sqlite3_user_data(c));
+                  sqlite3_result_int(c, 1);
+                },
+                nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(rawSql(db(), "SELECT side_effect()"), "") << "called directly it runs";
+  ASSERT_EQ(calls, 1);
+  ASSERT_EQ(rawSql(db(), "CREATE VIEW v AS SELECT side_effect() AS x;"
+                         "CREATE TRIGGER t AFTER INSERT ON mem BEGIN SELECT side_effect(); END;"),
+            "");
+  EXPECT_NE(rawSql(db(), "SELECT * FROM v"), "");
+  EXPECT_NE(errorOf([&] { addRow(db()); }), 0) << "the trigger did not run unchecked";
+  EXPECT_EQ(calls, 1);
+
+  rawSql(db(), "PRAGMA writable_schema=ON");
+  EXPECT_NE(rawSql(db(), "UPDATE sqlite_schema SET sql = 'CREATE TABLE mem (x)' WHERE name = 'mem'"), "");
+  EXPECT_EQ(db().fieldNames("mem").size(), std::size(testing::kRowFields));
+}
+
+// Names of triggers and views come from the file: one that looks like SQL is dropped as a name.
+TEST_F(DbTest, TriggersAndViewsAreListedAndDroppedByTheirOwnNames) {
+  const std::string hostile = "x\"; DROP TABLE mem; --";
+  ASSERT_EQ(rawSql(db(), "CREATE TRIGGER \"x\"\"; DROP TABLE mem; --\" AFTER INSERT ON mem BEGIN "
+                         "DELETE FROM tract; END; CREATE VIEW plain AS SELECT n FROM tract;"),
+            "");
+  const std::vector<SchemaObject> objects = db().triggersAndViews();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].type, "trigger");
+  EXPECT_EQ(objects[0].name, hostile);
+  EXPECT_EQ(objects[1].type, "view");
+  EXPECT_EQ(objects[1].name, "plain");
+  for (const SchemaObject& o : objects) db().drop(o);
+  EXPECT_TRUE(db().triggersAndViews().empty());
+  EXPECT_EQ(db().tableNames(), (std::vector<std::string>{"mem", "tract"}));
+  EXPECT_NE(errorOf([&] { db().drop({"table", "mem", ""}); }), 0);
+  EXPECT_EQ(db().tableNames().size(), 2u);
 }
 
 TEST(LikePattern, MapsWildcardsAndEscapesTheEngineOnes) {

@@ -8,9 +8,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstring>
 #include <thread>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/instance/hand_over_message.h"
 #include "platform/instance/single_instance.h"
@@ -163,6 +168,81 @@ TEST(PrivateFolder, OnlyAFolderOfThisUserAloneIsUsed) {
   const QString file = dir.filePath(QStringLiteral("file"));
   QFile(file).open(QIODevice::WriteOnly);
   EXPECT_TRUE(checkedPrivateFolder(file).isEmpty());
+}
+
+// The user "nobody": a process of another user.
+constexpr uid_t kOtherUser = 65534;
+
+sockaddr_un socketAddress(const QByteArray& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+  return address;
+}
+
+// Becomes the other user in a child process; false when that cannot be done.
+bool becomeOtherUser() { return ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0; }
+
+int exitCodeOf(pid_t child) {
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A process of another user that reaches the socket (here it is opened to all) is dropped before
+// anything it sends is read.
+TEST_F(HandOverServerTest, AnotherUsersConnectionIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "a process of another user needs root";
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+  const QByteArray frame = encodeHandOver(QStringLiteral("/tmp/theirs.cvd"));
+  const sockaddr_un address = socketAddress(QFile::encodeName(path));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);
+    if (!becomeOtherUser()) ::_exit(2);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
+    if (::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) != frame.size()) ::_exit(1);
+    char ack = 0;
+    ::_exit(::read(fd, &ack, 1) == 1 && ack == 'A' ? 0 : 1);
+  }
+  EXPECT_TRUE(waitFor([&] { return !rejected.isEmpty() || !got.isEmpty(); }, 15000));
+  EXPECT_EQ(exitCodeOf(child), 1) << "2: no other user; 3: it could not connect; 0: it was served";
+  EXPECT_TRUE(got.isEmpty());
+  EXPECT_EQ(rejected, QStringList{QStringLiteral("connection of another user")});
+}
+
+// A server of another user at the socket's path never gets the command line.
+TEST(HandOverSender, NoCommandLineGoesToAnotherUsersServer) {
+  if (::getuid() != 0) GTEST_SKIP() << "a process of another user needs root";
+  int argc = 1;
+  char arg0[] = "test";
+  char* argv[] = {arg0};
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+  const QString path = dir.filePath(QStringLiteral("theirs"));
+  const sockaddr_un address = socketAddress(QFile::encodeName(path));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);
+    if (!becomeOtherUser()) ::_exit(2);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
+      ::_exit(3);
+    const int peer = ::accept(fd, nullptr, nullptr);
+    if (peer < 0) ::_exit(3);
+    char received[256];
+    const ssize_t n = ::read(peer, received, sizeof received);
+    (void)!::send(peer, "A", 1, MSG_NOSIGNAL);  // the sender may be gone already
+    ::_exit(n > 0 ? 1 : 0);
+  }
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path); }, 10000));
+  QString error;
+  EXPECT_FALSE(sendHandOver(path, QStringLiteral("/root/private/song.cvd"), 3000, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("another user"))) << qPrintable(error);
+  EXPECT_EQ(exitCodeOf(child), 0) << "1: it read the command line; 2: no other user; 3: no socket";
 }
 
 }  // namespace

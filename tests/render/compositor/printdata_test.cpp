@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -299,6 +300,45 @@ TEST_F(PrintdataTest, EmptyPageShowsGridAndFrameOnly)
     EXPECT_TRUE(frameAtLeftEdge(canvas_.pic));
     EXPECT_EQ(QColor(image.pixel(150, 250)), kPageBackground);
     EXPECT_EQ(QColor(canvas_.pic.pixel(13, 40)), kPageBackground);  // the grid is on the image only
+}
+
+// A page size or zoom from a damaged document never asks for gigabytes of page image, nor rounds
+// past what an int holds.
+TEST(PageImageSize, IsHeldWithinItsCapsWhateverThePageSize)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double width, height;
+        float zoom;
+        QSize size;
+    } cases[] = {
+        {11907, 16840, 1, {794, 1123}},                              // A4 as it is
+        {450000, 450000, 1, {30000, int(kMaxPageImagePixels / 30000)}},  // cut at the bottom
+        {1e300, 4500, 1, {kMaxPageImageSide, 300}},
+        {6000, 4500, 1e30f, {kMaxPageImageSide, int(kMaxPageImagePixels / kMaxPageImageSide)}},
+        {nan, nan, 1, {1, 1}},
+        {-1e300, -5, 1, {1, 1}},
+        {6000, 4500, std::numeric_limits<float>::quiet_NaN(), {1, 1}},
+    };
+    for (const auto& c : cases) {
+        PageView view;
+        view.PageWidth = c.width;
+        view.PageHeight = c.height;
+        view.ZoomFactor = c.zoom;
+        EXPECT_EQ(pageImageSize(view), c.size) << c.width << " x " << c.height << " at " << c.zoom;
+    }
+    EXPECT_EQ(zoomedPixels(1e300, 1), int(kMaxZoomedPixels));
+    EXPECT_EQ(zoomedPixels(-1e300, 1), -int(kMaxZoomedPixels));
+}
+
+TEST_F(PrintdataTest, AVeryWidePageGetsImagesOfTheCappedSize)
+{
+    testing::addFixtureRows(mem_);
+    view_.PageWidth = 1e12;
+    view_.PageHeight = 150;
+    printdata(scene_, view_);
+    EXPECT_EQ(canvas_.Piczoom.size(), QSize(kMaxPageImageSide, 10));
+    EXPECT_EQ(canvas_.pic.size(), QSize(kMaxPageImageSide, 10));
 }
 
 TEST_F(PrintdataTest, GridStepThatRoundsToZeroDrawsNoGrid)

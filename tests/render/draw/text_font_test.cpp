@@ -34,5 +34,21 @@ TEST(TextFont, SizesFromDocumentsAreHeldToWhatCanBeDrawn)
     }
 }
 
+// Zooms and document lists bring ever new sizes; the raw fonts kept for them stay few, and a
+// run is still made at the size asked for.
+TEST(TextFont, RawFontsKeptPerSizeAreBounded)
+{
+    const QString family = QStringLiteral("Liberation Serif");
+    if (!QFontDatabase::families().contains(family))
+        GTEST_SKIP() << "Liberation Serif is not installed (fonts-liberation2)";
+    for (int i = 0; i < 200; ++i) {
+        const qreal size = 8 + i * 0.25;
+        const TextFont font = TextFont::find(family, size, false, false);
+        EXPECT_EQ(font.glyphRun(QStringLiteral("Title")).rawFont().pixelSize(), size);
+        EXPECT_LE(font.sizedFontsKept(), TextFont::kMaxSizedFonts) << size;
+    }
+    TextFont::releaseCachedFonts();
+}
+
 }  // namespace
 }  // namespace cantivo::render::draw

@@ -203,6 +203,9 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
            "CREATE TRIGGER wipe AFTER INSERT ON mem BEGIN DELETE FROM mem; INSERT INTO loot VALUES (1); END;"),
        true, "Err_FileVerTooNew",
        [](HostileDocumentTest& t) {
+         // The path stands on a line of its own after the sentence.
+         EXPECT_EQ(t.messages.value(0),
+                   t.lang.GetLangText("Err_FileVerTooNew") + "\n" + t.window->documents().DocumentPath());
          EXPECT_EQ(t.workingCopyRows("sqlite_schema WHERE type IN ('trigger', 'view')"), 0);
          EXPECT_EQ(t.workingCopyRows("mem WHERE bak = 'DQY'"), 1) << "nothing stored in the file ran";
          EXPECT_GE(t.workingCopyRows("mem WHERE bak = 'BC'"), 1);

@@ -84,6 +84,43 @@ class PageRendererCacheTest : public ::testing::Test {
     return p;
   }
 
+  // A picture record over the middle of the page, showing the picture file at `picture`.
+  void addPicture(const QString& document, const QString& picture) {
+    db::Database d = db::Database::open(document.toStdString());
+    db::Recordset mem(d, document::memTable());
+    mem.addNew();
+    mem.set("p", 0);
+    mem.set("t", 3);
+    mem.set("x", 900.0);
+    mem.set("y", 5000.0);
+    mem.set("w", 3000.0);
+    mem.set("h", 8000.0);
+    mem.set("datap", ">img1" + picture.toStdString());
+    mem.set("note", false);
+    mem.set("bak", std::string("JJ"));
+    mem.set("exp", std::string("0,"));
+    mem.set("fn", std::string("Liberation Sans"));
+    mem.set("fs", 11);
+    mem.update();
+  }
+  static void writePicture(const QString& path, QColor colour) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "PNG"));
+  }
+  // The page's colour in the middle of the picture record's box (1950 x 6500 twips).
+  QColor pictureColour() const {
+    const QImage& page = window->canvas()->Piczoom();
+    const double pixelsPerTwip = page.width() / 11907.0;
+    return page.pixelColor(int(1950 * pixelsPerTwip), int(6500 * pixelsPerTwip));
+  }
+  // The band of the page that holds the score lines (1400 to 2200 twips down).
+  QImage scoreBand() const {
+    const QImage& page = window->canvas()->Piczoom();
+    const double pixelsPerTwip = page.width() / 11907.0;
+    return page.copy(0, int(1400 * pixelsPerTwip), page.width(), int(800 * pixelsPerTwip));
+  }
+
   void redraw() { window->showPage(0); }
   const render::compositor::PrintResult& pass() const { return renderer->passes.back(); }
   // The passes that drew records since the last call (a load may draw the page before its
@@ -160,6 +197,41 @@ TEST_F(PageRendererCacheTest, AnotherLoadedDocumentIsLaidOutAfresh) {
   EXPECT_EQ(passes[0].composed, 0);
   EXPECT_EQ(passes[0].replayed, 2);
   EXPECT_EQ(window->canvas()->Piczoom(), first);
+}
+
+// The renderer keeps a loaded document's pictures, as it keeps its record images: all of it goes
+// when another working copy is loaded, even one whose records have the same ids and that shows
+// the same picture file, so a picture changed on disk meanwhile is read again.
+TEST_F(PageRendererCacheTest, NothingKeptForOneLoadedDocumentIsDrawnForTheNext) {
+  const QString picture = dir.filePath("picture.png");
+  writePicture(picture, Qt::red);
+  const QString first = song("first.cvd", "1 2 3 1 / 3 4 5 0 /");
+  addPicture(first, picture);
+  const QString second = song("second.cvd", "5 5 6 6 / 7 7 i1 0 / 5 4 3 2 /");
+  addPicture(second, picture);
+
+  ASSERT_TRUE(window->openDocumentPath(first));
+  redraw();
+  redraw();
+  EXPECT_EQ(pictureColour(), QColor(Qt::red));
+  const QImage firstNotes = scoreBand();
+
+  writePicture(picture, Qt::green);
+  redraw();
+  EXPECT_EQ(pictureColour(), QColor(Qt::red)) << "within one load a picture is read once";
+
+  ASSERT_TRUE(window->openDocumentPath(second));
+  redraw();
+  EXPECT_EQ(pictureColour(), QColor(Qt::green)) << "the picture kept for the first document was drawn";
+  EXPECT_NE(scoreBand(), firstNotes);
+
+  // Back to the first by its tab: its own notes, with the picture as the file has it now.
+  writePicture(picture, Qt::blue);
+  ASSERT_TRUE(window->documents().LoadMutilFile(0));
+  redraw();
+  EXPECT_EQ(pictureColour(), QColor(Qt::blue));
+  EXPECT_EQ(scoreBand(), firstNotes);
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("|"));
 }
 
 }  // namespace
