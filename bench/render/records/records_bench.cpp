@@ -5,7 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -108,5 +110,54 @@ void BM_PictureRecord(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PictureRecord)->Arg(0)->Arg(1);
+
+// A metafile of nothing but pen create records (the object table full after 65,535), `bytes` long.
+QByteArray createRecordsMetafile(qint64 bytes)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const quint32 records = quint32(bytes / 16);
+    s << quint16(1) << quint16(9) << quint16(0x0300) << quint32(9 + records * 8 + 5 + 3) << quint16(65535)
+      << quint32(8) << quint16(0);
+    s << quint32(5) << quint16(0x020C) << qint16(100) << qint16(100);  // window extent
+    for (quint32 i = 0; i < records; ++i)  // CreatePenIndirect: style, width, colour
+        s << quint32(8) << quint16(0x02FA) << quint16(0) << qint16(1) << qint16(0) << quint32(0x0000FF);
+    s << quint32(3) << quint16(0);  // end
+    return out;
+}
+
+// A picture record of a metafile of so many MB of create records, read from its file each time.
+void BM_CreateRecordsMetafile(benchmark::State& state)
+{
+    app();
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("pic"));
+    QFile file(QDir(home.path()).filePath(QStringLiteral("pic/many.wmf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(createRecordsMetafile(state.range(0) << 20)) < 0) {
+        state.SkipWithError("cannot write the metafile");
+        return;
+    }
+    file.close();
+
+    render::draw::DrawingContext ctx;
+    render::draw::NullDrawTarget target;
+    PageTextMeasurer measurer;
+    NoMarks marks;
+    PictureCache pictures;
+    TextRecordScene scene{ctx, target, measurer, marks, pictures, home.path(), true, nullptr};
+    TextRecordFields record;
+    record.x = 1000;
+    record.y = 1000;
+    record.right = 4000;
+    record.bottom = 3000;
+    record.layer = kSymbolLayer;
+    record.text = QStringLiteral(">img2many.wmf");
+    for (auto _ : state) {
+        pictures.ImgSpPicInit();
+        benchmark::DoNotOptimize(TxtToPic2(record, scene));
+    }
+}
+BENCHMARK(BM_CreateRecordsMetafile)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -114,12 +114,10 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvi
 
 using WmfTest = ::testing::Test;
 
-// Time bounds of the work caps; sanitizer builds run several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kSlowdown = 5;
-#else
-constexpr int kSlowdown = 1;
-#endif
+// Guards against a hang, not speed goals (the player's speed is for benchmarks): far above what
+// a loaded machine or a sanitizer build takes, far below the minutes of the work that is capped.
+constexpr qint64 kSmallFileGuardMs = 5000;
+constexpr qint64 kLargeFileGuardMs = 20000;
 
 TEST_F(WmfTest, PlaceableHeaderGivesTheSizeAt96Dpi)
 {
@@ -248,11 +246,12 @@ TEST_F(WmfTest, SurvivesRandomDamage)
         slowest = std::max(slowest, clock.elapsed());
     }
     // No damage turns a small file into long work.
-    EXPECT_LT(slowest, 500 * kSlowdown);
+    EXPECT_LT(slowest, kSmallFileGuardMs);
 }
 
 // Work grows with the file, never with the object table: a 12 MB file of create records (the
-// table full after 65,535) and one of create and delete pairs play within a second each.
+// table full after 65,535) and one of create and delete pairs play in well under the 54 s a
+// search of the table per record took.
 TEST_F(WmfTest, ManyObjectRecordsCostNoSearchEach)
 {
     for (const bool deleting : {false, true}) {
@@ -267,7 +266,7 @@ TEST_F(WmfTest, ManyObjectRecordsCostNoSearchEach)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(renderWmf(file).isNull());
-        EXPECT_LT(clock.elapsed(), 1000 * kSlowdown) << (deleting ? "with deletes" : "creates only");
+        EXPECT_LT(clock.elapsed(), kLargeFileGuardMs) << (deleting ? "with deletes" : "creates only");
     }
 }
 
@@ -287,7 +286,7 @@ TEST_F(WmfTest, DrawingBeyondTheBudgetGivesNoPicture)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(renderWmf(huge.finished()).isNull());
-    EXPECT_LT(clock.elapsed(), 2000 * kSlowdown);
+    EXPECT_LT(clock.elapsed(), kLargeFileGuardMs);
 }
 
 }  // namespace
