@@ -1,6 +1,7 @@
 #include "widgets/dialogs/widget_captions.h"
 
 #include "platform/files/program_folder.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -51,6 +52,8 @@ bool WidgetCaptionAccess::setCaption(QObject& object, const QString& text) const
     action->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(&object)) {
     label->setText(text);
+  } else if (auto* mark = qobject_cast<widgets::OwnerDrawnMark*>(&object)) {
+    mark->setCaption(text);  // recomposes its picture at once
   } else if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
     button->setText(text);
   } else if (auto* group = qobject_cast<QGroupBox*>(&object)) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -105,6 +106,13 @@ void OwnerDrawnMark::setEnabledValue(bool enabled) {
   paintAgain();
 }
 
+QSize OwnerDrawnMark::sizeHint() const {
+  const QFontMetrics metrics(font());
+  QString plain = text();
+  plain.remove(QLatin1Char('&'));
+  return {metrics.horizontalAdvance(plain) + 24, std::max(kMarkSize, metrics.height() + 4)};
+}
+
 int OwnerDrawnMark::markFrame() const {
   if (isEnabled()) {
     if (value_ == 1) return 3;
@@ -201,7 +209,8 @@ void OwnerDrawnMark::resizeEvent(QResizeEvent* event) {
 void OwnerDrawnMark::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Space:
-      if (!event->isAutoRepeat()) act();
+      // Through click(), so that forms listening to clicked hear the space bar too.
+      if (!event->isAutoRepeat()) click();
       break;
     case Qt::Key_Left:
     case Qt::Key_Up:

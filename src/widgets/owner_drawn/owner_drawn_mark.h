@@ -40,6 +40,10 @@ class OwnerDrawnMark : public QAbstractButton {
   void Refresh();
   const QImage& picture() const { return picture_; }
 
+  // Room for the mark, the caption and the focus rectangle, for forms laid out by Qt.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
   static constexpr OleColor kDisabledCaptionColor = 0x99A8AC;
   static constexpr int kCaptionLeft = 20;
 

@@ -22,6 +22,7 @@
 #include "skin/engine/skin_style.h"
 #include "skin/engine/skinner.h"
 #include "skin/painting/control_pictures.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
 namespace cantivo::skin {
 namespace {
@@ -78,6 +79,28 @@ TEST_F(SkinEngineTest, AttachSkinsTheTreeButNotPictureBoxes) {
   EXPECT_EQ(engine().UnskinWindow(form.dialog.get()), 1);
   EXPECT_EQ(engine().SkinnedWindowCount(), 0);
   EXPECT_FALSE(engine().SkinReady());
+}
+
+TEST_F(SkinEngineTest, OwnCheckBoxAndOptionButtonDrawThemselves) {
+  Form form;
+  auto* own = new widgets::owCheck(form.dialog.get());
+  auto* option = new widgets::owOptionButton(form.dialog.get());
+  own->setGeometry(0, 0, 120, 20);
+  option->setGeometry(0, 30, 120, 20);
+  QStyle* ownStyle = own->style();
+  engine().SkinAttach(form.dialog.get());
+  ASSERT_TRUE(skinned(form.check));
+  EXPECT_EQ(SkinState::of(form.check)->kind, WindowKind::kCheckBox);
+  for (QWidget* w : {static_cast<QWidget*>(own), static_cast<QWidget*>(option)}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    if (const SkinState* state = SkinState::of(w)) {
+      EXPECT_EQ(state->kind, WindowKind::kOther);
+    }
+    EXPECT_EQ(w->style(), ownStyle);
+    EXPECT_EQ(dynamic_cast<SkinStyle*>(w->style()), nullptr);
+    EXPECT_FALSE(w->hasMouseTracking());
+  }
+  engine().UnskinWindow(form.dialog.get());
 }
 
 TEST_F(SkinEngineTest, SecondAttachChangesNothing) {

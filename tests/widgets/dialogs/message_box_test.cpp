@@ -6,7 +6,6 @@
 
 #include "widgets/dialogs/qstring_printer.h"
 
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>

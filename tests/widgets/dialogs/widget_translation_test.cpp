@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/dialogs/qstring_printer.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -92,6 +93,25 @@ TEST(WidgetTranslation, ShippedLanguagesTranslateAFormBothWays) {
     EXPECT_EQ(fit->text(), en.GetLangText("SuitPaper"));
   }
   EXPECT_NE(zh.GetLangText("SuitPaper"), en.GetLangText("SuitPaper"));
+}
+
+TEST(WidgetTranslation, OwnCheckBoxAndOptionButtonTakeTheLanguageAndRedraw) {
+  QDialog form;
+  auto* bold = new widgets::owCheck(&form);
+  auto* italic = new widgets::owOptionButton(&form);
+  bold->setGeometry(0, 0, 120, 20);
+  italic->setGeometry(0, 30, 120, 20);
+  const WidgetCaptionAccess access;
+  lang::SetDesignKey(*bold, "Bold", access);
+  lang::SetDesignKey(*italic, "Italic", access);
+  EXPECT_EQ(access.kind(*bold), "owcheck");
+  EXPECT_EQ(access.kind(*italic), "owoptionbutton");
+  ApplyLangToForm(form, language(kEnglish));
+  const QImage english = bold->picture();
+  ApplyLangToForm(form, language(kChinese));
+  EXPECT_EQ(bold->Caption(), QString::fromUtf8("粗体"));
+  EXPECT_EQ(italic->Caption(), QString::fromUtf8("斜体"));
+  EXPECT_NE(bold->picture(), english) << "the picture shows the new caption before any paint";
 }
 
 TEST(WidgetTranslation, MainWindowKindsAndTabLabels) {

@@ -237,10 +237,13 @@ TEST(OwnerDrawnKeys, SpaceActsAndArrowsMoveTheFocusAfterKeyDown) {
   form.show();
   check->setFocus();
   QApplication::processEvents();
-  QSignalSpy keyDown(check, &owCheck::KeyDown), change(check, &owCheck::Change);
+  QSignalSpy keyDown(check, &owCheck::KeyDown), change(check, &owCheck::Change),
+      click(check, &owCheck::Click), clicked(check, &QAbstractButton::clicked);
   QTest::keyClick(check, Qt::Key_Space);
   EXPECT_EQ(check->Value(), 1);
   EXPECT_EQ(change.count(), 1);
+  EXPECT_EQ(click.count(), 1);
+  EXPECT_EQ(clicked.count(), 1) << "forms listening to clicked hear the space bar";
   QTest::keyClick(check, Qt::Key_Right);
   ASSERT_EQ(keyDown.count(), 2);
   EXPECT_EQ(keyDown.at(1).at(0).toInt(), 39);
