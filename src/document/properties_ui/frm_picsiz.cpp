@@ -1,12 +1,10 @@
 #include "document/properties_ui/frm_picsiz.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
@@ -104,7 +102,7 @@ void frmpicsiz::build() {
   label("Label9", LangKey("PropCopyright"), kLabelLeft, 5, 1400);
   box(txtcopyright, "txtcopyright", kBoxLeft, 5, 5760);
 
-  chkapply = new QCheckBox(this);
+  chkapply = new widgets::owCheck(this);
   chkapply->setObjectName(QStringLiteral("chkapply"));
   lang::SetDesignKey(*chkapply, LangKey("Apply2Title"), access);
   chkapply->setGeometry(TwipsRect(kBoxLeft, rowTop(6), 3600, kBoxHeightTwips));
@@ -116,11 +114,11 @@ void frmpicsiz::build() {
   cmbpaper->addItem(QStringLiteral("Msg_Customize"));
   const char* const orientationKeys[2] = {LangKey("HorDir"), LangKey("VerDir")};
   for (int i = 0; i < 2; ++i) {
-    Option1[i] = new QRadioButton(this);
+    Option1[i] = new widgets::owOptionButton(this);
     Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
     lang::SetDesignKey(*Option1[i], QString::fromLatin1(orientationKeys[i]), access);
     Option1[i]->setGeometry(TwipsRect(2880 + i * 1980, rowTop(7), 1900, kBoxHeightTwips));
-    connect(Option1[i], &QRadioButton::clicked, this, &frmpicsiz::orientationClicked);
+    connect(Option1[i], &widgets::owOptionButton::Click, this, &frmpicsiz::orientationClicked);
   }
 
   label("Label11", LangKey("PropWidth"), kLabelLeft, 8, 1400);
@@ -130,7 +128,7 @@ void frmpicsiz::build() {
   box(txtheight, "txtheight", 4980, 8, 900);
   label("Label14", LangKey("mm"), 5940, 8, 600);
 
-  chkZPDKH = new QCheckBox(this);
+  chkZPDKH = new widgets::owCheck(this);
   chkZPDKH->setObjectName(QStringLiteral("chkZPDKH"));
   lang::SetDesignKey(*chkZPDKH, LangKey("AutoBraces"), access);
   chkZPDKH->setGeometry(TwipsRect(kBoxLeft, rowTop(9), 3600, kBoxHeightTwips));

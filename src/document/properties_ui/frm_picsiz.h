@@ -6,13 +6,12 @@
 #include <string>
 
 #include "document/properties/document_properties.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace cantivo::lang {
 class LanguageService;
@@ -48,12 +47,12 @@ class frmpicsiz : public QDialog {
   QLineEdit* txtspeed = nullptr;
   QLineEdit* Txtspeedstr = nullptr;
   QLineEdit* txtcopyright = nullptr;
-  QCheckBox* chkapply = nullptr;
+  widgets::owCheck* chkapply = nullptr;
   QComboBox* cmbpaper = nullptr;
-  QRadioButton* Option1[2] = {nullptr, nullptr};  // "HorDir", "VerDir"
+  widgets::owOptionButton* Option1[2] = {nullptr, nullptr};  // "HorDir", "VerDir"
   QLineEdit* txtwidth = nullptr;
   QLineEdit* txtheight = nullptr;
-  QCheckBox* chkZPDKH = nullptr;
+  widgets::owCheck* chkZPDKH = nullptr;
   QLineEdit* txtzpjj = nullptr;
   QPushButton* cmdJia = nullptr;
   QPushButton* cmdJian = nullptr;

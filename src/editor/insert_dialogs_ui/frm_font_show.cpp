@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include <exception>
@@ -103,9 +102,9 @@ frmFontShow::frmFontShow(const lang::LanguageService& lang, const QStringList& f
   Text1 = new QLineEdit(this);
   Text1->setObjectName("Text1");
   Text1->setGeometry(TwipsRect(kCellLeft, cellsBottom + 180, 6000, 400));
-  Option2[0] = captioned<QRadioButton>(*this, "Option2_0", LangKey("HDirection"),
+  Option2[0] = captioned<widgets::owOptionButton>(*this, "Option2_0", LangKey("HDirection"),
                                        TwipsRect(kCellLeft, cellsBottom + 700, 2800, 330));
-  Option2[1] = captioned<QRadioButton>(*this, "Option2_1", LangKey("VDirection"),
+  Option2[1] = captioned<widgets::owOptionButton>(*this, "Option2_1", LangKey("VDirection"),
                                        TwipsRect(kCellLeft + 3000, cellsBottom + 700, 2800, 330));
   Option2[0]->setChecked(true);
   Command1 = captioned<QPushButton>(*this, "Command1", LangKey("IntoDoc"),

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "editor/insert_dialogs/font_symbols.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace cantivo::lang {
 class LanguageService;
@@ -72,8 +72,8 @@ class frmFontShow : public QDialog {
   std::array<SymbolCell*, kSymbolCellCount> imgfontshow{};
   QImage picprint;
   QLineEdit* Text1 = nullptr;
-  std::array<QRadioButton*, 2> Option2{};  // one line, one per line
-  QPushButton* Command1 = nullptr;         // IntoDoc
+  std::array<widgets::owOptionButton*, 2> Option2{};  // one line, one per line
+  QPushButton* Command1 = nullptr;                    // IntoDoc
 
  private:
   void chooseFont(const QString& family);

@@ -1,6 +1,5 @@
 #include "editor/insert_dialogs_ui/frm_inset_diao.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -31,7 +30,7 @@ QComboBox* list(QDialog& d, const QString& name, QRect geometry) {
   return c;
 }
 
-DegreeMarks marksOf(const QCheckBox* up, const QCheckBox* down, const QCheckBox* higher, const QCheckBox* lower) {
+DegreeMarks marksOf(const widgets::owCheck* up, const widgets::owCheck* down, const widgets::owCheck* higher, const widgets::owCheck* lower) {
   return {up->isChecked(), down->isChecked(), higher->isChecked(), lower->isChecked()};
 }
 
@@ -48,20 +47,20 @@ frmInsetDiao::frmInsetDiao(const lang::LanguageService& lang, QWidget* owner)
   cbodiao = list(*this, "cbodiao", TwipsRect(1800, 200, 1500, 330));
   for (std::string_view key : kKeyNames) cbodiao->addItem(QString::fromLatin1(key.data(), qsizetype(key.size())));
 
-  Check1 = captioned<QCheckBox>(*this, "Check1", LangKey("KeyChgSign"), TwipsRect(240, 720, 4800, 330));
+  Check1 = captioned<widgets::owCheck>(*this, "Check1", LangKey("KeyChgSign"), TwipsRect(240, 720, 4800, 330));
   const char* degreeKeys[] = {LangKey("FrontKey"), LangKey("BackKey")};
   for (int side = 0; side < 2; ++side) {
     const int x = 240 + side * 2520;
     captioned<QLabel>(*this, QStringLiteral("Label%1").arg(2 + side), degreeKeys[side], TwipsRect(x, 1200, 2400, 300));
     Combo1[side] = list(*this, QStringLiteral("Combo1_%1").arg(side), TwipsRect(x, 1560, 1200, 330));
     for (int degree = 1; degree <= 7; ++degree) Combo1[side]->addItem(QString::number(degree));
-    Check3[2 * side] = captioned<QCheckBox>(*this, QStringLiteral("Check3_%1").arg(2 * side), LangKey("UpSign"),
+    Check3[2 * side] = captioned<widgets::owCheck>(*this, QStringLiteral("Check3_%1").arg(2 * side), LangKey("UpSign"),
                                             TwipsRect(x, 2040, 2400, 330));
-    Check3[2 * side + 1] = captioned<QCheckBox>(*this, QStringLiteral("Check3_%1").arg(2 * side + 1),
+    Check3[2 * side + 1] = captioned<widgets::owCheck>(*this, QStringLiteral("Check3_%1").arg(2 * side + 1),
                                                 LangKey("DownSign"), TwipsRect(x, 2400, 2400, 330));
-    Check2[2 * side] = captioned<QCheckBox>(*this, QStringLiteral("Check2_%1").arg(2 * side), LangKey("OctHigher"),
+    Check2[2 * side] = captioned<widgets::owCheck>(*this, QStringLiteral("Check2_%1").arg(2 * side), LangKey("OctHigher"),
                                             TwipsRect(x, 2760, 2400, 330));
-    Check2[2 * side + 1] = captioned<QCheckBox>(*this, QStringLiteral("Check2_%1").arg(2 * side + 1),
+    Check2[2 * side + 1] = captioned<widgets::owCheck>(*this, QStringLiteral("Check2_%1").arg(2 * side + 1),
                                                 LangKey("OctLower"), TwipsRect(x, 3120, 2400, 330));
   }
   Command1 = captioned<QPushButton>(*this, "Command1", LangKey("OK"), TwipsRect(3600, 3600, 1500, 400));
@@ -78,11 +77,11 @@ frmInsetDiao::frmInsetDiao(const lang::LanguageService& lang, QWidget* owner)
   dialogs::ApplyLangToForm(*this, lang);
 }
 
-void frmInsetDiao::pairExclusive(QCheckBox* a, QCheckBox* b) {
-  connect(a, &QCheckBox::toggled, b, [b](bool on) {
+void frmInsetDiao::pairExclusive(widgets::owCheck* a, widgets::owCheck* b) {
+  connect(a, &QAbstractButton::toggled, b, [b](bool on) {
     if (on) b->setChecked(false);
   });
-  connect(b, &QCheckBox::toggled, a, [a](bool on) {
+  connect(b, &QAbstractButton::toggled, a, [a](bool on) {
     if (on) a->setChecked(false);
   });
 }

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "editor/insert_dialogs/key_sign.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QComboBox;
 class QPushButton;
 
@@ -28,15 +28,15 @@ class frmInsetDiao : public QDialog {
   const std::optional<KeySignChoice>& choice() const { return choice_; }
 
   QComboBox* cbodiao = nullptr;
-  QCheckBox* Check1 = nullptr;               // key change
-  std::array<QComboBox*, 2> Combo1{};        // front, back degree
-  std::array<QCheckBox*, 4> Check3{};        // up, down (front); up, down (back)
-  std::array<QCheckBox*, 4> Check2{};        // higher, lower (front); higher, lower (back)
-  QPushButton* Command1 = nullptr;           // OK
+  widgets::owCheck* Check1 = nullptr;         // key change
+  std::array<QComboBox*, 2> Combo1{};         // front, back degree
+  std::array<widgets::owCheck*, 4> Check3{};  // up, down (front); up, down (back)
+  std::array<widgets::owCheck*, 4> Check2{};  // higher, lower (front); higher, lower (back)
+  QPushButton* Command1 = nullptr;            // OK
 
  private:
   // Ticking one box of a pair unticks the other.
-  static void pairExclusive(QCheckBox* a, QCheckBox* b);
+  static void pairExclusive(widgets::owCheck* a, widgets::owCheck* b);
   KeySignChoice current() const;
 
   std::optional<KeySignChoice> choice_;

@@ -1,6 +1,5 @@
 #include "editor/line_settings_ui/frm_hang_zi_ti.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,15 +72,15 @@ frmhangZiTi::frmhangZiTi(LineSettingsModel model, QStringList titleFonts,
   for (int s = kFirstLineSize; s <= kLastLineSize; ++s) Combo1->addItem(QString::number(s));
 
   captioned<QLabel>(*this, "Label2", LangKey("LineTitle"), TwipsRect(5100, 960, 4000, 300));
-  Check1 = captioned<QCheckBox>(*this, "Check1", LangKey("isShowLineTxt"), TwipsRect(5100, 1320, 4000, 330));
+  Check1 = captioned<widgets::owCheck>(*this, "Check1", LangKey("isShowLineTxt"), TwipsRect(5100, 1320, 4000, 330));
   Combo2 = combo(*this, "Combo2", TwipsRect(5100, 1720, 2600, 330));
   Combo2->addItems(titleFonts);
   Combo2->setCurrentIndex(indexOrAdd(*Combo2, summary_.sysFont));
   Combo3 = combo(*this, "Combo3", TwipsRect(7800, 1720, 1300, 330));
   for (int s = kFirstTitleSize; s <= kLastTitleSize; ++s) Combo3->addItem(QString::number(s));
   Combo3->setCurrentIndex(indexOrAdd(*Combo3, QLatin1String(kDefaultTitleSize)));
-  Check2 = captioned<QCheckBox>(*this, "Check2", LangKey("Bold"), TwipsRect(5100, 2120, 1900, 330));
-  Check3 = captioned<QCheckBox>(*this, "Check3", LangKey("Italic"), TwipsRect(7100, 2120, 1900, 330));
+  Check2 = captioned<widgets::owCheck>(*this, "Check2", LangKey("Bold"), TwipsRect(5100, 2120, 1900, 330));
+  Check3 = captioned<widgets::owCheck>(*this, "Check3", LangKey("Italic"), TwipsRect(7100, 2120, 1900, 330));
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName("Text1");
   Text1->setGeometry(TwipsRect(5100, 2520, 4000, 1600));
@@ -101,11 +100,11 @@ frmhangZiTi::frmhangZiTi(LineSettingsModel model, QStringList titleFonts,
   connect(Combo1, &QComboBox::activated, this, &frmhangZiTi::sizeChosen);
   connect(Combo2, &QComboBox::activated, this, [this] { titleField(LineTitleFields::kFont, Combo2->currentText()); });
   connect(Combo3, &QComboBox::activated, this, [this] { titleField(LineTitleFields::kSize, Combo3->currentText()); });
-  connect(Check1, &QCheckBox::toggled, this,
+  connect(Check1, &QAbstractButton::toggled, this,
           [this](bool on) { titleField(LineTitleFields::kShown, on ? QStringLiteral("TTShow") : QStringLiteral("TTHide")); });
-  connect(Check2, &QCheckBox::toggled, this,
+  connect(Check2, &QAbstractButton::toggled, this,
           [this](bool on) { titleField(LineTitleFields::kBold, on ? QStringLiteral("1") : QStringLiteral("0")); });
-  connect(Check3, &QCheckBox::toggled, this,
+  connect(Check3, &QAbstractButton::toggled, this,
           [this](bool on) { titleField(LineTitleFields::kItalic, on ? QStringLiteral("1") : QStringLiteral("0")); });
   connect(Text1, &QPlainTextEdit::textChanged, this,
           [this] { titleField(LineTitleFields::kText, Text1->toPlainText()); });

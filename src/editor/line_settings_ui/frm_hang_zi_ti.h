@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editor/line_settings/line_settings_model.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -39,9 +39,9 @@ class frmhangZiTi : public QDialog {
   QComboBox* Combo1 = nullptr;  // line size
   QComboBox* Combo2 = nullptr;  // title font
   QComboBox* Combo3 = nullptr;  // title size
-  QCheckBox* Check1 = nullptr;  // shown
-  QCheckBox* Check2 = nullptr;  // bold
-  QCheckBox* Check3 = nullptr;  // italic
+  widgets::owCheck* Check1 = nullptr;  // shown
+  widgets::owCheck* Check2 = nullptr;  // bold
+  widgets::owCheck* Check3 = nullptr;  // italic
   QPlainTextEdit* Text1 = nullptr;
   QPushButton* Command1 = nullptr;  // OK
   QPushButton* Command2 = nullptr;  // Cancel

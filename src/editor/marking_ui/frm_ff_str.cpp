@@ -1,13 +1,10 @@
 #include "editor/marking_ui/frm_ff_str.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/lang/language_service.h"
 
@@ -29,26 +26,27 @@ frmffstr::frmffstr(const lang::LanguageService& lang, const QString& captionKey,
   text_ = new QLineEdit(parts[0].isEmpty() ? QStringLiteral("1.") : parts[0], this);
   text_->setObjectName(QStringLiteral("Text1"));
   typed_ = text_->text();
-  italic_ = new QCheckBox(lang.GetLangText(QStringLiteral("Italic")), this);
+  italic_ = new widgets::owCheck(this);
+  italic_->setCaption(lang.GetLangText(QStringLiteral("Italic")));
   italic_->setObjectName(QStringLiteral("Check1"));
-  italic_->setChecked(parts[1] == QLatin1String("1"));
-  styles_ = new QButtonGroup(this);
+  italic_->setValue(parts[1] == QLatin1String("1") ? 1 : 0);
   auto* styleRow = new QHBoxLayout;
   const QString pictures[] = {QStringLiteral("\u2308 1. "), QStringLiteral("\u2308 1. \u2309"),
                               QStringLiteral("\u2308 oo")};
   for (int i = 0; i < 3; ++i) {
-    auto* option = new QRadioButton(pictures[i], this);
+    auto* option = new widgets::owOptionButton(this);
+    option->setCaption(pictures[i]);
     option->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    styles_->addButton(option, i);
+    connect(option, &widgets::owOptionButton::Click, this, [this, i] { styleChosen(i); });
+    styles_[size_t(i)] = option;
     styleRow->addWidget(option);
   }
   const int style = parts[2].toInt();
-  if (QAbstractButton* chosen = styles_->button(style >= 0 && style <= 2 ? style : 0)) chosen->setChecked(true);
-  connect(styles_, &QButtonGroup::idClicked, this, &frmffstr::styleChosen);
+  styles_[size_t(style >= 0 && style <= 2 ? style : 0)]->setValue(1);
   connect(text_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (styles_->checkedId() != kLockedStyle) typed_ = text;
+    if (chosenStyle() != kLockedStyle) typed_ = text;
   });
-  styleChosen(styles_->checkedId());
+  styleChosen(chosenStyle());
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(lang.GetLangText(QStringLiteral("OK")));
@@ -63,6 +61,13 @@ frmffstr::frmffstr(const lang::LanguageService& lang, const QString& captionKey,
   text_->selectAll();
 }
 
+int frmffstr::chosenStyle() const {
+  for (int i = 0; i < 3; ++i) {
+    if (styles_[size_t(i)]->Value() == 1) return i;
+  }
+  return 0;
+}
+
 void frmffstr::styleChosen(int style) {
   const bool locked = style == kLockedStyle;
   text_->setText(locked ? kLockedText : typed_);
@@ -70,8 +75,8 @@ void frmffstr::styleChosen(int style) {
 }
 
 QString frmffstr::label() const {
-  return text_->text() + kSeparator + (italic_->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) +
-         kSeparator + QString::number(std::max(styles_->checkedId(), 0));
+  return text_->text() + kSeparator + (italic_->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0")) +
+         kSeparator + QString::number(chosenStyle());
 }
 
 std::optional<QString> frmffstr::ask(const lang::LanguageService& lang, const QString& current, QWidget* parent) {

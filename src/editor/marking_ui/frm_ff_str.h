@@ -3,10 +3,11 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <optional>
 
-class QButtonGroup;
-class QCheckBox;
+#include "widgets/owner_drawn/owner_drawn_mark.h"
+
 class QLineEdit;
 
 namespace cantivo::lang {
@@ -30,10 +31,11 @@ class frmffstr : public QDialog {
 
  private:
   void styleChosen(int style);
+  int chosenStyle() const;
 
   QLineEdit* text_ = nullptr;
-  QCheckBox* italic_ = nullptr;
-  QButtonGroup* styles_ = nullptr;
+  widgets::owCheck* italic_ = nullptr;
+  std::array<widgets::owOptionButton*, 3> styles_{};  // Option1 0 to 2
   QString typed_;
 };
 

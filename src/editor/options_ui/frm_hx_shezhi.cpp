@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
@@ -24,12 +23,12 @@ frmHxShezhi::frmHxShezhi(int n, const lang::LanguageService& lang, QWidget* pare
   lang::SetDesignKey(*this, LangKey("ChordSet"), access);
   const char* const keys[2] = {LangKey("ChordCom"), LangKey("ChordFont")};
   for (int i = 0; i < 2; ++i) {
-    Option1[i] = new QRadioButton(this);
+    Option1[i] = new widgets::owOptionButton(this);
     Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
     lang::SetDesignKey(*Option1[i], QString::fromLatin1(keys[i]), access);
     Option1[i]->setGeometry(TwipsRect(240, 180 + i * 360, 2000, 315));
     const ChordMode mode = i == 0 ? ChordMode::kCom : ChordMode::kFont;
-    connect(Option1[i], &QRadioButton::clicked, this, [this, mode] { showChoice(chordModeDefault(mode)); });
+    connect(Option1[i], &widgets::owOptionButton::Click, this, [this, mode] { showChoice(chordModeDefault(mode)); });
   }
   labPlsSelect = new QLabel(this);
   labPlsSelect->setObjectName(QStringLiteral("labPlsSelect"));

@@ -3,11 +3,11 @@
 #include <QDialog>
 
 #include "editor/options/chord_setting.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 
 namespace cantivo::lang {
 class LanguageService;
@@ -26,7 +26,7 @@ class frmHxShezhi : public QDialog {
   int number() const;
   ChordChoice choice() const;
 
-  QRadioButton* Option1[2] = {nullptr, nullptr};  // "ChordCom", "ChordFont"
+  widgets::owOptionButton* Option1[2] = {nullptr, nullptr};  // "ChordCom", "ChordFont"
   QListWidget* List1 = nullptr;
   QLabel* labPlsSelect = nullptr;
   QPushButton* cmdOK = nullptr;

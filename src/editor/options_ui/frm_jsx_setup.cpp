@@ -1,6 +1,5 @@
 #include "editor/options_ui/frm_jsx_setup.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

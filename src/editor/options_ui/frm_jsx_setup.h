@@ -7,8 +7,8 @@
 #include "document/options/document_settings.h"
 #include "editor/options/spacing_options.h"
 #include "editor/options_ui/option_form.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,9 +32,9 @@ class frmJSXsetup : public QDialog {
   const document::DocumentSettings& settings() const { return settings_; }
 
   std::array<QLineEdit*, kSpacingBoxCount> Text{};  // Text1 .. Text14 at kText1 .. kText14
-  QCheckBox* Check1 = nullptr;
-  QCheckBox* Check2 = nullptr;
-  QCheckBox* Check3 = nullptr;
+  widgets::owCheck* Check1 = nullptr;
+  widgets::owCheck* Check2 = nullptr;
+  widgets::owCheck* Check3 = nullptr;
   std::array<QLabel*, 4> headings{};
   QPushButton* Command1 = nullptr;
   QPushButton* Command2 = nullptr;

@@ -1,6 +1,5 @@
 #include "editor/options_ui/frm_page_options.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -87,10 +86,10 @@ frmSetBar::frmSetBar(const document::DocumentSettings& settings, bool border,
   Check1->setChecked(shown.check1);
 
   // Linked controls: a click sets the text; a text change sets the tick, which fires nothing.
-  connect(owCheck1, &QCheckBox::clicked, this, [this] { Text2->setText(QStringLiteral("0")); });
+  connect(owCheck1, &widgets::owCheck::Click, this, [this] { Text2->setText(QStringLiteral("0")); });
   connect(Text2, &QLineEdit::textChanged, this,
           [this](const QString& t) { owCheck1->setChecked(showInLineStartFor(utf8(t))); });
-  connect(Check1, &QCheckBox::clicked, this,
+  connect(Check1, &widgets::owCheck::Click, this,
           [this] { Text1->setText(QString::fromLatin1(kBarNumberPlaceholder)); });
   connect(Text1, &QLineEdit::textChanged, this,
           [this](const QString& t) { Check1->setChecked(borderFor(utf8(t))); });

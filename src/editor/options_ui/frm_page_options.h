@@ -8,8 +8,8 @@
 #include "document/options/document_settings.h"
 #include "editor/options/page_options.h"
 #include "editor/options_ui/option_form.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -38,8 +38,8 @@ class frmSetBar : public QDialog {
   QLineEdit* Text3 = nullptr;
   QLineEdit* Text4 = nullptr;
   QLineEdit* Text5 = nullptr;
-  QCheckBox* owCheck1 = nullptr;
-  QCheckBox* Check1 = nullptr;
+  widgets::owCheck* owCheck1 = nullptr;
+  widgets::owCheck* Check1 = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
 

@@ -1,6 +1,5 @@
 #include "editor/options_ui/option_form.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +42,8 @@ QLineEdit* addBox(QWidget& form, const QString& name, int x, int y, int w) {
   return e;
 }
 
-QCheckBox* addCheck(QWidget& form, const QString& name, const char* key, int x, int y, int w) {
-  auto* c = new QCheckBox(&form);
+widgets::owCheck* addCheck(QWidget& form, const QString& name, const char* key, int x, int y, int w) {
+  auto* c = new widgets::owCheck(&form);
   c->setObjectName(name);
   lang::SetDesignKey(*c, QString::fromLatin1(key), dialogs::WidgetCaptionAccess());
   c->setGeometry(TwipsRect(x, y - 30, w, 315));

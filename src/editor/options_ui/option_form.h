@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "editor/options/spacing_options.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -32,7 +32,7 @@ Int16Parser numberBoxParser();
 // Controls placed in twips with their caption keys (empty key: no caption).
 QLabel* addLabel(QWidget& form, const QString& name, const char* key, int x, int y, int w, int h = 255);
 QLineEdit* addBox(QWidget& form, const QString& name, int x, int y, int w);
-QCheckBox* addCheck(QWidget& form, const QString& name, const char* key, int x, int y, int w);
+widgets::owCheck* addCheck(QWidget& form, const QString& name, const char* key, int x, int y, int w);
 // OK and Cancel at the form's bottom right.
 void addOkCancel(QDialog& form, QPushButton*& ok, QPushButton*& cancel, const char* okName,
                  const char* cancelName, int y);

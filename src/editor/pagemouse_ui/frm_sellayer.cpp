@@ -1,9 +1,7 @@
 #include "editor/pagemouse_ui/frm_sellayer.h"
 
-#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
@@ -34,8 +32,8 @@ frmSellayer::frmSellayer(const lang::LanguageService& lang, const QStringList& l
   setFixedSize(4200 / dialogs::kTwipsPerPixel, 4200 / dialogs::kTwipsPerPixel);
   lang::SetDesignKey(*this, LangKey("SelLayer"), dialogs::WidgetCaptionAccess());
 
-  Option1_0 = captioned<QRadioButton>(*this, "Option1_0", LangKey("SelCurLayer"), TwipsRect(240, 200, 3600, 330));
-  Option1_1 = captioned<QRadioButton>(*this, "Option1_1", LangKey("SelAllLayer"), TwipsRect(240, 560, 3600, 330));
+  Option1_0 = captioned<widgets::owOptionButton>(*this, "Option1_0", LangKey("SelCurLayer"), TwipsRect(240, 200, 3600, 330));
+  Option1_1 = captioned<widgets::owOptionButton>(*this, "Option1_1", LangKey("SelAllLayer"), TwipsRect(240, 560, 3600, 330));
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setGeometry(TwipsRect(240, 960, 3600, 1400));
@@ -44,14 +42,14 @@ frmSellayer::frmSellayer(const lang::LanguageService& lang, const QStringList& l
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
-  Check2 = captioned<QCheckBox>(*this, "Check2", LangKey("SelEffOnAllpages"), TwipsRect(240, 2480, 3600, 330));
-  Check1 = captioned<QCheckBox>(*this, "Check1", LangKey("Sel2Clipboard"), TwipsRect(240, 2840, 3600, 330));
+  Check2 = captioned<widgets::owCheck>(*this, "Check2", LangKey("SelEffOnAllpages"), TwipsRect(240, 2480, 3600, 330));
+  Check1 = captioned<widgets::owCheck>(*this, "Check1", LangKey("Sel2Clipboard"), TwipsRect(240, 2840, 3600, 330));
   Command1 = captioned<QPushButton>(*this, "Command1", LangKey("OK"), TwipsRect(600, 3400, 1400, 400));
   Command2 = captioned<QPushButton>(*this, "Command2", LangKey("Cancel"), TwipsRect(2200, 3400, 1400, 400));
   Command1->setDefault(true);
 
-  connect(Option1_0, &QRadioButton::clicked, this, [this] { tickLayers(true); });
-  connect(Option1_1, &QRadioButton::clicked, this, [this] { tickLayers(false); });
+  connect(Option1_0, &widgets::owOptionButton::Click, this, [this] { tickLayers(true); });
+  connect(Option1_1, &widgets::owOptionButton::Click, this, [this] { tickLayers(false); });
   connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
   connect(Command2, &QPushButton::clicked, this, [this] {
     scope_.reset();

@@ -6,11 +6,10 @@
 #include <optional>
 
 #include "editor/pagemouse/band_select.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 
 namespace cantivo::lang {
 class LanguageService;
@@ -31,10 +30,10 @@ class frmSellayer : public QDialog {
   // The dialog's number: 0 after Cancel.
   int number() const { return number_; }
 
-  QCheckBox* Check1 = nullptr;        // "Sel2Clipboard"
-  QCheckBox* Check2 = nullptr;        // "SelEffOnAllpages"
-  QRadioButton* Option1_0 = nullptr;  // "SelCurLayer"
-  QRadioButton* Option1_1 = nullptr;  // "SelAllLayer"
+  widgets::owCheck* Check1 = nullptr;            // "Sel2Clipboard"
+  widgets::owCheck* Check2 = nullptr;            // "SelEffOnAllpages"
+  widgets::owOptionButton* Option1_0 = nullptr;  // "SelCurLayer"
+  widgets::owOptionButton* Option1_1 = nullptr;  // "SelAllLayer"
   QListWidget* List1 = nullptr;
   QPushButton* Command1 = nullptr;  // OK
   QPushButton* Command2 = nullptr;  // Cancel

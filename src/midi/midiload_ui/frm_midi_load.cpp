@@ -1,6 +1,5 @@
 #include "midi/midiload_ui/frm_midi_load.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -9,7 +8,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/lang/caption_translation.h"
 #include "core/lang/language_file.h"
@@ -91,8 +89,8 @@ frmMidiLoad::frmMidiLoad(MidiLoadState& state, MidiImportTarget& target,
   captioned<QLabel>(*param, "Label3", LangKey("Beat"), TwipsRect(120, 300, 2700, 300));
   cbojiepai = list(*param, "cbojiepai", numbers(1, 12), TwipsRect(120, 600, 1200, 330));
   cbojiepai2 = list(*param, "cbojiepai2", {"2", "4", "8", "16"}, TwipsRect(1500, 600, 1200, 330));
-  optsjdiao0 = captioned<QRadioButton>(*param, "optsjdiao0", LangKey("InsPitch"), TwipsRect(120, 1050, 1300, 300));
-  optsjdiao1 = captioned<QRadioButton>(*param, "optsjdiao1", LangKey("RdcPitch"), TwipsRect(1500, 1050, 1300, 300));
+  optsjdiao0 = captioned<widgets::owOptionButton>(*param, "optsjdiao0", LangKey("InsPitch"), TwipsRect(120, 1050, 1300, 300));
+  optsjdiao1 = captioned<widgets::owOptionButton>(*param, "optsjdiao1", LangKey("RdcPitch"), TwipsRect(1500, 1050, 1300, 300));
   optsjdiao0->setChecked(true);
   cboDiao = list(*param, "cboDiao", numbers(0, 12), TwipsRect(120, 1400, 1200, 330));
   QStringList keys;
@@ -102,11 +100,11 @@ frmMidiLoad::frmMidiLoad(MidiLoadState& state, MidiImportTarget& target,
     const int semitones = semitonesOfKeyName(name);
     if (semitones >= 0) cboDiao->setCurrentIndex(semitones);
   });
-  cckxj = captioned<QCheckBox>(*param, "cckxj", LangKey("FixBars"), TwipsRect(120, 1900, 1500, 300));
+  cckxj = captioned<widgets::owCheck>(*param, "cckxj", LangKey("FixBars"), TwipsRect(120, 1900, 1500, 300));
   cboxiaojie = list(*param, "cboxiaojie", numbers(kFirstBarsPerLine, 8), TwipsRect(1700, 1880, 1000, 330));
-  cckLianYinXian = captioned<QCheckBox>(*param, "cckLianYinXian", LangKey("UseNoteLine"), TwipsRect(120, 2400, 2700, 300));
-  chkhx = captioned<QCheckBox>(*param, "chkhx", LangKey("IgnoreChords"), TwipsRect(120, 2800, 2700, 300));
-  owCheck3 = captioned<QCheckBox>(*param, "owCheck3", LangKey("IgnorePause"), TwipsRect(120, 3200, 2700, 300));
+  cckLianYinXian = captioned<widgets::owCheck>(*param, "cckLianYinXian", LangKey("UseNoteLine"), TwipsRect(120, 2400, 2700, 300));
+  chkhx = captioned<widgets::owCheck>(*param, "chkhx", LangKey("IgnoreChords"), TwipsRect(120, 2800, 2700, 300));
+  owCheck3 = captioned<widgets::owCheck>(*param, "owCheck3", LangKey("IgnorePause"), TwipsRect(120, 3200, 2700, 300));
 
   cmdApp = captioned<QPushButton>(*this, "cmdApp", LangKey("Apply"), TwipsRect(2880, 5700, 1200, 375));
   cckxzf = captioned<QPushButton>(*this, "cckxzf", LangKey("OK"), TwipsRect(4320, 5700, 1200, 375));

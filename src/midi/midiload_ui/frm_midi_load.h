@@ -5,13 +5,12 @@
 #include <functional>
 
 #include "midi/midiload/import_options.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 
 namespace cantivo::lang {
 class LanguageService;
@@ -56,15 +55,15 @@ class frmMidiLoad : public QDialog {
   QListWidget* lstmidiload = nullptr;
   QComboBox* cbojiepai = nullptr;
   QComboBox* cbojiepai2 = nullptr;
-  QRadioButton* optsjdiao0 = nullptr;  // raise
-  QRadioButton* optsjdiao1 = nullptr;  // lower
+  widgets::owOptionButton* optsjdiao0 = nullptr;  // raise
+  widgets::owOptionButton* optsjdiao1 = nullptr;  // lower
   QComboBox* cboDiao = nullptr;
   QComboBox* cbodiao2 = nullptr;
-  QCheckBox* cckxj = nullptr;
+  widgets::owCheck* cckxj = nullptr;
   QComboBox* cboxiaojie = nullptr;
-  QCheckBox* cckLianYinXian = nullptr;
-  QCheckBox* chkhx = nullptr;
-  QCheckBox* owCheck3 = nullptr;
+  widgets::owCheck* cckLianYinXian = nullptr;
+  widgets::owCheck* chkhx = nullptr;
+  widgets::owCheck* owCheck3 = nullptr;
   QPushButton* cmdApp = nullptr;
   QPushButton* cckxzf = nullptr;
   QPushButton* cmdCancel = nullptr;

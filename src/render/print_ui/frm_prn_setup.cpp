@@ -1,6 +1,5 @@
 #include "render/print_ui/frm_prn_setup.h"
 
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -86,11 +85,11 @@ frmPrnSetup::frmPrnSetup(output::DocumentPageOutput& pages, QPrinter& printer, c
   label(this, QStringLiteral("Param"), dialogs::TwipsRect(120, 1950, 2600, 255));
   const QStringList checks{QStringLiteral("SuitPaper"), QStringLiteral("MidAlignPager")};
   for (int i = 0; i < 2; ++i) {
-    Check1[size_t(i)] = new QCheckBox(checks[i], this);
+    Check1[size_t(i)] = new widgets::owCheck(this);
+    Check1[size_t(i)]->setCaption(checks[i]);
     Check1[size_t(i)]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-    Check1[size_t(i)]->setProperty(dialogs::kKindProperty, QStringLiteral("owcheck"));
     Check1[size_t(i)]->setGeometry(dialogs::TwipsRect(240, 2250 + i * 300, 2520, 285));
-    connect(Check1[size_t(i)], &QCheckBox::toggled, this, [this] { PrnPreVeiw(); });
+    connect(Check1[size_t(i)], &QAbstractButton::toggled, this, [this] { PrnPreVeiw(); });
   }
   label(this, QStringLiteral("SelPrintPaper"), dialogs::TwipsRect(120, 2900, 2600, 255));
   List1 = new QListWidget(this);

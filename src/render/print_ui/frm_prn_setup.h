@@ -9,8 +9,8 @@
 
 #include "render/draw/figure_list.h"
 #include "render/print/print_layout.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -78,7 +78,7 @@ class frmPrnSetup : public QDialog {
 
   std::array<QLabel*, 4> Label1{};
   QPushButton* cmdPrnSet = nullptr;
-  std::array<QCheckBox*, 2> Check1{};
+  std::array<widgets::owCheck*, 2> Check1{};
   QListWidget* List1 = nullptr;
   QFrame* Image1 = nullptr;
   PrintPreviewBox* picPrinter = nullptr;

@@ -1,7 +1,6 @@
 #include "shell/mainwindow/midi_commands.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -275,9 +274,10 @@ editor::note_entry::NoteEntry& MidiKeyWindowHost::noteEntry() { return window_.e
 void MidiKeyWindowHost::statuchg() { window_.statuchg(); }
 
 midi::MidiKeyboard& addMidiKeyboard(frmmain& window, const lang::LanguageService& lang) {
-    QCheckBox* box = nullptr;
+    widgets::owCheck* box = nullptr;
     if (ToolWindow* mouse = window.toolWindow(Panel::kMouseBox)) {
-        box = new QCheckBox(lang.GetLangText(QStringLiteral("使用MIDI键盘模拟电脑功能")), mouse);
+        box = new widgets::owCheck(mouse);
+        box->setCaption(lang.GetLangText(QStringLiteral("使用MIDI键盘模拟电脑功能")));
         box->setObjectName(QStringLiteral("midikeyfun"));
         // Along the bottom of the window's 3615 x 2415 twips.
         box->setGeometry(120 / kTwipsPerPixel, 2055 / kTwipsPerPixel, 3375 / kTwipsPerPixel, 300 / kTwipsPerPixel);

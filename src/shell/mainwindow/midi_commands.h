@@ -15,8 +15,8 @@
 #include "midi/playbar_ui/frm_playbar.h"
 #include "platform/synth/midi_file_player.h"
 #include "render/layout_measure/font_measurer.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
-class QCheckBox;
 class QWidget;
 
 namespace cantivo::busy {
@@ -92,7 +92,7 @@ private:
 // `midikeyfun` on the mouse-input window, note entry and the status texts.
 class MidiKeyWindowHost : public midi::MidiKeyHost {
 public:
-    MidiKeyWindowHost(frmmain& window, QCheckBox* midikeyfun) : window_(window), midikeyfun_(midikeyfun) {}
+    MidiKeyWindowHost(frmmain& window, widgets::owCheck* midikeyfun) : window_(window), midikeyfun_(midikeyfun) {}
     bool editorVisible() override;
     bool midikeyfun() override;
     editor::note_entry::NoteEntry& noteEntry() override;
@@ -100,7 +100,7 @@ public:
 
 private:
     frmmain& window_;
-    QCheckBox* midikeyfun_;
+    widgets::owCheck* midikeyfun_;
 };
 
 // The check box `midikeyfun` and the keyboard over MIDI input device 0 (ALSA), unopened until

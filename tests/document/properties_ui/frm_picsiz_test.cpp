@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 #include "core/lang/language_service.h"
@@ -22,8 +20,8 @@ DocumentProperties page(int widthMm, int heightMm) {
   return p;
 }
 
-// On the indicator: the middle of the button may lie beyond its text.
-void clickRadio(QRadioButton* b) {
+// A click on the mark.
+void clickRadio(widgets::owOptionButton* b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 

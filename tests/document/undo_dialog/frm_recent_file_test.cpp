@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -12,7 +11,7 @@
 namespace cantivo::editor {
 namespace {
 
-void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2)); }
+void tick(widgets::owCheck* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2)); }
 
 TEST(FrmInsetDiao, StartsOnTheFirstItemsAndOkGivesTheKey) {
   lang::LanguageService lang;
@@ -34,8 +33,8 @@ TEST(FrmInsetDiao, PairsExcludeEachOtherAndMayBothBeOff) {
   d.show();
   for (auto pairs : {d.Check3, d.Check2}) {
     for (int first = 0; first < 4; first += 2) {
-      QCheckBox* a = pairs[first];
-      QCheckBox* b = pairs[first + 1];
+      widgets::owCheck* a = pairs[first];
+      widgets::owCheck* b = pairs[first + 1];
       tick(a);
       EXPECT_TRUE(a->isChecked());
       tick(b);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 #include "core/lang/language_service.h"
@@ -109,6 +107,10 @@ TEST_F(OptionDialogsTest, BarNumberLinkedControlsReactToClicksOnly) {
   EXPECT_EQ(d.Text2->text(), "0") << "a tick set by a text change fires no rule";
   retype(d.Text1, "%BN%");
   EXPECT_TRUE(d.Check1->isChecked());
+  retype(d.Text1, "No.");
+  d.Check1->setFocus();
+  QTest::keyClick(d.Check1, Qt::Key_Space);
+  EXPECT_EQ(d.Text1->text(), "%BN%") << "the space bar clicks as the mouse does";
 }
 
 TEST_F(OptionDialogsTest, BarNumberFontNotInstalledIsKeptAndBadSizesRefused) {

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 #include "core/lang/language_service.h"

@@ -1,7 +1,6 @@
 #include "render/fontcheck_ui/font_check_dialogs.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>

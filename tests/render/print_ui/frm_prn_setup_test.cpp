@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>

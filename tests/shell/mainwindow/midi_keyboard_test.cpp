@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,7 +58,7 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_TRUE(window->openDocumentPath(path));
-        midikeyfun = window->findChild<QCheckBox*>(QStringLiteral("midikeyfun"));
+        midikeyfun = window->findChild<widgets::owCheck*>(QStringLiteral("midikeyfun"));
         ASSERT_NE(midikeyfun, nullptr);
         auto fake = std::make_unique<midiin::FakeMidiInput>();
         input = fake.get();
@@ -89,7 +88,7 @@ protected:
     QTemporaryDir dir;
     lang::LanguageService lang;
     std::unique_ptr<frmmain> window;
-    QCheckBox* midikeyfun = nullptr;
+    widgets::owCheck* midikeyfun = nullptr;
     midiin::FakeMidiInput* input = nullptr;
     std::unique_ptr<midi::MidiKeyboard> keyboard;
 };
