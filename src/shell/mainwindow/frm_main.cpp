@@ -36,6 +36,7 @@
 #include "shell/mainwindow/select_commands.h"
 #include "shell/mainwindow/gallery_commands.h"
 #include "shell/mainwindow/palette_commands.h"
+#include "shell/mainwindow/page_list_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -129,6 +130,7 @@ void frmmain::addMenusAndCommands() {
   addGalleryCommands(*this);
   addOnlineCommands(*this);
   addPaletteCommands(*this);
+  addPageListCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {
