@@ -37,6 +37,7 @@
 #include "shell/mainwindow/gallery_commands.h"
 #include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/page_list_commands.h"
+#include "shell/mainwindow/language_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -131,6 +132,7 @@ void frmmain::addMenusAndCommands() {
   addOnlineCommands(*this);
   addPaletteCommands(*this);
   addPageListCommands(*this);
+  addLanguageCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {

@@ -66,10 +66,10 @@ void changePages(frmmain& w, document::PageList::Mode mode) {
 void syncList(frmmain& w, QListWidget& list) {
   const document::PageList& pages = w.pageList();
   const QSignalBlocker quiet(list);
-  if (list.count() != pages.count()) {
-    list.clear();
-    for (int p = 0; p < pages.count(); ++p) list.addItem(document::pageCaption(w.language(), p));
-  }
+  while (list.count() > pages.count()) delete list.takeItem(list.count() - 1);
+  while (list.count() < pages.count()) list.addItem(QString());
+  // Captions again each time: a change of language changes them.
+  for (int p = 0; p < pages.count(); ++p) list.item(p)->setText(document::pageCaption(w.language(), p));
   if (pages.CurrentPage >= 0 && pages.CurrentPage < list.count()) list.setCurrentRow(pages.CurrentPage);
 }
 

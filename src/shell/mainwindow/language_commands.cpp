@@ -1,0 +1,111 @@
+#include "shell/mainwindow/language_commands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "core/lang/main_texts.h"
+#include "editor/note_entry/note_entry.h"
+#include "platform/files/program_folder.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "widgets/dialogs/frm_lang.h"
+#include "widgets/dialogs/language_menu.h"
+
+namespace cantivo::shell {
+namespace {
+
+constexpr char kLanguageCommandsName[] = "languageCommands";
+
+// What a change of language touches in the main window.
+class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
+ public:
+  explicit WindowLanguageHost(frmmain& w) : QObject(&w), w_(w) {
+    setObjectName(QLatin1String(kLanguageCommandsName));
+  }
+  std::function<void()> chooser;
+
+  void chooseLanguage() override {
+    if (chooser) {
+      chooser();
+      return;
+    }
+    dialogs::ShowLanguageChooser(w_.language(), &w_);
+  }
+  QStringList installedFonts() const override { return QFontDatabase::families(); }
+  // The window's text fonts are read from the language texts where they are used.
+  void setLanguageFonts(const QString&, const QString&, const QString&) override {}
+  QString versionString() const override { return frmmain::VersionString(); }
+  void setWindowCaption(const QString& caption) override { w_.setWindowTitle(caption); }
+  void setKeyLayoutItems(const QStringList& items) override {
+    auto* combo = w_.findChild<QComboBox*>(QStringLiteral("cmbkeystyle"));
+    if (!combo) return;
+    const QSignalBlocker quiet(combo);
+    for (int i = 0; i < items.size() && i < combo->count(); ++i) combo->setItemText(i, items[i]);
+    combo->setCurrentIndex(0);
+    w_.editing().setKeyLayout(editor::inline_editor::KeyLayout::kNumberKeys);
+  }
+  void setLayerItems(const QStringList& items) override {
+    auto* list = w_.findChild<QListWidget*>(QStringLiteral("lstlayer"));
+    if (!list) return;
+    // The ticks stay; only the captions change.
+    const QSignalBlocker quiet(list);
+    for (int i = 0; i < items.size() && i < list->count(); ++i) list->item(i)->setText(items[i]);
+  }
+  void applyLangToMain(const lang::LanguageService&) override {
+    w_.commands().translate();
+    // The spelling item offers the other spelling, whatever its key at the start.
+    if (QAction* spelling = w_.commands().action(QStringLiteral("mnuoptUnd"))) {
+      spelling->setText(
+          w_.language().GetLangText(editor::note_entry::spellingMenuKey(w_.editing().noteEntryState())));
+    }
+    if (QWidget* close = w_.closeDocumentButton()) {
+      close->setToolTip(w_.language().GetLangText(QStringLiteral("Tip_CloseCurDoc")));
+    }
+  }
+  void loadTips(const lang::LanguageService& lang) override {
+    lang::LoadTips(lang, [this](const QString& control, int index, const QString& tip) {
+      if (control == QLatin1String("imgToolCmd")) w_.toolbar().setToolTip(index, tip);
+      if (control != QLatin1String("imgnote")) return;
+      if (auto* button = w_.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
+    });
+  }
+  // The symbol library reads its sets from the language when it fills itself.
+  void setSymbolSets(const lang::SymbolSetList&) override {}
+  void refreshAfterLanguage() override {
+    // The page list takes its captions again with the next redraw.
+    w_.optionsChanged();
+    w_.statuchg();
+  }
+
+ private:
+  frmmain& w_;
+};
+
+WindowLanguageHost* hostOf(frmmain& w) {
+  return w.findChild<WindowLanguageHost*>(QLatin1String(kLanguageCommandsName), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void addLanguageCommands(frmmain& window) {
+  auto* host = new WindowLanguageHost(window);
+  frmmain* w = &window;
+  window.commands().add({.id = QStringLiteral("mnuoptlang"),
+                         .menu = QStringLiteral("mnuopt"),
+                         .captionKey = QStringLiteral("Language"),
+                         .handler =
+                             [w, host] {
+                               dialogs::mnuoptlang(*host, w->language(), platform::programPath(QStringLiteral("wmf")));
+                             },
+                         .separatorBefore = true});
+}
+
+void setLanguageChooser(frmmain& window, std::function<void()> chooser) {
+  if (WindowLanguageHost* host = hostOf(window)) host->chooser = std::move(chooser);
+}
+
+}  // namespace cantivo::shell

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+namespace cantivo::shell {
+
+class frmmain;
+
+// Options > "Language" (`mnuoptlang`): the language chooser, the language file read again and
+// the window's captions, lists and tool tips in the new language.
+void addLanguageCommands(frmmain& window);
+
+// Replaces the modal language chooser (tests); it is to install a language file or leave it.
+void setLanguageChooser(frmmain& window, std::function<void()> chooser);
+
+}  // namespace cantivo::shell

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include "core/lang/language_service.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/language_commands.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/page_list_commands.h"
+#include "shell/mainwindow/program_folder_fixture.h"
+#include "three_page_document.h"
+
+namespace cantivo::shell {
+namespace {
+
+class LanguageCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    home_ = dir_.filePath("home");
+    seedProgramFolder(home_);
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    window_->setMessageSink([](const QString&, const QString&) {});
+    window_->show();
+    const QString path = dir_.filePath("song.cvd");
+    render::output::testing::makeThreePageDocument(path, home_);
+    ASSERT_TRUE(window_->openDocumentPath(path));
+  }
+  void TearDown() override {
+    window_.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+  // The chooser installs the Chinese language file, as a click in it does.
+  void chooseChinese() {
+    setLanguageChooser(*window_, [this] {
+      QFile::remove(home_ + "/language.ini");
+      ASSERT_TRUE(QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/简体中文/language.ini",
+                              home_ + "/language.ini"));
+    });
+  }
+  QString menuTitle(const char* id) { return window_->commands().menu(QLatin1String(id))->title(); }
+
+  QTemporaryDir dir_;
+  QString home_;
+  lang::LanguageService lang_;
+  std::unique_ptr<frmmain> window_;
+};
+
+TEST_F(LanguageCommandsTest, TheOptionMenuChangesTheWindowsLanguage) {
+  QAction* item = window_->commands().action(QStringLiteral("mnuoptlang"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(window_->commands().menu(QStringLiteral("mnuopt"))->actions().contains(item));
+  EXPECT_EQ(item->text(), "Language");
+  EXPECT_EQ(menuTitle("mnufile"), "&File");
+
+  chooseChinese();
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuoptlang")));
+  EXPECT_EQ(item->text(), "语言");
+  EXPECT_EQ(menuTitle("mnufile"), "文件(&F)");
+  EXPECT_EQ(window_->commands().action(QStringLiteral("mnufilenew"))->text(), lang_.GetLangText("New(&N)..."));
+  EXPECT_EQ(window_->toolbar().button(0)->toolTip(), "新建");
+  auto* layers = window_->findChild<QListWidget*>(QStringLiteral("lstlayer"));
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(layers->item(0)->text(), "标题层");
+  // The layers stay ticked as they were.
+  EXPECT_EQ(layers->item(0)->checkState(), Qt::Checked);
+  auto* keys = window_->findChild<QComboBox*>(QStringLiteral("cmbkeystyle"));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->itemText(0), "数字键盘");
+  EXPECT_EQ(keys->currentIndex(), 0);
+  QListWidget* pages = pageListWidget(*window_);
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->item(1)->text(), "第 2 页");
+  // The base caption stays as it was made.
+  EXPECT_TRUE(window_->windowTitle().endsWith(window_->BaseCaption()));
+}
+
+TEST_F(LanguageCommandsTest, AChooserLeftWithoutAChoiceKeepsTheLanguage) {
+  setLanguageChooser(*window_, [] {});
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuoptlang")));
+  EXPECT_EQ(menuTitle("mnufile"), "&File");
+  EXPECT_EQ(window_->commands().action(QStringLiteral("mnuoptlang"))->text(), "Language");
+}
+
+}  // namespace
+}  // namespace cantivo::shell
