@@ -2,7 +2,9 @@
 // Draws the page (0-based) of the document through the page compositor. A path ending in
 // ".emf" is written through the metafile recorder; any other as a picture. Cached display
 // lists found in the document are replayed and new ones written back, as the editor does.
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageWriter>
 #include <QString>
 #include <cstdio>
@@ -21,6 +23,58 @@
 namespace {
 
 using namespace cantivo;
+
+// The page without its alpha channel, as grey levels when it holds only grey. An opaque pixel
+// keeps its value and a grey one its level, as under QImage's own conversions; those build
+// colour-space tables (grey) and start a pool of threads (RGB32), which took longer than
+// compressing the page. A page with a translucent pixel goes through QImage's conversion.
+QImage opaquePage(const QImage& page)
+{
+    const bool premultiplied = page.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool opaqueFormat = page.format() == QImage::Format_RGB32;
+    if (!premultiplied && !opaqueFormat && page.format() != QImage::Format_ARGB32)
+        return page.convertToFormat(QImage::Format_RGB32);
+    QImage grey(page.size(), QImage::Format_Grayscale8);
+    bool isGrey = true;
+    const int width = page.width();
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        uchar* to = grey.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = from[x];
+            if (!opaqueFormat && qAlpha(pixel) != 255) {
+                const QImage opaque = page.convertToFormat(QImage::Format_RGB32);
+                return opaque.allGray() ? opaque.convertToFormat(QImage::Format_Grayscale8) : opaque;
+            }
+            const int level = qRed(pixel);
+            isGrey = isGrey && qGreen(pixel) == level && qBlue(pixel) == level;
+            to[x] = uchar(level);
+        }
+    }
+    if (isGrey)
+        return grey;
+    QImage opaque = page;
+    opaque.reinterpretAsFormat(QImage::Format_RGB32);
+    return opaque;
+}
+
+// Writes the page without its alpha channel: as grey when it holds only grey (a third of the
+// bytes to filter and pack), and as PNG at zlib level 1 (compressing took two thirds of the
+// tool's time at the default level).
+bool writePagePicture(const QImage& page, const QString& outPath)
+{
+    const QImage opaque = opaquePage(page);
+    const bool png = outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    // PNG is built into QtGui. Without plugin folders the writer does not load every
+    // image-format plugin (and the libraries behind them) to ask whether one of them writes PNG;
+    // the page has been drawn, so no picture needs a plugin any more.
+    if (png)
+        QCoreApplication::setLibraryPaths({});
+    QImageWriter writer(outPath);
+    if (png)
+        writer.setQuality(85);  // zlib level 1
+    return writer.write(opaque);
+}
 
 int run(const QString& docPath, int page, float zoom, const QString& outPath)
 {
@@ -72,14 +126,7 @@ int run(const QString& docPath, int page, float zoom, const QString& outPath)
     const auto result = render::compositor::printdata(scene, view);
     // The selection code paints the canvas only for a page with rows.
     const QImage& image = result.empty ? canvas.Piczoom : canvas.pic;
-    // The page is opaque: written without its alpha channel, and as PNG at a fast compression
-    // level (compressing took two thirds of the tool's time at the default level).
-    QImageWriter writer(outPath);
-    if (outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        writer.setQuality(85);  // zlib level 1
-    // A page of grey notation only is written as grey: a third of the bytes to filter and pack.
-    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);
-    if (!writer.write(opaque.allGray() ? opaque.convertToFormat(QImage::Format_Grayscale8) : opaque)) {
+    if (!writePagePicture(image, outPath)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
         return 1;
     }

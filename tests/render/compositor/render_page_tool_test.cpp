@@ -141,6 +141,51 @@ int largestChannelDifference(const QImage& a, const QImage& b)
     return largest;
 }
 
+// The page the tool writes holds the pixels the compositor draws for it: grey levels for a page
+// of notation only, the colours of a page with a picture.
+TEST_F(RenderPageTool, WritesThePixelsOfThePageItDraws)
+{
+    const auto fonts = registerNotationFonts(notationFontDir());
+    ASSERT_TRUE(fonts.ok()) << fonts.error.toStdString();
+    for (const bool withPicture : {true, false}) {
+        if (!withPicture) {
+            db::Database db = db::Database::open(docPath_.toStdString());
+            db::Recordset row(db, document::memTable(), db::Query().where("bh", db::Op::kEq, rows_.picture));
+            ASSERT_FALSE(row.eof());
+            row.remove();
+        }
+        // The same pass as the tool's, on a copy laid out afresh as the tool lays out the document.
+        const QString copy = docPath_ + (withPicture ? QStringLiteral(".colour") : QStringLiteral(".grey"));
+        ASSERT_TRUE(QFile::copy(docPath_, copy));
+        db::Database db = db::Database::open(copy.toStdString());
+        db::Recordset cursor(db, document::headerTable());
+        PageView view;
+        view.sysFont = "Liberation Sans";
+        EngravingOptions options;
+        options.systemFont = view.sysFont;
+        options.programFolder = folder_;
+        options.barNumbers = {"Liberation Sans", 8, 0, true};
+        EngravingLayouter layouter(options);
+        editor::SelectionSet selection;
+        document::BarNumberSettings bars;
+        draw::DrawingContext ctx;
+        PageCanvas canvas;
+        PageScene scene{cursor, layouter, selection, bars, ctx, canvas};
+        const PrintResult drawn = printdata(scene, view);
+        ASSERT_TRUE(drawn.completed);
+        const QImage expected = canvas.pic.convertToFormat(QImage::Format_RGB32);
+
+        const QString png = folder_ + (withPicture ? QStringLiteral("/colour.png") : QStringLiteral("/grey.png"));
+        QString output;
+        ASSERT_EQ(runTool({docPath_, QStringLiteral("0"), QStringLiteral("1"), png}, &output), 0) << output.toStdString();
+        const QImage written(png);
+        ASSERT_EQ(written.size(), expected.size()) << withPicture;
+        EXPECT_EQ(written.format() == QImage::Format_Grayscale8, !withPicture);
+        EXPECT_EQ(largestChannelDifference(written.convertToFormat(QImage::Format_RGB32), expected), 0)
+            << withPicture;
+    }
+}
+
 // Composing the records' kept images gives the page that replaying their lists draws.
 TEST_F(RenderPageTool, ComposedPageLooksLikeTheReplayedPage)
 {
