@@ -191,6 +191,9 @@ void frmmain::redraw() {
 }
 
 void frmmain::statuchg() {
+  // Commands follow the state of the page, the selection and the editor: their keys and
+  // toolbar buttons work without a menu being opened first.
+  if (commands_) commands_->refresh();
   // Between adding a tab and switching to it there is no current document yet.
   if (!docs_ || docs_->CurrentDocIndex() < 0 || docs_->CurrentDocIndex() >= docs_->count()) return;
   const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];

@@ -198,6 +198,7 @@ void PageEditing::HideTxtTemp() {
   session_.text.clear();
   editor_->load();
   txt_->hideEditor();
+  if (window_.statuchg) window_.statuchg();
 }
 
 void PageEditing::GetTxtSize() {
@@ -211,6 +212,7 @@ void PageEditing::showEditor() {
   editor_->load();
   GetTxtSize();
   txt_->showEditor();
+  if (window_.statuchg) window_.statuchg();
 }
 
 void PageEditing::selectLayer(int layer) {
