@@ -48,6 +48,8 @@ class DocumentView {
   virtual void commitEditor() {}
   // The file name that Save As proposes (the title without the characters names may not hold).
   virtual QString proposedFileName() const { return {}; }
+  // The current document was saved under a new path, which it now goes by.
+  virtual void savedAs(const QString& /*path*/) {}
 };
 
 enum class SaveAnswer { kYes, kNo, kCancel };

@@ -324,6 +324,7 @@ bool OpenDocuments::saveAsTo(QString path) {
   current_.DocumentPath = path;
   tabsChanged();
   view_.statuchg();
+  view_.savedAs(path);
   return true;
 }
 

@@ -215,6 +215,8 @@ class frmmain : public QMainWindow,
   void showPage(int index) override;
   void statuchg() override;
   void tabsChanged() override;
+  // A document saved under a new name heads the recent files.
+  void savedAs(const QString& path) override;
 
   // DocumentQuestions
   document::SaveAnswer askNeedToSave() override;

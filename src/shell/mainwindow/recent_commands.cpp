@@ -75,6 +75,12 @@ bool frmmain::saveRecentFiles(QString* error) {
                         docs_->untitledText(), error);
 }
 
+void frmmain::savedAs(const QString& path) {
+  addRecentFile(recent_, QFileInfo(path).absoluteFilePath());
+  QString error;
+  if (!saveRecentFiles(&error)) qWarning("cantivo: recent files not saved: %s", qPrintable(error));
+}
+
 bool frmmain::openRecentEntry(const QString& path) {
   if (path.isEmpty()) return false;
   if (!QFileInfo(path).isFile()) {

@@ -1,0 +1,587 @@
+// A song written end to end in the real main window, as a user writes it: the language chosen at
+// the first start, a new document with its properties, a score line typed with the number keys,
+// a lyric line, undo and redo, a record nudged with the arrow keys, Save As, the recent files,
+// MIDI export, printing to PDF, a PNG picture, the MIDI file imported again, and Close All.
+// Menus and buttons are clicked and keys typed on the widgets that have the focus; the modal
+// dialogs are answered on their own controls.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <ostream>
+#include <functional>
+#include <memory>
+
+#include "core/lang/language_service.h"
+#include "document/pages/bar_counts.h"
+#include "document/properties_ui/frm_picsiz.h"
+#include "document/recent_ui/frm_open_recent_file.h"
+#include "document/schema/document_schema.h"
+#include "document/tabstrip/tab_strip.h"
+#include "editor/fonts_ui/font_tool_box.h"
+#include "editor/inline_editor_ui/txt_temp.h"
+#include "midi/midiload_ui/frm_midi_load.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "render/print_ui/frm_prn_setup.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/command_server.h"
+#include "widgets/dialogs/frm_lang.h"
+
+namespace cantivo::shell {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+// The modal dialogs the steps open, answered in the order expected. A dialog that nobody
+// expected is noted and closed, so the test fails on it instead of waiting for ever.
+class ModalAnswers : public QObject {
+ public:
+  ModalAnswers() {
+    connect(&poll_, &QTimer::timeout, this, &ModalAnswers::look);
+    poll_.start(5);
+  }
+  template <class Dialog>
+  void expect(std::function<void(Dialog*)> answer) {
+    queue_.push_back([answer](QWidget* top) {
+      auto* dialog = qobject_cast<Dialog*>(top);
+      if (!dialog) return false;
+      answer(dialog);
+      return true;
+    });
+  }
+  bool allAnswered() const { return queue_.empty(); }
+  QStringList unexpected;
+
+ private:
+  static QString describe(QWidget* w) {
+    if (auto* box = qobject_cast<QMessageBox*>(w)) return QStringLiteral("message box: ") + box->text();
+    return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->windowTitle() + "\"";
+  }
+  static void close(QWidget* w) {
+    if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    else w->close();
+  }
+  void look() {
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top) return;
+    for (const QPointer<QWidget>& s : seen_)
+      if (s == top) return;
+    seen_.append(top);
+    QPointer<QWidget> guard(top);
+    if (queue_.empty()) {
+      unexpected << describe(top);
+      QTimer::singleShot(0, top, [guard] { if (guard) close(guard); });
+      return;
+    }
+    auto answer = queue_.front();
+    queue_.pop_front();
+    // Answered from a timer of its own: an answer that opens a further dialog waits inside
+    // its click while this poll goes on.
+    QTimer::singleShot(0, top, [this, guard, answer] {
+      if (!guard) return;
+      if (!answer(guard)) {
+        unexpected << QStringLiteral("not the dialog expected: ") + describe(guard);
+        close(guard);
+      }
+    });
+  }
+
+  QTimer poll_;
+  std::deque<std::function<bool(QWidget*)>> queue_;
+  QList<QPointer<QWidget>> seen_;
+};
+
+// Keys typed on the widget that has the focus.
+void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, key, mods);
+}
+void type(const QString& text) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, text);
+}
+
+void click(QWidget* w, QPoint at = QPoint()) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
+}
+
+// A line edit's text replaced as a user does it: click, select all, type.
+void retype(QLineEdit* edit, const QString& text) {
+  click(edit);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, text);
+}
+
+// An item of a drop-down list chosen with the arrow keys; false when it is not there.
+bool choose(QComboBox* combo, const QString& text) {
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Home);
+  for (int i = 0; i < combo->count() && combo->currentText() != text; ++i) QTest::keyClick(combo, Qt::Key_Down);
+  return combo->currentText() == text;
+}
+
+// A file dialog answered with a path typed into its name box, in the filter given (when not
+// empty), and Enter.
+void answerFileDialog(QFileDialog* dialog, const QString& path, const QString& filterPrefix = QString()) {
+  if (!filterPrefix.isEmpty()) {
+    auto* filters = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (filters) {
+      filters->setFocus();
+      QTest::keyClick(filters, Qt::Key_Home);
+      for (int i = 0; i < filters->count() && !filters->currentText().startsWith(filterPrefix); ++i)
+        QTest::keyClick(filters, Qt::Key_Down);
+    }
+  }
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!name) {
+    dialog->reject();
+    return;
+  }
+  retype(name, path);
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The notes of a score text: each note token (its prefix letters and degree) and each dash,
+// without blanks and bar lines.
+QStringList notesOf(const QString& scoreText) {
+  QStringList notes;
+  static const QRegularExpression token(QStringLiteral("[A-Za-z89*]*[0-7]|:"));
+  for (auto it = token.globalMatch(scoreText); it.hasNext();) notes << it.next().captured();
+  return notes;
+}
+
+struct MidiNote {
+  int pitch;
+  int start;
+  int length;
+  bool operator==(const MidiNote&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const MidiNote& n) {
+  return out << "{" << n.pitch << " at " << n.start << " for " << n.length << "}";
+}
+
+struct MidiReadBack {
+  std::vector<MidiNote> notes;  // channel 0
+  int tempo = 0;                // microseconds a quarter
+  int division = 0;
+  bool ok = false;
+};
+
+// A MIDI file as midicsv reads it back.
+MidiReadBack readMidi(const QString& path) {
+  MidiReadBack out;
+  QProcess midicsv;
+  midicsv.start(QStringLiteral("midicsv"), {path});
+  if (!midicsv.waitForFinished(30000) || midicsv.exitCode() != 0) return out;
+  std::map<int, int> sounding;  // pitch -> start
+  for (const QString& line : QString::fromUtf8(midicsv.readAllStandardOutput()).split('\n')) {
+    const QStringList f = line.split(QStringLiteral(", "));
+    if (f.size() < 3) continue;
+    const QString kind = f[2].trimmed();
+    if (kind == QLatin1String("Header") && f.size() >= 6) out.division = f[5].trimmed().toInt();
+    if (kind == QLatin1String("Tempo") && f.size() >= 4 && out.tempo == 0) out.tempo = f[3].trimmed().toInt();
+    if ((kind == QLatin1String("Note_on_c") || kind == QLatin1String("Note_off_c")) && f.size() >= 6) {
+      if (f[3].trimmed().toInt() != 0) continue;
+      const int time = f[1].trimmed().toInt();
+      const int pitch = f[4].trimmed().toInt();
+      const bool on = kind == QLatin1String("Note_on_c") && f[5].trimmed().toInt() > 0;
+      if (on) {
+        sounding[pitch] = time;
+      } else if (auto s = sounding.find(pitch); s != sounding.end()) {
+        out.notes.push_back({pitch, s->second, time - s->second});
+        sounding.erase(s);
+      }
+    }
+  }
+  std::sort(out.notes.begin(), out.notes.end(), [](const MidiNote& a, const MidiNote& b) { return a.start < b.start; });
+  out.ok = true;
+  return out;
+}
+
+QString runTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(30000)) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct RecordRow {
+  std::int64_t id = 0;
+  int layer = 0;
+  int page = 0;
+  double x = 0, y = 0, w = 0, h = 0;
+  std::string text;
+  std::string bak;
+  bool note = false;
+};
+
+std::vector<RecordRow> rowsOf(db::Database& db) {
+  std::vector<RecordRow> rows;
+  db::Recordset mem(db, document::memTable(), db::Query().orderBy("p").orderBy("y"));
+  for (; !mem.eof(); mem.moveNext()) {
+    rows.push_back({mem.value("bh").toInt(), int(mem.value("t").toInt()), int(mem.value("p").toInt()),
+                    mem.value("x").toDouble(), mem.value("y").toDouble(), mem.value("w").toDouble(),
+                    mem.value("h").toDouble(), mem.value("datap").toText(), mem.value("bak").toText(),
+                    mem.value("note").toBool()});
+  }
+  return rows;
+}
+
+const RecordRow* findRow(const std::vector<RecordRow>& rows, int layer, const std::string& text) {
+  for (const RecordRow& r : rows)
+    if (r.layer == layer && r.text == text) return &r;
+  return nullptr;
+}
+
+constexpr char kTitle[] = "Jasmine Flower";
+constexpr char kLyric[] = "hao yi duo mei li de mo li hua";
+// 2/4 in F: | 3 35 | 61 16 | 5 56 | 5 - | with the two high 1s, eighths underlined.
+constexpr char kTyped[] = "3 z3z5/ z68z1 8z1z6/ 5 z5z6/ 5:/";
+
+class SongEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    home = dir.filePath(QStringLiteral("home"));
+    seedProgramFolder(home);
+    // A first start: the language files are there, the chosen one is not yet.
+    const QString share = QStringLiteral(CANTIVO_SHARE_DIR);
+    for (const QString& language : QDir(share + "/lang").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QDir().mkpath(home + "/lang/" + language);
+      for (const QString& file : QDir(share + "/lang/" + language).entryList(QDir::Files))
+        QFile::copy(share + "/lang/" + language + "/" + file, home + "/lang/" + language + "/" + file);
+    }
+    QFile::remove(home + "/language.ini");
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+  }
+  void TearDown() override {
+    window.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  // The step's dialogs were all answered and nothing else came up.
+  void stepDone(const char* step) {
+    EXPECT_TRUE(answers.allAnswered()) << step << ": a dialog expected did not come";
+    EXPECT_TRUE(answers.unexpected.isEmpty()) << step << ": " << answers.unexpected.join("; ").toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << step << ": " << messages.join("; ").toStdString();
+    answers.unexpected.clear();
+    messages.clear();
+    // The offscreen platform gives the activation back to no window when a dialog closes; a
+    // window manager gives it to the main window.
+    if (window && window->isVisible() && !window->isActiveWindow()) {
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window.get())) << step;
+    }
+  }
+
+  // The start-up of the program: the window, the start dialog over it, then the window shows.
+  void startWindow() {
+    window = std::make_unique<frmmain>(lang);
+    window->setMessageSink([this](const QString& title, const QString& text) { messages << title + ": " + text; });
+    window->resize(1400, 950);
+    serveStartupCommandLine(parseCommandLine(QString()), *window);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->startupDone();
+  }
+
+  // A menu of the menu bar opened with the mouse and one of its items clicked.
+  void menuItem(const char* menuId, const char* commandId) {
+    QMenuBar* bar = window->menuBar();
+    QMenu* menu = window->commands().menu(QLatin1String(menuId));
+    QAction* item = window->commands().action(QLatin1String(commandId));
+    ASSERT_NE(menu, nullptr) << menuId;
+    ASSERT_NE(item, nullptr) << commandId;
+    click(bar, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << menuId;
+    ASSERT_TRUE(item->isVisible()) << commandId;
+    ASSERT_TRUE(item->isEnabled()) << commandId;
+    click(menu, menu->actionGeometry(item).center());
+    ASSERT_FALSE(menu->isVisible()) << commandId;
+  }
+
+  void toolButton(int index) {
+    ToolButton* b = window->toolbar().button(index);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << index;
+    click(b);
+  }
+
+  editor::FontToolBox* toolBox() { return window->findChild<editor::FontToolBox*>(); }
+  void chooseLayer(int layer) {
+    QListWidget* layers = toolBox()->lstlayer;
+    click(layers->viewport(), layers->visualItemRect(layers->item(layer)).center());
+    ASSERT_EQ(window->editing().context().CurrentLayer, layer);
+  }
+
+  // A page point in twips on the canvas.
+  QPoint onCanvas(double xTwips, double yTwips) {
+    const auto& c = window->editing().context();
+    return QPoint(int(xTwips * c.zoomX / kTwipsPerPixel), int(yTwips * c.zoomY / kTwipsPerPixel));
+  }
+  void clickPage(double xTwips, double yTwips) { click(window->canvas(), onCanvas(xTwips, yTwips)); }
+
+  std::vector<RecordRow> rows() { return rowsOf(*window->workingCopy()); }
+  editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
+
+  QTemporaryDir dir;
+  QString home;
+  lang::LanguageService lang;
+  std::unique_ptr<frmmain> window;
+  ModalAnswers answers;
+  QStringList messages;
+};
+
+TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
+  const QString song = dir.filePath(QStringLiteral("jasmine.cvd"));
+
+  // Start: the language chooser of a first start; English is clicked and confirmed.
+  answers.expect<dialogs::frmlang>([](dialogs::frmlang* chooser) {
+    QListWidget* list = chooser->lstLang;
+    for (int i = 0; i < list->count(); ++i)
+      if (chooser->entries().value(i).name == QLatin1String("English"))
+        click(list->viewport(), list->visualItemRect(list->item(i)).center());
+    click(chooser->cmdOK);
+  });
+  dialogs::LoadLanguageAtStart(lang, nullptr);
+  ASSERT_TRUE(QFileInfo(home + "/language.ini").isFile());
+  EXPECT_EQ(lang.GetLangText(QStringLiteral("Msg_Save")), QStringLiteral("Save"));
+  // The start dialog closed without a choice leaves an untitled document.
+  answers.expect<document::frmOpenrecentFile>([](document::frmOpenrecentFile* start) {
+    QTest::keyClick(start, Qt::Key_Escape);
+  });
+  startWindow();
+  ASSERT_EQ(window->documents().count(), 1);
+  stepDone("start");
+
+  // File > New, and its properties: the title, 1=F, 2/4, tempo 72.
+  answers.expect<document::frmpicsiz>([](document::frmpicsiz* props) {
+    retype(props->txtname, QLatin1String(kTitle));
+    EXPECT_TRUE(choose(props->cbodiao, QStringLiteral("F")));
+    EXPECT_TRUE(choose(props->cbojiepai, QStringLiteral("2")));
+    EXPECT_TRUE(choose(props->cbojiepai2, QStringLiteral("4")));
+    retype(props->txtspeed, QStringLiteral("72"));
+    click(props->cmdok);
+  });
+  menuItem("mnufile", "mnufilenew");
+  stepDone("new");
+  ASSERT_EQ(window->documents().count(), 2);
+  {
+    db::Recordset header(*window->workingCopy(), document::headerTable());
+    EXPECT_EQ(QString::fromStdString(header.value("name").toText()).section("\r\n", 0, 0), kTitle);
+    EXPECT_EQ(header.value("diao").toInt(), 7);     // F of the key list
+    EXPECT_EQ(header.value("jiepai").toInt(), 11);  // 2 of 1..12, 4 of 2, 4, 8, 16
+    EXPECT_EQ(header.value("speed").toInt(), 72);
+  }
+  std::vector<RecordRow> now = rows();
+  ASSERT_NE(findRow(now, 0, kTitle), nullptr);
+  double titleBottom = 0;
+  bool keyShown = false;
+  for (const RecordRow& r : now) {
+    if (r.page == 0 && r.layer == 0) titleBottom = std::max(titleBottom, r.h);
+    keyShown = keyShown || r.text.rfind("1=F", 0) == 0;
+  }
+  EXPECT_TRUE(keyShown);
+
+  // A new score line: the score layer, a click on the empty page under the titles, the phrase
+  // typed through note entry and Ctrl+Enter.
+  chooseLayer(1);
+  EXPECT_TRUE(window->editing().context().notationMode);
+  const double pageMiddle = window->settings().PageWidth / 2;
+  const double scoreTop = titleBottom + 600;
+  clickPage(pageMiddle, scoreTop);
+  ASSERT_TRUE(box().isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), &box());
+  type("3 ");
+  press(Qt::Key_F2);
+  type("35/6r1 1e6/");
+  press(Qt::Key_F1);
+  type("5 ");
+  press(Qt::Key_F2);
+  type("56/");
+  press(Qt::Key_F1);
+  type("5;/");
+  EXPECT_EQ(box().toPlainText().trimmed(), kTyped);
+  press(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(box().isVisible());
+  now = rows();
+  const RecordRow* score = findRow(now, 1, kTyped);
+  ASSERT_NE(score, nullptr) << "the score line as typed";
+  EXPECT_TRUE(score->note);
+  const RecordRow scoreLine = *score;
+  stepDone("score line");
+
+  // A lyric line under it.
+  chooseLayer(2);
+  clickPage(pageMiddle, scoreLine.h + 400);
+  ASSERT_TRUE(box().isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), &box());
+  type(QLatin1String(kLyric));
+  press(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(box().isVisible());
+  now = rows();
+  const RecordRow* lyricRow = findRow(now, 2, kLyric);
+  ASSERT_NE(lyricRow, nullptr);
+  EXPECT_GT(lyricRow->y, scoreLine.y);
+  const RecordRow lyric = *lyricRow;
+  stepDone("lyric line");
+
+  // Undo takes the lyric away, Redo brings it back.
+  menuItem("mnuedit", "mnudeitundo");
+  EXPECT_EQ(findRow(rows(), 2, kLyric), nullptr);
+  EXPECT_NE(findRow(rows(), 1, kTyped), nullptr);
+  menuItem("mnuedit", "mnueditredo");
+  ASSERT_NE(findRow(rows(), 2, kLyric), nullptr);
+  stepDone("undo and redo");
+
+  // The lyric picked with the select tool and moved down three steps with the arrow key.
+  toolButton(23);
+  const RecordRow before = *findRow(rows(), 2, kLyric);
+  clickPage((before.x + before.w) / 2, (before.y + before.h) / 2);
+  ASSERT_EQ(window->editing().selection().selectedIds(), std::vector<editor::SelRecordId>{before.id});
+  ASSERT_EQ(QApplication::focusWidget(), window->canvas());
+  for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
+  const RecordRow* moved = findRow(rows(), 2, kLyric);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_DOUBLE_EQ(moved->y, before.y + 30);
+  EXPECT_DOUBLE_EQ(moved->h, before.h + 30);
+  EXPECT_DOUBLE_EQ(moved->x, before.x);
+  const RecordRow lyricMoved = *moved;
+  stepDone("arrow keys");
+
+  // Save As under a name of our own; the tab follows the file.
+  answers.expect<QFileDialog>([&](QFileDialog* d) { answerFileDialog(d, song); });
+  menuItem("mnufile", "mnufilesaveasjp");
+  stepDone("save as");
+  ASSERT_TRUE(QFileInfo(song).isFile());
+  EXPECT_EQ(window->documents().DocumentPath(), song);
+  EXPECT_FALSE(window->documents().current().DocModified);
+
+  // Closed, then opened again from the recent files of the File menu.
+  menuItem("mnufile", "mnufileclose0");
+  stepDone("close");
+  for (const auto& e : window->documents().entries()) EXPECT_NE(e.lstOpenFile, song);
+  QAction* recent = window->commands().action(QStringLiteral("mnufilesp(2)"));
+  ASSERT_NE(recent, nullptr);
+  menuItem("mnufile", "mnufilesp(2)");
+  EXPECT_TRUE(recent->text().contains(song)) << recent->text().toStdString();
+  stepDone("reopen");
+  ASSERT_EQ(window->documents().DocumentPath(), song);
+  EXPECT_NE(findRow(rows(), 1, kTyped), nullptr);
+  EXPECT_NE(findRow(rows(), 2, kLyric), nullptr);
+
+  // Export MIDI: the phrase in F, its eighths and quarters and the closing half, at 72.
+  const QString midiFile = dir.filePath(QStringLiteral("jasmine.mid"));
+  answers.expect<QFileDialog>([&](QFileDialog* d) { answerFileDialog(d, midiFile); });
+  menuItem("mnufile", "mnufileMID");
+  stepDone("export MIDI");
+  const MidiReadBack midi = readMidi(midiFile);
+  ASSERT_TRUE(midi.ok);
+  EXPECT_EQ(midi.division, 480);
+  EXPECT_EQ(midi.tempo, 833333);
+  const int q = 480, e = 240;
+  const std::vector<int> pitches{69, 69, 72, 74, 77, 77, 74, 72, 72, 74, 72};
+  const std::vector<int> lengths{q, e, e, e, e, e, e, q, e, e, 2 * q};
+  std::vector<MidiNote> expected;
+  int at = 0;
+  for (size_t i = 0; i < pitches.size(); ++i) {
+    expected.push_back({pitches[i], at, lengths[i]});
+    at += lengths[i];
+  }
+  EXPECT_EQ(midi.notes, expected);
+
+  // Print: the current page to a PDF file, one page.
+  const QString pdf = dir.filePath(QStringLiteral("jasmine.pdf"));
+  answers.expect<render::print_ui::frmPrnSetup>([](render::print_ui::frmPrnSetup* d) { click(d->Command1); });
+  answers.expect<QFileDialog>([&](QFileDialog* d) { answerFileDialog(d, pdf); });
+  menuItem("mnufile", "mnuprintcurPage");
+  stepDone("print");
+  EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+  // Save As a PNG picture of the page.
+  const QString png = dir.filePath(QStringLiteral("jasmine.png"));
+  answers.expect<QFileDialog>([&](QFileDialog* d) { answerFileDialog(d, png, QStringLiteral("PNG")); });
+  menuItem("mnufile", "mnufilesaveasjp");
+  stepDone("export PNG");
+  QImageReader picture(png);
+  EXPECT_EQ(picture.format(), QByteArray("png"));
+  const QImage page = picture.read();
+  ASSERT_FALSE(page.isNull());
+  EXPECT_NEAR(double(page.width()) / page.height(), 210.0 / 297.0, 0.01);
+  EXPECT_EQ(window->documents().DocumentPath(), song);  // a picture leaves the document's name
+
+  // Import the exported file into a new tab: in 2/4, lowered from F, the same notes.
+  answers.expect<midi::midiload::frmMidiLoad>([&](midi::midiload::frmMidiLoad* d) {
+    answers.expect<QFileDialog>([&](QFileDialog* open) { answerFileDialog(open, midiFile); });
+    click(d->cmdopen);
+    EXPECT_TRUE(choose(d->cbojiepai, QStringLiteral("2")));
+    EXPECT_TRUE(choose(d->cbojiepai2, QStringLiteral("4")));
+    EXPECT_TRUE(choose(d->cbodiao2, QStringLiteral("F")));
+    click(d->optsjdiao1);
+    click(d->cckxzf);
+  });
+  menuItem("mnufile", "mnufileopenmidi");
+  stepDone("import MIDI");
+  ASSERT_EQ(window->documents().count(), 3);
+  EXPECT_TRUE(window->documents().entries().back().untitled);
+  QString imported;
+  for (const RecordRow& r : rows())
+    if (r.layer == 1 && r.bak != document::kBarCountTag) imported += QString::fromStdString(r.text);
+  EXPECT_EQ(notesOf(imported), notesOf(QLatin1String(kTyped))) << imported.toStdString();
+
+  // Close All: the import is let go unsaved; the song stays on disk as it was saved.
+  answers.expect<QMessageBox>([](QMessageBox* ask) { click(ask->button(QMessageBox::No)); });
+  menuItem("mnufile", "mnufileclose1");
+  stepDone("close all");
+  for (const auto& e : window->documents().entries()) EXPECT_TRUE(e.untitled);
+  auto saved = db::Database::open(song.toStdString());
+  const std::vector<RecordRow> kept = rowsOf(saved);
+  EXPECT_NE(findRow(kept, 0, kTitle), nullptr);
+  EXPECT_NE(findRow(kept, 1, kTyped), nullptr);
+  const RecordRow* keptLyric = findRow(kept, 2, kLyric);
+  ASSERT_NE(keptLyric, nullptr);
+  EXPECT_DOUBLE_EQ(keptLyric->y, lyricMoved.y);
+  db::Recordset header(saved, document::headerTable());
+  EXPECT_EQ(header.value("diao").toInt(), 7);
+  EXPECT_EQ(header.value("speed").toInt(), 72);
+  (void)lyric;
+}
+
+}  // namespace
+}  // namespace cantivo::shell
