@@ -72,7 +72,12 @@ EditorFonts::EditorFonts(EditorFontState& state, EditorFontHost& host,
 void EditorFonts::selectLayerFont() {
   QString name = state_.LayerFonts[size_t(layer_)].name;
   const int at = getfont(name, items_, sysFont_);
-  fontText_ = items_.isEmpty() ? name : items_.at(at);
+  setFontText(items_.isEmpty() ? name : items_.at(at));
+}
+
+void EditorFonts::setFontText(const QString& family) {
+  fontText_ = family;
+  host_.toolFontChanged(fontText_);
 }
 
 void EditorFonts::fillFontCombo() {
@@ -130,7 +135,7 @@ void EditorFonts::opCharClick(EntryMode mode) {
 void EditorFonts::cbowtypeClick(const QString& item) {
   if (item == QLatin1String(kFontSeparator)) {
     QString sys = sysFont_;
-    fontText_ = items_.value(getfont(sys, items_, sysFont_), sys);
+    setFontText(items_.value(getfont(sys, items_, sysFont_), sys));
     return;
   }
   if (drawable_ && !drawable_(item)) host_.showNotDrawable();
@@ -141,7 +146,7 @@ void EditorFonts::cbowtypeClick(const QString& item) {
     state_.RecentFontList.append(item);
   }
   if (mode_ == EntryMode::kNotation) state_.NotationFontName = item;
-  fontText_ = item;
+  setFontText(item);
   if (host_.editorVisible()) {
     host_.setEditorFont(item);
   } else {

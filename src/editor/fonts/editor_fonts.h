@@ -70,6 +70,8 @@ class EditorFontHost {
   // "Err_NotTTFFont" in the HTML message box, titled "Msg_Tips".
   virtual void showNotDrawable() = 0;
   virtual void setPageBackground(int rgb) = 0;
+  // The font combo shows another font: a record opened new takes it.
+  virtual void toolFontChanged(const QString& /*family*/) {}
 };
 
 // The tool box's layer list, mode buttons, font and size combos, bold, italic and colours.
@@ -109,6 +111,7 @@ class EditorFonts {
   // Mode, buttons and size of a layer as the layer switch sets them.
   void takeLayer(int layer);
   void selectLayerFont();
+  void setFontText(const QString& family);
 
   EditorFontState& state_;
   EditorFontHost& host_;

@@ -31,6 +31,9 @@ class WindowFontHost : public editor::EditorFontHost {
     w_.editing().session().font.name = family.toStdString();
     refreshEditor();
   }
+  void toolFontChanged(const QString& family) override {
+    w_.editing().context().toolFontName = family.toStdString();
+  }
   void setEditorSize(double points) override {
     w_.editing().session().font.sizePoints = float(points);
     refreshEditor();

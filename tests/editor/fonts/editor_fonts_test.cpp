@@ -26,9 +26,11 @@ class FakeFontHost : public EditorFontHost {
   void GetTxtSize() override { ++sizings; }
   void showNotDrawable() override { ++notDrawable; }
   void setPageBackground(int rgb) override { background = rgb; }
+  void toolFontChanged(const QString& f) override { toolFont = f; }
 
   bool gate = true, visible = false, locked = false, notationMode = false;
   QString editorFont;
+  QString toolFont;
   double editorSize = 0;
   int editorColour = -1, bolds = 0, italics = 0, empties = 0, sizings = 0, notDrawable = 0;
   int currentLayer = -1, background = -1;
@@ -66,6 +68,18 @@ TEST_F(EditorFontsTest, LayerSwitchForcesTheModeOfTheLayer) {
   }
   EXPECT_EQ(host.empties, 4);
   EXPECT_TRUE(host.commands.isEmpty());  // nothing reached the selection while switching
+}
+
+TEST_F(EditorFontsTest, TheComboFontReachesTheHostForRecordsOpenedNew) {
+  EXPECT_EQ(host.toolFont, "SysSans");
+  ASSERT_TRUE(fonts.lstlayerClick(1));
+  EXPECT_EQ(host.toolFont, "rododudarodo");
+  ASSERT_TRUE(fonts.lstlayerClick(2));
+  EXPECT_EQ(host.toolFont, "SysSans");
+  fonts.cbowtypeClick("Beta");  // no editor open: the selection and the next new record take it
+  EXPECT_EQ(host.toolFont, "Beta");
+  fonts.cbowtypeClick(kFontSeparator);
+  EXPECT_EQ(host.toolFont, "SysSans");
 }
 
 TEST_F(EditorFontsTest, TheGateKeepsTheOldLayer) {

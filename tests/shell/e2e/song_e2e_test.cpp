@@ -246,6 +246,7 @@ struct RecordRow {
   double x = 0, y = 0, w = 0, h = 0;
   std::string text;
   std::string bak;
+  std::string font;
   bool note = false;
 };
 
@@ -256,7 +257,7 @@ std::vector<RecordRow> rowsOf(db::Database& db) {
     rows.push_back({mem.value("bh").toInt(), int(mem.value("t").toInt()), int(mem.value("p").toInt()),
                     mem.value("x").toDouble(), mem.value("y").toDouble(), mem.value("w").toDouble(),
                     mem.value("h").toDouble(), mem.value("datap").toText(), mem.value("bak").toText(),
-                    mem.value("note").toBool()});
+                    mem.value("fn").toText(), mem.value("note").toBool()});
   }
   return rows;
 }
@@ -444,6 +445,7 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   const RecordRow* score = findRow(now, 1, kTyped);
   ASSERT_NE(score, nullptr) << "the score line as typed";
   EXPECT_TRUE(score->note);
+  EXPECT_EQ(score->font, "rododudarodo");  // the font the tool box shows for score lines
   const RecordRow scoreLine = *score;
   stepDone("score line");
 
