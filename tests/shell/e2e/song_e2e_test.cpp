@@ -37,6 +37,8 @@
 #include <ostream>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "core/lang/language_service.h"
 #include "document/pages/bar_counts.h"
@@ -237,6 +239,16 @@ QString runTool(const QString& program, const QStringList& args) {
   p.start(program, args);
   if (!p.waitForFinished(30000)) return QString();
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The rightmost column with ink between two rows of a picture, -1 for none.
+int rightmostInk(const QImage& picture, int top, int bottom) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  int right = -1;
+  for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+    for (int x = image.width() - 1; x > right; --x)
+      if (qGray(image.pixel(x, y)) < 128) right = x;
+  return right;
 }
 
 struct RecordRow {
@@ -472,6 +484,24 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   ASSERT_NE(findRow(rows(), 2, kLyric), nullptr);
   stepDone("undo and redo");
 
+  // Options > align the lyrics with the notes: the syllables spread under the phrase.
+  const auto lyricBand = [&] {
+    const RecordRow* r = findRow(rows(), 2, kLyric);
+    const double zoom = window->editing().context().zoomY;
+    return std::pair<int, int>(int(r->y * zoom / kTwipsPerPixel), int(r->h * zoom / kTwipsPerPixel) + 1);
+  };
+  auto [bandTop, bandBottom] = lyricBand();
+  const int plainRight = rightmostInk(window->pageImage(), bandTop, bandBottom);
+  menuItem("mnuopt", "mnuoptDQSY");
+  stepDone("align lyrics");
+  EXPECT_TRUE(window->commands().action(QStringLiteral("mnuoptDQSY"))->isChecked());
+  std::tie(bandTop, bandBottom) = lyricBand();
+  const int alignedRight = rightmostInk(window->pageImage(), bandTop, bandBottom);
+  EXPECT_GT(alignedRight, plainRight + 100) << "the last syllable sits under the tenth note";
+  const RecordRow* aligned = findRow(rows(), 2, kLyric);
+  EXPECT_GE(aligned->x, scoreLine.x);
+  EXPECT_LE(aligned->w, scoreLine.w);
+
   // The lyric picked with the select tool and moved down three steps with the arrow key.
   toolButton(23);
   const RecordRow before = *findRow(rows(), 2, kLyric);
@@ -535,6 +565,9 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   menuItem("mnufile", "mnuprintcurPage");
   stepDone("print");
   EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+  const QString printedText = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(printedText.contains(QLatin1String("Jasmine")) && printedText.contains(QLatin1String("hua")))
+      << printedText.toStdString();
 
   // Save As a PNG picture of the page.
   const QString png = dir.filePath(QStringLiteral("jasmine.png"));
@@ -546,6 +579,11 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   const QImage page = picture.read();
   ASSERT_FALSE(page.isNull());
   EXPECT_NEAR(double(page.width()) / page.height(), 210.0 / 297.0, 0.01);
+  {
+    const double zoom = double(page.width()) / (window->settings().PageWidth / kTwipsPerPixel);
+    const int top = int(scoreLine.y * zoom / kTwipsPerPixel), bottom = int(scoreLine.h * zoom / kTwipsPerPixel) + 1;
+    EXPECT_GT(rightmostInk(page, top, bottom), page.width() / 2) << "the score line is in the picture";
+  }
   EXPECT_EQ(window->documents().DocumentPath(), song);  // a picture leaves the document's name
 
   // Import the exported file into a new tab: in 2/4, lowered from F, the same notes.
@@ -566,6 +604,13 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   for (const RecordRow& r : rows())
     if (r.layer == 1 && r.bak != document::kBarCountTag) imported += QString::fromStdString(r.text);
   EXPECT_EQ(notesOf(imported), notesOf(QLatin1String(kTyped))) << imported.toStdString();
+  for (const RecordRow& r : rows()) {
+    if (r.layer != 1 || r.bak == document::kBarCountTag) continue;
+    const double zoom = window->editing().context().zoomY;
+    EXPECT_GT(rightmostInk(window->pageImage(), int(r.y * zoom / kTwipsPerPixel), int(r.h * zoom / kTwipsPerPixel) + 1),
+              window->pageImage().width() / 2)
+        << "the imported line is engraved";
+  }
 
   // Close All: the import is let go unsaved; the song stays on disk as it was saved.
   answers.expect<QMessageBox>([](QMessageBox* ask) { click(ask->button(QMessageBox::No)); });

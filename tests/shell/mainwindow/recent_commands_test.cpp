@@ -77,6 +77,18 @@ TEST_F(RecentCommandsTest, AVanishedEntryIsReportedAndNothingOpens) {
   EXPECT_EQ(window->documents().count(), 0);
 }
 
+TEST_F(RecentCommandsTest, ADocumentSavedUnderANewNameHeadsTheList) {
+  const QString old = document("old.cvd");
+  SaveRecentFile(home + "/0003.ini", {old}, "Untitled");
+  start();
+  ASSERT_TRUE(window->openUntitled());
+  const QString saved = dir.filePath("saved.cvd");
+  ASSERT_TRUE(window->documents().saveAsTo(saved));
+  EXPECT_EQ(window->recentFiles(), (QStringList{saved, old}));
+  // Written at once, so a crash does not lose it.
+  EXPECT_EQ(LoadRecentFileList(home + "/0003.ini"), (QStringList{saved, old}));
+}
+
 TEST_F(RecentCommandsTest, StartUpAddsAnUntitledDocumentOnlyWhenTheDialogOpenedNone) {
   struct Case {
     QString answer;
