@@ -37,6 +37,7 @@
 #include <ostream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -274,10 +275,11 @@ std::vector<RecordRow> rowsOf(db::Database& db) {
   return rows;
 }
 
-const RecordRow* findRow(const std::vector<RecordRow>& rows, int layer, const std::string& text) {
+// A copy of the row of a layer with a text.
+std::optional<RecordRow> findRow(const std::vector<RecordRow>& rows, int layer, const std::string& text) {
   for (const RecordRow& r : rows)
-    if (r.layer == layer && r.text == text) return &r;
-  return nullptr;
+    if (r.layer == layer && r.text == text) return r;
+  return std::nullopt;
 }
 
 constexpr char kTitle[] = "Jasmine Flower";
@@ -423,7 +425,7 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
     EXPECT_EQ(header.value("speed").toInt(), 72);
   }
   std::vector<RecordRow> now = rows();
-  ASSERT_NE(findRow(now, 0, kTitle), nullptr);
+  ASSERT_TRUE(findRow(now, 0, kTitle));
   double titleBottom = 0;
   bool keyShown = false;
   for (const RecordRow& r : now) {
@@ -454,8 +456,8 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   press(Qt::Key_Return, Qt::ControlModifier);
   EXPECT_FALSE(box().isVisible());
   now = rows();
-  const RecordRow* score = findRow(now, 1, kTyped);
-  ASSERT_NE(score, nullptr) << "the score line as typed";
+  const std::optional<RecordRow> score = findRow(now, 1, kTyped);
+  ASSERT_TRUE(score.has_value()) << "the score line as typed";
   EXPECT_TRUE(score->note);
   EXPECT_EQ(score->font, "rododudarodo");  // the font the tool box shows for score lines
   const RecordRow scoreLine = *score;
@@ -470,23 +472,27 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   press(Qt::Key_Return, Qt::ControlModifier);
   EXPECT_FALSE(box().isVisible());
   now = rows();
-  const RecordRow* lyricRow = findRow(now, 2, kLyric);
-  ASSERT_NE(lyricRow, nullptr);
+  const std::optional<RecordRow> lyricRow = findRow(now, 2, kLyric);
+  ASSERT_TRUE(lyricRow.has_value());
   EXPECT_GT(lyricRow->y, scoreLine.y);
   const RecordRow lyric = *lyricRow;
   stepDone("lyric line");
 
   // Undo takes the lyric away, Redo brings it back.
   menuItem("mnuedit", "mnudeitundo");
-  EXPECT_EQ(findRow(rows(), 2, kLyric), nullptr);
-  EXPECT_NE(findRow(rows(), 1, kTyped), nullptr);
+  EXPECT_FALSE(findRow(rows(), 2, kLyric));
+  EXPECT_TRUE(findRow(rows(), 1, kTyped));
   menuItem("mnuedit", "mnueditredo");
-  ASSERT_NE(findRow(rows(), 2, kLyric), nullptr);
+  ASSERT_TRUE(findRow(rows(), 2, kLyric));
   stepDone("undo and redo");
 
   // Options > align the lyrics with the notes: the syllables spread under the phrase.
   const auto lyricBand = [&] {
-    const RecordRow* r = findRow(rows(), 2, kLyric);
+    const std::optional<RecordRow> r = findRow(rows(), 2, kLyric);
+    if (!r) {
+      ADD_FAILURE() << "the lyric is gone";
+      return std::pair<int, int>(0, 0);
+    }
     const double zoom = window->editing().context().zoomY;
     return std::pair<int, int>(int(r->y * zoom / kTwipsPerPixel), int(r->h * zoom / kTwipsPerPixel) + 1);
   };
@@ -498,7 +504,8 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   std::tie(bandTop, bandBottom) = lyricBand();
   const int alignedRight = rightmostInk(window->pageImage(), bandTop, bandBottom);
   EXPECT_GT(alignedRight, plainRight + 100) << "the last syllable sits under the tenth note";
-  const RecordRow* aligned = findRow(rows(), 2, kLyric);
+  const std::optional<RecordRow> aligned = findRow(rows(), 2, kLyric);
+  ASSERT_TRUE(aligned.has_value());
   EXPECT_GE(aligned->x, scoreLine.x);
   EXPECT_LE(aligned->w, scoreLine.w);
 
@@ -509,8 +516,8 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   ASSERT_EQ(window->editing().selection().selectedIds(), std::vector<editor::SelRecordId>{before.id});
   ASSERT_EQ(QApplication::focusWidget(), window->canvas());
   for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
-  const RecordRow* moved = findRow(rows(), 2, kLyric);
-  ASSERT_NE(moved, nullptr);
+  const std::optional<RecordRow> moved = findRow(rows(), 2, kLyric);
+  ASSERT_TRUE(moved.has_value());
   EXPECT_DOUBLE_EQ(moved->y, before.y + 30);
   EXPECT_DOUBLE_EQ(moved->h, before.h + 30);
   EXPECT_DOUBLE_EQ(moved->x, before.x);
@@ -535,8 +542,8 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   EXPECT_TRUE(recent->text().contains(song)) << recent->text().toStdString();
   stepDone("reopen");
   ASSERT_EQ(window->documents().DocumentPath(), song);
-  EXPECT_NE(findRow(rows(), 1, kTyped), nullptr);
-  EXPECT_NE(findRow(rows(), 2, kLyric), nullptr);
+  EXPECT_TRUE(findRow(rows(), 1, kTyped));
+  EXPECT_TRUE(findRow(rows(), 2, kLyric));
 
   // Export MIDI: the phrase in F, its eighths and quarters and the closing half, at 72.
   const QString midiFile = dir.filePath(QStringLiteral("jasmine.mid"));
@@ -619,10 +626,10 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   for (const auto& e : window->documents().entries()) EXPECT_TRUE(e.untitled);
   auto saved = db::Database::open(song.toStdString());
   const std::vector<RecordRow> kept = rowsOf(saved);
-  EXPECT_NE(findRow(kept, 0, kTitle), nullptr);
-  EXPECT_NE(findRow(kept, 1, kTyped), nullptr);
-  const RecordRow* keptLyric = findRow(kept, 2, kLyric);
-  ASSERT_NE(keptLyric, nullptr);
+  EXPECT_TRUE(findRow(kept, 0, kTitle));
+  EXPECT_TRUE(findRow(kept, 1, kTyped));
+  const std::optional<RecordRow> keptLyric = findRow(kept, 2, kLyric);
+  ASSERT_TRUE(keptLyric.has_value());
   EXPECT_DOUBLE_EQ(keptLyric->y, lyricMoved.y);
   db::Recordset header(saved, document::headerTable());
   EXPECT_EQ(header.value("diao").toInt(), 7);
