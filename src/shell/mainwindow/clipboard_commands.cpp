@@ -24,6 +24,13 @@ db::Recordset cursorOn(db::Database& file) {
 
 ClipboardCommands::ClipboardCommands(frmmain& window) : QObject(&window), window_(window) {
   setObjectName(QStringLiteral("ClipboardCommands"));
+  // Read when the clipboard changes, not at every refresh of the commands' states.
+  const auto look = [this] {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    system_records_ = data && data->hasFormat(QString::fromLatin1(kRecordsMimeType));
+  };
+  look();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, look);
 }
 
 void ClipboardCommands::mnupop2FuZi(int index) {
@@ -150,19 +157,27 @@ void ClipboardCommands::mnupop2ZhanTie() {
 void addClipboardCommands(frmmain& window) {
   auto* commands = new ClipboardCommands(window);
   const QString edit = QStringLiteral("mnuedit");
+  // With the editor open, copy and paste work on its text.
+  PageEditing* editing = &window.editing();
+  const auto editorOpen = [editing] { return editing->session().visible; };
+  const auto anySelected = [editing, editorOpen] { return editorOpen() || !editing->selection().empty(); };
+  const auto canPaste = [commands, editorOpen] { return editorOpen() || commands->hasRecords(); };
   window.commands().add({.id = QStringLiteral("mnueditcopy"), .menu = edit, .captionKey = QStringLiteral("Copy"),
                          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
-                         .handler = [commands] { commands->mnupop2FuZi(0); }});
+                         .handler = [commands] { commands->mnupop2FuZi(0); },
+                         .enabled = anySelected});
   window.commands().add({.id = QStringLiteral("mnueditcopy2cb"), .menu = edit,
                          .captionKey = QStringLiteral("Copy2CB"),
                          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_B),
                          .handler = [commands] { commands->mnupop2FuZi(1); }});
   window.commands().add({.id = QStringLiteral("mnueditvoicecopy"), .menu = edit,
                          .captionKey = QStringLiteral("VoiceCopy"),
-                         .handler = [commands] { commands->mnupop2SBFuZi(); }});
+                         .handler = [commands] { commands->mnupop2SBFuZi(); },
+                         .enabled = anySelected});
   window.commands().add({.id = QStringLiteral("mnueditpaste"), .menu = edit, .captionKey = QStringLiteral("Paste"),
                          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_V),
-                         .handler = [commands] { commands->mnupop2ZhanTie(); }});
+                         .handler = [commands] { commands->mnupop2ZhanTie(); },
+                         .enabled = canPaste});
 }
 
 }  // namespace cantivo::shell

@@ -23,6 +23,8 @@ class ClipboardCommands : public QObject {
   explicit ClipboardCommands(frmmain& window);
 
   editor::clipboard::RecordClipboard& RecordClipboard() { return clipboard_; }
+  // Paste has records to add: copied here, or by another window onto the system clipboard.
+  bool hasRecords() const { return !clipboard_.empty() || system_records_; }
 
   void mnupop2FuZi(int index);  // 0 copy, 1 picture copy
   void mnupop2SBFuZi();         // voice copy
@@ -39,6 +41,7 @@ class ClipboardCommands : public QObject {
   frmmain& window_;
   editor::clipboard::RecordClipboard clipboard_;
   std::function<std::optional<QString>()> ask_voices_;
+  bool system_records_ = false;
 };
 
 void addClipboardCommands(frmmain& window);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +91,37 @@ TEST_F(CommandStatesTest, RecordCommandsFollowTheSelection) {
   window_->editing().selection().ClearSel();
   window_->editing().printdata();
   EXPECT_FALSE(enabled("mnupop2BianJi"));
+}
+
+TEST_F(CommandStatesTest, CopyNeedsASelectionAndPasteSomethingCopied) {
+  QGuiApplication::clipboard()->clear();
+  window_->commands().refresh();
+  EXPECT_FALSE(enabled("mnueditcopy"));
+  EXPECT_FALSE(enabled("mnueditvoicecopy"));
+  EXPECT_FALSE(enabled("mnueditpaste"));
+  EXPECT_FALSE(window_->toolbar().button(21)->isEnabled());
+  EXPECT_FALSE(window_->toolbar().button(22)->isEnabled());
+
+  db::Recordset mem(*window_->workingCopy(), document::memTable(),
+                    db::Query().where("p", db::Op::kEq, 0).where("t", db::Op::kEq, 1));
+  ASSERT_FALSE(mem.eof());
+  window_->editing().selection().ToggleSelRec(mem.value("bh").toInt(), mem.value("x").toDouble(),
+                                             mem.value("y").toDouble(), mem.value("w").toDouble(),
+                                             mem.value("h").toDouble(), 0);
+  window_->editing().printdata();
+  EXPECT_TRUE(enabled("mnueditcopy"));
+  EXPECT_TRUE(enabled("mnueditvoicecopy"));
+  EXPECT_FALSE(enabled("mnueditpaste"));
+  window_->toolbar().imgToolCmdMouseUp(21);
+  EXPECT_TRUE(enabled("mnueditpaste"));
+  EXPECT_TRUE(window_->toolbar().button(22)->isEnabled());
+
+  // The open editor copies and pastes its own text.
+  window_->editing().selection().ClearSel();
+  QGuiApplication::clipboard()->clear();
+  window_->editing().openRecordAt(QPointF(9000, 15000));
+  EXPECT_TRUE(enabled("mnueditcopy"));
+  EXPECT_TRUE(enabled("mnueditpaste"));
 }
 
 }  // namespace
