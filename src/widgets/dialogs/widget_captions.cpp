@@ -66,8 +66,16 @@ bool WidgetCaptionAccess::setCaption(QObject& object, const QString& text) const
   return true;
 }
 
+void ShowFormThroughMarks(QWidget& form) {
+  constexpr widgets::OleColor kNewControlBackColor = 0xFFFFFF;
+  for (auto* mark : form.findChildren<widgets::OwnerDrawnMark*>()) {
+    if (mark->BackStyle() == 1 && mark->BackColor() == kNewControlBackColor) mark->setBackStyle(0);
+  }
+}
+
 void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang) {
   lang::ApplyLangToForm(form, lang, WidgetCaptionAccess());
+  ShowFormThroughMarks(form);
   const QString background = platform::programPath("skins/default/pic/formbg.gif");
   if (!QFileInfo(background).isFile()) return;
   const QPixmap picture(background);

@@ -25,8 +25,14 @@ class WidgetCaptionAccess : public lang::CaptionAccess {
 
 inline constexpr char kKindProperty[] = "cantivoKind";
 
-// The load step every dialog runs: translate the form and its controls, and paint the skin's
-// form background "skins/default/pic/formbg.gif" when the program folder has one.
+// Cantivo's own check boxes and option buttons of the form that keep a new control's white,
+// opaque look become transparent, so that the form's background shows around mark and caption;
+// a control given its own colour or style keeps it.
+void ShowFormThroughMarks(QWidget& form);
+
+// The load step every dialog runs: translate the form and its controls, let the form show through
+// its own check boxes and option buttons, and paint the skin's form background
+// "skins/default/pic/formbg.gif" when the program folder has one.
 void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang);
 
 // A tool tip showing outside text (a path, a file name) as it is: tool tips have no text format,

@@ -43,6 +43,16 @@ QPalette::ColorRole systemColorRole(int index) {
   }
 }
 
+// The caption as drawn: "&&" shows one "&", a single "&" only underlines the next letter.
+QString shownCaption(const QString& caption) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+    shown += caption[i];
+  }
+  return shown;
+}
+
 }  // namespace
 
 OleColor TranslateColor(OleColor color, const QPalette& palette) {
@@ -108,9 +118,7 @@ void OwnerDrawnMark::setEnabledValue(bool enabled) {
 
 QSize OwnerDrawnMark::sizeHint() const {
   const QFontMetrics metrics(font());
-  QString plain = text();
-  plain.remove(QLatin1Char('&'));
-  return {metrics.horizontalAdvance(plain) + 24, std::max(kMarkSize, metrics.height() + 4)};
+  return {metrics.horizontalAdvance(shownCaption(text())) + 24, std::max(kMarkSize, metrics.height() + 4)};
 }
 
 int OwnerDrawnMark::markFrame() const {
@@ -132,8 +140,7 @@ void OwnerDrawnMark::drawFocusRect(QImage& image) const {
   const QFontMetrics metrics(font());
   const int hA = metrics.height();
   const int r = roundEven((height() - hA) / 2.0);
-  QString plain = text();
-  plain.remove(QLatin1Char('&'));
+  const QString plain = shownCaption(text());
   const int left = 17, top = r - 1;
   const int right = roundEven(metrics.horizontalAdvance(plain) + 23), bottom = r + hA + 2;
   // A dotted rectangle: every second pixel of the outline inverted.
@@ -152,8 +159,9 @@ void OwnerDrawnMark::drawFocusRect(QImage& image) const {
   }
 }
 
-void OwnerDrawnMark::applyTransparency(QImage& image) const {
-  if (back_style_ != 0) return;
+QImage OwnerDrawnMark::masked(const QImage& surface) const {
+  QImage image = surface;
+  if (back_style_ != 0) return image;
   const QRgb key = toQRgb(back_color_) & 0xFFFFFFu;
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -161,6 +169,7 @@ void OwnerDrawnMark::applyTransparency(QImage& image) const {
       if ((line[x] & 0xFFFFFFu) == key) line[x] = 0;
     }
   }
+  return image;
 }
 
 void OwnerDrawnMark::Refresh() {
@@ -186,8 +195,8 @@ void OwnerDrawnMark::Refresh() {
     flags |= alignment_ == 1 ? Qt::AlignRight : (alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
     p.drawText(box, flags, text());
   }
-  applyTransparency(image);
-  picture_ = image;
+  surface_ = image;
+  picture_ = masked(surface_);
   shown_caption_ = text();
   drawn_ = true;
   update();
@@ -240,8 +249,9 @@ void OwnerDrawnMark::focusInEvent(QFocusEvent* event) {
   QAbstractButton::focusInEvent(event);
   if (!isEnabled()) return;
   focused_ = true;
-  drawFocusRect(picture_);
-  applyTransparency(picture_);
+  // On the opaque surface, so that the dotted pixels never match the mask colour.
+  drawFocusRect(surface_);
+  picture_ = masked(surface_);
   update();
 }
 

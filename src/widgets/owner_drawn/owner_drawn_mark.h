@@ -80,10 +80,12 @@ class OwnerDrawnMark : public QAbstractButton {
   int markFrame() const;
   void drawMark(QImage& image) const;
   void drawFocusRect(QImage& image) const;
-  void applyTransparency(QImage& image) const;
+  // The surface with BackColor pixels made transparent when BackStyle is 0.
+  QImage masked(const QImage& surface) const;
 
   QImage strip_;
-  QImage picture_;
+  QImage surface_;  // as drawn, opaque
+  QImage picture_;  // as shown
   QString shown_caption_;
   int value_ = 0;
   int alignment_ = 0;

@@ -161,5 +161,31 @@ TEST(WidgetTranslation, SkinBackgroundIsPaintedWhenPresent) {
   qunsetenv("CANTIVO_HOME");
 }
 
+TEST(WidgetTranslation, FormBackgroundShowsThroughItsOwnCheckBoxes) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  qputenv("CANTIVO_HOME", home.path().toUtf8());
+  ASSERT_TRUE(QDir(home.path()).mkpath("skins/default/pic"));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(home.filePath("skins/default/pic/formbg.gif"), "PNG"));
+  QDialog form;
+  form.resize(200, 80);
+  auto* plain = new widgets::owCheck(&form);
+  plain->setGeometry(0, 0, 120, 20);
+  plain->setValue(1);
+  auto* grey = new widgets::owOptionButton(&form);
+  grey->setGeometry(0, 40, 120, 20);
+  grey->setBackColor(0xC0C0C0);
+  ApplyLangToForm(form, language(kEnglish));
+  EXPECT_EQ(plain->BackStyle(), 0);
+  EXPECT_EQ(grey->BackStyle(), 1) << "a colour the form chose stays";
+  const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shot.pixelColor(110, 2), QColor(Qt::red)) << "the background around the caption";
+  EXPECT_NE(shot.pixelColor(6, 10), QColor(Qt::red)) << "the mark is drawn";
+  EXPECT_EQ(shot.pixelColor(110, 42), QColor(0xC0, 0xC0, 0xC0));
+  qunsetenv("CANTIVO_HOME");
+}
+
 }  // namespace
 }  // namespace cantivo::dialogs

@@ -94,26 +94,56 @@ TEST(OwnerDrawnMark, CaptionBoxForTheThreeAlignments) {
 }
 
 TEST(OwnerDrawnMark, FocusRectangleAroundTheCaption) {
+  for (int backStyle : {1, 0}) {
+    SCOPED_TRACE(testing::Message() << "BackStyle " << backStyle);
+    QWidget form;
+    auto* check = placed<owCheck>(&form);
+    auto* other = placed<QLineEdit>(&form, 40);
+    form.show();
+    other->setFocus();
+    check->setCaption(QStringLiteral("Abc"));
+    check->setBackStyle(backStyle);
+    const QImage before = check->picture();
+    check->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(check->hasFocus());
+    const QImage after = check->picture();
+    const int hA = QFontMetrics(fixedFont()).height();
+    const int r = int(std::nearbyint((20 - hA) / 2.0));
+    const int top = r - 1;
+    const int x = (17 + top) % 2 ? 18 : 17;  // a dotted pixel of the top line
+    EXPECT_NE(after.pixel(x, top), before.pixel(x, top));
+    EXPECT_EQ(qAlpha(after.pixel(x, top)), 255) << "the dots show on a transparent control too";
+    EXPECT_EQ(after.pixel(100, 10), before.pixel(100, 10));
+    check->Refresh();
+    EXPECT_EQ(check->picture(), after) << "a redraw while focused draws the same rectangle";
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(check->picture(), before);
+  }
+}
+
+TEST(OwnerDrawnMark, FocusRectangleEndsAfterTheCaptionAsShown) {
   QWidget form;
   auto* check = placed<owCheck>(&form);
   auto* other = placed<QLineEdit>(&form, 40);
   form.show();
   other->setFocus();
-  check->setCaption(QStringLiteral("Abc"));
+  check->setCaption(QStringLiteral("W&&W"));  // shows "W&W"
   const QImage before = check->picture();
   check->setFocus();
   QApplication::processEvents();
   ASSERT_TRUE(check->hasFocus());
-  const QImage after = check->picture();
-  const int hA = QFontMetrics(fixedFont()).height();
-  const int r = int(std::nearbyint((20 - hA) / 2.0));
-  const int top = r - 1;
-  const int x = (17 + top) % 2 ? 18 : 17;  // a dotted pixel of the top line
-  EXPECT_NE(after.pixel(x, top), before.pixel(x, top));
-  EXPECT_EQ(after.pixel(100, 10), before.pixel(100, 10));
-  other->setFocus();
-  QApplication::processEvents();
-  EXPECT_EQ(check->picture(), before);
+  const QFontMetrics metrics(fixedFont());
+  const int right = int(std::nearbyint(metrics.horizontalAdvance(QStringLiteral("W&W")) + 23)) - 1;
+  const int r = int(std::nearbyint((20 - metrics.height()) / 2.0));
+  bool edge = false, beyond = false;
+  for (int y = r; y < r + metrics.height(); ++y) {
+    edge |= check->picture().pixel(right, y) != before.pixel(right, y);
+    beyond |= check->picture().pixel(right + 2, y) != before.pixel(right + 2, y);
+  }
+  EXPECT_TRUE(edge);
+  EXPECT_FALSE(beyond);
 }
 
 TEST(OwnerDrawnMark, TransparentBackStyleShowsTheContainer) {
