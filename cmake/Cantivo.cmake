@@ -34,7 +34,8 @@ endfunction()
 function(cantivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   if(CANTIVO_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 reports -Wrestrict inside std::char_traits at -O2 and above where there is no overlap.
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict)
   endif()
 endfunction()
 
