@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editor/marking/note_marks.h"
+#include "shell/mainwindow/beat_commands.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -157,11 +158,25 @@ void addNoteTools(frmmain& window) {
                      at / 5, at % 5);
     ++at;
   }
-  // Tool 13: the pitch window.
-  QWidget* pitch = window.panel(Panel::kBeatBox);
-  tools->addWidget(new NoteTool(13, QStringLiteral("♯♭"), QString(), section,
-                                [pitch] { if (pitch) { pitch->show(); pitch->raise(); } }, {}),
-                   at / 5, at % 5);
+  const auto show = [&window](Panel p) {
+    return [&window, p] {
+      if (QWidget* w = window.panel(p)) {
+        w->show();
+        w->raise();
+      }
+    };
+  };
+  // Tools 12 to 14 carry no tip: the beat window, the pitch window, MIDI import.
+  const Tool windows[] = {
+      {12, "⁴⁄₄", show(Panel::kPitchBox), {}},
+      {13, "♯♭", show(Panel::kBeatBox), {}},
+      {14, "♫⇩", trigger("mnufileopenmidi"), {}},
+  };
+  for (const Tool& tool : windows) {
+    tools->addWidget(new NoteTool(tool.index, QString::fromUtf8(tool.glyph), QString(), section, tool.left, tool.right),
+                     at / 5, at % 5);
+    ++at;
+  }
   column->addLayout(tools);
   layout->insertWidget(std::max(0, layout->count() - 1), section);
 }
@@ -247,6 +262,7 @@ void addMarkingCommands(frmmain& window) {
                   .separatorBefore = c == CaretCommand::kNoteUp});
   }
   addPitchWindow(window);
+  addBeatWindow(window);
   addNoteTools(window);
 }
 
