@@ -15,12 +15,4 @@ bool cmdaddJiePai(BeatEditor& editor, int numerator, int denominator) {
   return true;
 }
 
-bool insertTupletCount(inline_editor::SelectionEditor& editor, const BeatDigitQuestion& ask) {
-  if (!ask) return false;
-  const std::optional<std::u32string> codes = ask(kTupletCountStart);
-  if (!codes) return false;
-  editor.replaceSelection(tupletCountText(*codes));
-  return true;
-}
-
 }  // namespace cantivo::editor::beat

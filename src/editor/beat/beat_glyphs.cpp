@@ -23,10 +23,4 @@ std::optional<std::u32string> beatDigitCodes(std::u32string_view typed) {
   return codes;
 }
 
-std::u32string tupletCountText(std::u32string_view digitCodes) {
-  std::u32string text(1, kTupletCountMark);
-  text += digitCodes;
-  return text;
-}
-
 }  // namespace cantivo::editor::beat

@@ -12,11 +12,9 @@ inline constexpr std::u32string_view kNumeratorGlyphs =
     U"\u0396\u0397\u0399\u039A\u039C\u039D\u039F\u03A1\u03A5\u03A7\u03A8\u03A9";
 // Denominators 2, 4, 8, 16.
 inline constexpr std::u32string_view kDenominatorGlyphs = U"\u0391\u0392\u0394\u0395";
-// Digit codes 0 to 9 that follow the tuplet count mark.
+// Digit codes 0 to 9, written after "i" for a tuplet's normal count.
 inline constexpr std::u32string_view kDigitCodes =
     U"\u251C\u2524\u252C\u2534\u253C\u2550\u2551\u2552\u2553\u2554";
-// Starts a tuplet's explicit normal count.
-inline constexpr char32_t kTupletCountMark = U'i';
 
 inline constexpr int kMaxNumerator = 12;
 inline constexpr int kDenominators[] = {2, 4, 8, 16};
@@ -28,8 +26,5 @@ std::optional<std::u32string> timeSignatureGlyphs(int numerator, int denominator
 // The digit codes of a typed number, most significant first ("" gives ""); nothing when a
 // character is not a digit 0 to 9.
 std::optional<std::u32string> beatDigitCodes(std::u32string_view typed);
-
-// The tuplet count text: the mark followed by the digit codes.
-std::u32string tupletCountText(std::u32string_view digitCodes);
 
 }  // namespace cantivo::editor::beat

@@ -12,11 +12,11 @@
 namespace cantivo::shell {
 namespace {
 
-// The beat tools' view of the inline editor: text goes in at the selection and the text box
-// shows it at once, with the focus back in it.
-class EditingBeatEditor : public editor::beat::BeatEditor {
+// The beat window's view of the inline editor: text goes in at the selection and the text box
+// shows it at once, with the focus back in it. Lives as long as the window's contents.
+class BeatWindowEditor : public QObject, public editor::beat::BeatEditor {
  public:
-  explicit EditingBeatEditor(PageEditing& editing) : editing_(editing) {}
+  BeatWindowEditor(PageEditing& editing, QObject* owner) : QObject(owner), editing_(editing) {}
 
   bool editorVisible() const override { return editing_.session().visible; }
   std::u32string selectedText() const override { return editing_.editor().selectedText(); }
@@ -31,12 +31,6 @@ class EditingBeatEditor : public editor::beat::BeatEditor {
 
  private:
   PageEditing& editing_;
-};
-
-// Lives as long as the beat window's contents.
-class BeatWindowEditor : public QObject, public EditingBeatEditor {
- public:
-  BeatWindowEditor(PageEditing& editing, QObject* owner) : QObject(owner), EditingBeatEditor(editing) {}
 };
 
 }  // namespace
@@ -56,17 +50,6 @@ std::optional<QString> showBeatDigitDialog(frmmain& window, const QString& initi
       window.mailbox(), window.language(), &window, initial.toStdU32String());
   if (!codes) return std::nullopt;
   return QString::fromStdU32String(*codes);
-}
-
-bool insertTupletCount(frmmain& window) {
-  EditingBeatEditor editor(window.editing());
-  return editor::beat::insertTupletCount(editor, [&window](std::u32string_view initial) {
-    std::optional<std::u32string> codes;
-    if (auto typed = showBeatDigitDialog(window, QString::fromStdU32String(std::u32string(initial)))) {
-      codes = typed->toStdU32String();
-    }
-    return codes;
-  });
 }
 
 }  // namespace cantivo::shell

@@ -12,11 +12,7 @@ class frmmain;
 void addBeatWindow(frmmain& window);
 
 // The beat-digit dialog `frmchgbeat`, modal over the window, started with `initial`: the digit
-// codes on OK, nothing on Cancel, Esc or the title bar's close.
+// codes on OK, nothing on Cancel, Esc or the title bar's close. Palette button 88 asks it.
 std::optional<QString> showBeatDigitDialog(frmmain& window, const QString& initial);
-
-// The tuplet count: the dialog with "6"; on OK the editor's selection becomes "i" and the digit
-// codes. False when cancelled.
-bool insertTupletCount(frmmain& window);
 
 }  // namespace cantivo::shell

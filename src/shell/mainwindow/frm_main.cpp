@@ -35,6 +35,7 @@
 #include "shell/mainwindow/insert_commands.h"
 #include "shell/mainwindow/select_commands.h"
 #include "shell/mainwindow/gallery_commands.h"
+#include "shell/mainwindow/beat_commands.h"
 #include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/page_list_commands.h"
 #include "shell/mainwindow/language_commands.h"
@@ -131,6 +132,9 @@ void frmmain::addMenusAndCommands() {
   addGalleryCommands(*this);
   addOnlineCommands(*this);
   addPaletteCommands(*this);
+  if (WindowPalettes* p = palettes(*this)) {
+    p->setBeatDigitAsk([this](const QString& start) { return showBeatDigitDialog(*this, start); });
+  }
   addPageListCommands(*this);
   addLanguageCommands(*this);
 }

@@ -42,8 +42,6 @@ TEST(BeatGlyphsTest, DigitsBecomeDigitCodesAndAnythingElseIsRefused) {
   for (const DigitCase& c : cases) {
     EXPECT_EQ(beatDigitCodes(c.typed), c.codes) << std::string(c.typed.begin(), c.typed.end());
   }
-  EXPECT_EQ(tupletCountText(U"\u2524\u252C"), U"i\u2524\u252C");
-  EXPECT_EQ(tupletCountText(U""), U"i");
 }
 
 // The editor as a text with a selection.
@@ -75,29 +73,6 @@ TEST(BeatCommandsTest, AddToReplacesTheSelectionOnlyWithTheEditorOpen) {
   EXPECT_FALSE(cmdaddJiePai(editor, 4, 4));
   EXPECT_EQ(editor.text, U"1 \u0399\u0392 3 4");
   EXPECT_EQ(editor.messages, std::vector<std::string>{"Err_NoInTextBox|Msg_Tips"});
-}
-
-TEST(BeatCommandsTest, TupletCountAsksWithSixAndInsertsOnlyOnOk) {
-  FakeEditor editor;
-  std::vector<std::u32string> asked;
-  std::optional<std::u32string> answer;
-  const BeatDigitQuestion ask = [&](std::u32string_view initial) {
-    asked.emplace_back(initial);
-    return answer;
-  };
-  EXPECT_FALSE(insertTupletCount(editor, ask));  // cancelled
-  EXPECT_EQ(editor.text, U"1 2 3 4");
-
-  answer = U"\u2524\u252C";
-  EXPECT_TRUE(insertTupletCount(editor, ask));
-  EXPECT_EQ(editor.text, U"1 i\u2524\u252C 3 4");
-
-  answer = U"";  // an empty number: the mark alone
-  editor.selStart = 0;
-  editor.selLength = 1;
-  EXPECT_TRUE(insertTupletCount(editor, ask));
-  EXPECT_EQ(editor.text, U"i i\u2524\u252C 3 4");
-  EXPECT_EQ(asked, (std::vector<std::u32string>{U"6", U"6", U"6"}));
 }
 
 }  // namespace

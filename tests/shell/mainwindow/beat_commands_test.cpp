@@ -21,7 +21,9 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/beat_commands.h"
+#include "editor/palettes_ui/palette_button.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
@@ -168,8 +170,11 @@ void whenShown(std::function<void(D&)> act) {
   });
 }
 
-TEST_F(BeatCommandsTest, TupletCountWritesTheMarkAndDigitCodesOnlyOnOk) {
+TEST_F(BeatCommandsTest, PaletteButtonWritesTheTupletCountOnlyOnOk) {
   using editor::beat_ui::frmchgbeat;
+  editor::palettes_ui::PaletteButton* button = palettes(*window)->button(88);
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->isEnabled());
   openAndSelect(2, 3);  // "2"
   QString shownWith;
   whenShown<frmchgbeat>([&](frmchgbeat& d) {
@@ -177,23 +182,30 @@ TEST_F(BeatCommandsTest, TupletCountWritesTheMarkAndDigitCodesOnlyOnOk) {
     d.Combo1->setEditText("12");
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
   });
-  EXPECT_TRUE(insertTupletCount(*window));
+  QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(shownWith, "6");
   EXPECT_EQ(box().toPlainText(), QString::fromStdU32String(U"1 i\u2524\u252C 3 1 / 3 4 5 0 \""));
 
   // Esc after that OK: the mailbox still said "OK", yet nothing goes in.
   const QString before = box().toPlainText();
   whenShown<frmchgbeat>([](frmchgbeat& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-  EXPECT_FALSE(insertTupletCount(*window));
+  QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(box().toPlainText(), before);
   EXPECT_EQ(window->mailbox().text, "Cancel");
 
-  // An empty number: "i" alone.
-  whenShown<frmchgbeat>([](frmchgbeat& d) {
+  // "1a" keeps the dialog open; an empty number then writes "i" alone.
+  bool stayed = false;
+  whenShown<frmchgbeat>([&](frmchgbeat& d) {
+    d.Combo1->setEditText("1a");
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    stayed = d.isVisible();
     d.Combo1->setEditText("");
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
   });
-  EXPECT_EQ(showBeatDigitDialog(*window, "6"), QString());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(box().toPlainText(), before.left(before.indexOf(" 3")) + "i 3 1 / 3 4 5 0 \"")
+      << qPrintable(box().toPlainText());
 }
 
 TEST_F(BeatCommandsTest, NoteToolFourteenImportsAMidiFile) {

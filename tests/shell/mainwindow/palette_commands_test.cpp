@@ -130,10 +130,10 @@ TEST_F(PaletteCommandsTest, ButtonsSitInTheirWindows) {
   // The hidden holder's buttons are reached only through the library's slots.
   EXPECT_EQ(palettes_->button(6), nullptr);
   EXPECT_EQ(library().lstSS()->item(0)->text(), "General");
-  // Buttons of the Insert menu's commands are enabled; the beat digits wait for their dialog.
+  // Buttons of the Insert menu's commands are enabled, so is the beat digits' with its dialog.
   EXPECT_TRUE(palettes_->button(22)->isEnabled());
   EXPECT_TRUE(palettes_->button(39)->isEnabled());
-  EXPECT_FALSE(palettes_->button(88)->isEnabled());
+  EXPECT_TRUE(palettes_->button(88)->isEnabled());
 }
 
 TEST_F(PaletteCommandsTest, ClicksWriteIntoTheOpenScoreLine) {
