@@ -44,6 +44,11 @@ BeatWindow::BeatWindow(beat::BeatEditor& editor, const lang::LanguageService& la
   setObjectName(QStringLiteral("BeatChgContents"));
   title = new QLabel(lang.GetLangText(QStringLiteral("BeatChgWin")), this);
   title->setObjectName(QStringLiteral("BeatChgWin"));
+  // The window is narrow: a smaller title keeps the whole caption beside the close image.
+  QFont titleFont = title->font();
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 0.85);
+  title->setFont(titleFont);
+  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   close = new QToolButton(this);
   close->setObjectName(QStringLiteral("imgnote11"));
   close->setText(QStringLiteral("\u2716"));
@@ -66,8 +71,8 @@ BeatWindow::BeatWindow(beat::BeatEditor& editor, const lang::LanguageService& la
   cmdaddJiePai->setFocusPolicy(Qt::NoFocus);
 
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(3, 2, 3, 3);
-  grid->setHorizontalSpacing(4);
+  grid->setContentsMargins(3, 2, 2, 3);
+  grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(2);
   grid->addWidget(title, 0, 0);
   grid->addWidget(close, 0, 1, Qt::AlignRight);
