@@ -39,6 +39,7 @@
 #include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/page_list_commands.h"
 #include "shell/mainwindow/language_commands.h"
+#include "shell/mainwindow/tab_group_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 
@@ -137,6 +138,7 @@ void frmmain::addMenusAndCommands() {
   }
   addPageListCommands(*this);
   addLanguageCommands(*this);
+  addTabGroupCommands(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {

@@ -138,6 +138,15 @@ void frmmain::chgForm() {
   close_doc_->move(tabs_->width() - close_doc_->width() - twipsToPixels(50),
                    (tabs_->height() - close_doc_->height()) / 2);
   close_doc_->raise();
+  // The tab group buttons sit before the close button.
+  int left = close_doc_->x();
+  for (const char* name : {"imgnote14", "imgnote13"}) {
+    if (auto* button = tabs_->findChild<QToolButton*>(QLatin1String(name))) {
+      left -= button->width() + 2;
+      button->move(left, close_doc_->y());
+      button->raise();
+    }
+  }
   panel(Panel::kToolBar)->setGeometry(pixelRect(frame_.toolBar));
   rulers_[0]->setGeometry(pixelRect(frame_.rulerTop));
   rulers_[1]->setGeometry(pixelRect(frame_.rulerLeft));
