@@ -68,6 +68,7 @@ void frmmain::buildPanels() {
   for (const PanelInfo& info : panelTable()) {
     if (!info.toolWindow) continue;
     auto* window = new ToolWindow(info.panel, desk_);
+    window->translateTitle(lang_);
     panels_[size_t(info.panel)] = window;
     connect(window, &ToolWindow::activated, this, [this](ToolWindow* w) {
       if (w->panel() != Panel::kMouseBox) setpiczorder();

@@ -12,6 +12,7 @@
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/tool_window.h"
 #include "widgets/dialogs/frm_lang.h"
 #include "widgets/dialogs/language_menu.h"
 
@@ -62,6 +63,7 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
       spelling->setText(
           w_.language().GetLangText(editor::note_entry::spellingMenuKey(w_.editing().noteEntryState())));
     }
+    for (ToolWindow* window : w_.findChildren<ToolWindow*>()) window->translateTitle(w_.language());
     if (QWidget* close = w_.closeDocumentButton()) {
       close->setToolTip(w_.language().GetLangText(QStringLiteral("Tip_CloseCurDoc")));
     }

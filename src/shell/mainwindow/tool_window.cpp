@@ -49,6 +49,10 @@ ToolWindow::ToolWindow(shell::Panel panel, QWidget* desk) : QFrame(desk), panel_
   setVisible(info.shownAtStart);
 }
 
+void ToolWindow::translateTitle(const lang::LanguageService& lang) {
+  if (title_) title_->setText(lang.GetLangText(title_->objectName()));
+}
+
 void ToolWindow::addDragHandle(QWidget* handle) {
   handle->setProperty("cantivoDragHandle", true);
   handle->installEventFilter(this);

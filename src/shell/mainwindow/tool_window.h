@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPoint>
 
+#include "core/lang/language_service.h"
 #include "shell/mainlayout/panels.h"
 
 class QLabel;
@@ -23,6 +24,8 @@ class ToolWindow : public QFrame {
   void addDragHandle(QWidget* handle);
   // The title label of the tiny-operations and mouse-input windows; null for the others.
   QLabel* titleLabel() const { return title_; }
+  // The title label's caption, looked up by its name.
+  void translateTitle(const lang::LanguageService& lang);
 
  signals:
   // A press on the window or one of its children: the window wants to be on top.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
@@ -91,6 +92,16 @@ TEST_F(MainWindowLayoutTest, ToolWindowsGoToTheirDefaultPlacesInTheWorkArea) {
   EXPECT_EQ(page()->pos(), QPoint(twipsToPixels(1140 + 45), 2));
   EXPECT_EQ(toolBox->objectName(), "Pictoolbox");
   EXPECT_EQ(toolBox->property("PanelName").toString(), "ToolBox");
+}
+
+TEST_F(MainWindowLayoutTest, TitledToolWindowsShowTheirCaptionsInTheLanguage) {
+  for (const auto& [panel, key] : {std::pair{Panel::kTinyOprBox, "TinyOprWin"}, std::pair{Panel::kMouseBox, "MouseInputWin"}}) {
+    ToolWindow* w = window->toolWindow(panel);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->titleLabel(), nullptr);
+    EXPECT_EQ(w->titleLabel()->text(), lang.GetLangText(key));
+    EXPECT_NE(w->titleLabel()->text(), key);
+  }
 }
 
 TEST_F(MainWindowLayoutTest, WindowMenuItemsToggleTheirWindowsAndShowTheirState) {
