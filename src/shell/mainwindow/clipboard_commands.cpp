@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMimeData>
 
 #include "document/records/undo_recorder.h"
@@ -12,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/frm_main.h"
+#include "widgets/dialogs/frm_input.h"
 
 namespace cantivo::shell {
 namespace {
@@ -78,12 +78,13 @@ void ClipboardCommands::CopyToClipboard() {
 
 std::optional<QString> ClipboardCommands::askVoices() {
   if (ask_voices_) return ask_voices_();
-  bool ok = false;
-  const QString list = QInputDialog::getText(&window_, window_.language().GetLangText(QStringLiteral("Msg_Tips")),
-                                             window_.language().GetLangText(QStringLiteral("Msg_VoiceCopy")),
-                                             QLineEdit::Normal, QStringLiteral("1,2"), &ok);
-  if (!ok) return std::nullopt;
-  return list;
+  dialogs::DialogMailbox& mailbox = window_.mailbox();
+  mailbox.text = window_.language().GetLangText(QStringLiteral("Msg_VoiceCopy"));
+  mailbox.string = QStringLiteral("1,2");
+  dialogs::frmStrInput box(mailbox, window_.language(), &window_);
+  box.exec();
+  if (mailbox.text != QLatin1String(dialogs::kMailboxOk)) return std::nullopt;
+  return mailbox.string;
 }
 
 void ClipboardCommands::mnupop2SBFuZi() {

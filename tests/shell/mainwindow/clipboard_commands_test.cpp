@@ -8,6 +8,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "core/lang/language_service.h"
 #include "document/schema/document_schema.h"
@@ -18,6 +23,7 @@
 #include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "widgets/dialogs/frm_input.h"
 
 namespace cantivo::shell {
 namespace {
@@ -134,6 +140,36 @@ TEST_F(ClipboardCommandsTest, RecordsCopiedInOneDocumentPasteIntoAnother) {
   ASSERT_TRUE(trigger("mnueditvoicecopy"));
   ASSERT_EQ(clipboard->RecordClipboard().records().size(), 1u);
   EXPECT_EQ(clipboard->RecordClipboard().records()[0].field("datap")->toText(), "3 4/");
+}
+
+TEST_F(ClipboardCommandsTest, VoiceCopyAsksInTheTextInputBoxAndAClosedBoxCopiesNothing) {
+  select(add(1, 2000, "JJabc", "1 2/\r\n3 4/\r\n5 6/"));
+  struct Answer {
+    QString shown;
+    QString typed;
+    bool ok;
+  };
+  // The box opens with "1,2"; OK copies the typed voices; Esc leaves a stale "OK" unused.
+  for (const Answer& answer : {Answer{"1,2", "3", true}, Answer{"1,2", "1", false}}) {
+    window->mailbox().text = QStringLiteral("OK");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<dialogs::frmStrInput*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = box->Text1->text();
+      EXPECT_EQ(box->Label1->text(), lang.GetLangText("Msg_VoiceCopy"));
+      box->Text1->setText(answer.typed);
+      if (answer.ok) {
+        box->cmdOK->click();
+      } else {
+        QTest::keyClick(box, Qt::Key_Escape);
+      }
+    });
+    ASSERT_TRUE(trigger("mnueditvoicecopy"));
+    EXPECT_EQ(shown, answer.shown);
+  }
+  ASSERT_EQ(clipboard->RecordClipboard().records().size(), 1u);
+  EXPECT_EQ(clipboard->RecordClipboard().records()[0].field("datap")->toText(), "5 6/");
 }
 
 TEST_F(ClipboardCommandsTest, ALockedDocumentRefusesThePaste) {
