@@ -139,6 +139,7 @@ void frmmain::addMenusAndCommands() {
   addPageListCommands(*this);
   addLanguageCommands(*this);
   addTabGroupCommands(*this);
+  addToolWindowCloseImages(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {

@@ -1,6 +1,10 @@
 #include "shell/mainwindow/window_commands.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QToolButton>
+
+#include <utility>
 
 #include "shell/mainwindow/frm_main.h"
 
@@ -31,6 +35,71 @@ void addWindowCommands(frmmain& w) {
          .checked = [&w, panel] { return w.panelVisible(panel); }});
     // The record-selection window has an item that is never shown.
     if (action && panel == Panel::kRecordSel) action->setVisible(false);
+  }
+}
+
+namespace {
+
+constexpr int kCloseImageSize = 16;
+
+// Keeps a close image at the top right corner of its tool window.
+class CloseImagePlacer : public QObject {
+ public:
+  CloseImagePlacer(QWidget* window, QToolButton* image) : QObject(image), window_(window), image_(image) {
+    window->installEventFilter(this);
+    place();
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    // After the window has laid out its own controls for the new size.
+    if (event->type() == QEvent::Resize) QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  // The top right corner, or the bottom right one when a control of the window lies there.
+  void place() {
+    const int right = window_->width() - kCloseImageSize - 3;
+    const QRect top(right, 3, kCloseImageSize, kCloseImageSize);
+    const QRect bottom(right, window_->height() - kCloseImageSize - 3, kCloseImageSize, kCloseImageSize);
+    image_->setGeometry(covered(top) && !covered(bottom) ? bottom : top);
+    image_->raise();
+  }
+  bool covered(const QRect& box) const {
+    for (QWidget* child : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child != image_ && !child->isHidden() && child->geometry().intersects(box)) return true;
+    }
+    return false;
+  }
+  QWidget* window_;
+  QToolButton* image_;
+};
+
+void closeToolWindow(frmmain& w, Panel panel) {
+  if (!w.panelVisible(panel)) return;
+  const int item = panelInfo(panel).windowMenuItem;
+  if (item >= 0 && w.commands().trigger(QStringLiteral("mnuwindowitem%1").arg(item))) return;
+  w.setPanelVisible(panel, false);
+}
+
+}  // namespace
+
+void addToolWindowCloseImages(frmmain& w) {
+  const std::pair<int, Panel> images[] = {{3, Panel::kSpecialChars},  {6, Panel::kToolBox},
+                                          {7, Panel::kLeftBox},       {10, Panel::kResourcesBox},
+                                          {12, Panel::kBeatBox},      {20, Panel::kPropertiesBox},
+                                          {24, Panel::kMouseBox}};
+  for (const auto& [index, panel] : images) {
+    QWidget* window = w.panel(panel);
+    const QString name = QStringLiteral("imgnote%1").arg(index);
+    if (!window || window->findChild<QWidget*>(name)) continue;
+    auto* image = new QToolButton(window);
+    image->setObjectName(name);
+    image->setText(QStringLiteral("\u2716"));
+    image->setToolTip(w.language().GetLangText(QStringLiteral("Tip_Close")));
+    image->setAutoRaise(true);
+    image->setFocusPolicy(Qt::NoFocus);
+    new CloseImagePlacer(window, image);
+    QObject::connect(image, &QToolButton::clicked, window, [&w, panel = panel] { closeToolWindow(w, panel); });
   }
 }
 

@@ -7,4 +7,8 @@ class frmmain;
 // The Window menu: items 0 to 9 show or hide their tool windows.
 void addWindowCommands(frmmain& window);
 
+// The close images of the tool windows that have none of their own (`imgnote` 3, 6, 7, 10, 12,
+// 20, 24): each hides its window as its Window menu item does. Called once the windows are filled.
+void addToolWindowCloseImages(frmmain& window);
+
 }  // namespace cantivo::shell

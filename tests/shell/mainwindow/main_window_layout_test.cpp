@@ -130,6 +130,24 @@ TEST_F(MainWindowLayoutTest, WindowMenuItemsToggleTheirWindowsAndShowTheirState)
   EXPECT_EQ(page()->x(), twipsToPixels(1140 + 10));
 }
 
+TEST_F(MainWindowLayoutTest, EachToolWindowsCloseImageHidesItAsItsWindowMenuItemDoes) {
+  for (const auto& [index, panel] : {std::pair{6, Panel::kToolBox}, std::pair{7, Panel::kLeftBox},
+                                     std::pair{20, Panel::kPropertiesBox}, std::pair{24, Panel::kMouseBox},
+                                     std::pair{12, Panel::kBeatBox}, std::pair{3, Panel::kSpecialChars}}) {
+    window->setPanelVisible(panel, true);
+    auto* image = window->panel(panel)->findChild<QToolButton*>(QStringLiteral("imgnote%1").arg(index));
+    ASSERT_NE(image, nullptr) << index;
+    EXPECT_EQ(image->toolTip(), lang.GetLangText("Tip_Close"));
+    image->click();
+    EXPECT_FALSE(window->panelVisible(panel)) << index;
+    const int item = panelInfo(panel).windowMenuItem;
+    if (item >= 0) {
+      window->commands().refresh();
+      EXPECT_FALSE(window->commands().action(QStringLiteral("mnuwindowitem%1").arg(item))->isChecked()) << index;
+    }
+  }
+}
+
 TEST_F(MainWindowLayoutTest, PreviewHidesEveryToolWindowAndRestoresExactlyTheVisibleOnes) {
   window->setPanelVisible(Panel::kMouseBox, true);
   window->setPanelVisible(Panel::kBottomBox, false);
