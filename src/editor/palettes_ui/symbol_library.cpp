@@ -21,6 +21,7 @@ using palettes::kSlotCount;
 constexpr int kColumns = 2;
 constexpr int kSlotSidePx = 32;
 constexpr int kBoxHeightPx = 20;
+constexpr int kRowButtonPx = 16;
 // A metafile larger than this is not drawn into a slot.
 constexpr qint64 kMaxSlotFileBytes = 4 * 1024 * 1024;
 
@@ -134,11 +135,22 @@ void SymbolLibrary::layoutParts() {
                                                         kSlotSidePx, kSlotSidePx);
   }
   int y = listHeight + 8 + (kSlotCount / kColumns) * kSlotSidePx;
+  const int rowButtonsLeft = w - static_cast<int>(row_buttons_.size()) * kRowButtonPx;
+  for (std::size_t i = 0; i < row_buttons_.size(); ++i) {
+    row_buttons_[i]->setGeometry(rowButtonsLeft + static_cast<int>(i) * kRowButtonPx, y, kRowButtonPx, kRowButtonPx);
+  }
   for (auto [label, box] : {std::pair{width_label_, width_}, std::pair{height_label_, height_}}) {
-    label->setGeometry(0, y, w, kBoxHeightPx - 4);
+    label->setGeometry(0, y, label == width_label_ ? rowButtonsLeft : w, kBoxHeightPx - 4);
     box->setGeometry(0, y + kBoxHeightPx - 4, w, kBoxHeightPx);
     y += 2 * kBoxHeightPx;
   }
+}
+
+void SymbolLibrary::addLabelRowButton(QWidget* button) {
+  button->setParent(this);
+  row_buttons_.push_back(button);
+  layoutParts();
+  button->show();
 }
 
 QListWidget* makeSpecialCharList(QWidget* parent) {

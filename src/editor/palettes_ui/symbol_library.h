@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/lang/main_texts.h"
 #include "editor/palettes/symbol_sets.h"
@@ -47,6 +48,8 @@ class SymbolLibrary : public QWidget {
   QLineEdit* txtEmfW() const { return width_; }
   QLineEdit* txtEmfH() const { return height_; }
   PaletteButton* slotButton(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
+  // A small button of the window's own, placed at the right end of the width label's row.
+  void addLabelRowButton(QWidget* button);
 
  signals:
   // `imgQss` MouseDown: button 1 left, 2 right, 4 middle.
@@ -72,6 +75,7 @@ class SymbolLibrary : public QWidget {
   QLineEdit* height_ = nullptr;
   std::array<PaletteButton*, palettes::kSlotCount> slots_{};
   std::function<void(const QString&)> message_;
+  std::vector<QWidget*> row_buttons_;
 };
 
 // The special-characters list `lstspels`: its one item in the score font at size 48.

@@ -1,6 +1,10 @@
 #include "shell/mainwindow/palette_commands.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -117,6 +121,33 @@ void WindowPalettes::buildLibrary() {
             }
           });
   library_->show();
+  addLibraryButtons();
+}
+
+// `imgnote` 22 opens the gallery folder in the desktop's file browser; 23 reads the symbol
+// library's folders again.
+void WindowPalettes::addLibraryButtons() {
+  const struct {
+    int index;
+    QStyle::StandardPixmap icon;
+    const char* tip;
+    std::function<void()> action;
+  } buttons[] = {
+      {22, QStyle::SP_DirOpenIcon, "Tip_OpenDir",
+       [] { QDesktopServices::openUrl(QUrl::fromLocalFile(wmfFolder())); }},
+      {23, QStyle::SP_BrowserReload, "Tip_ReFlash",
+       [this] { library_->setSymbolSets(lang::GetSSDir(w_.language(), wmfFolder())); }},
+  };
+  for (const auto& b : buttons) {
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("imgnote%1").arg(b.index));
+    button->setIcon(button->style()->standardIcon(b.icon));
+    button->setToolTip(w_.language().GetLangText(QLatin1String(b.tip)));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, b.action);
+    library_->addLabelRowButton(button);
+  }
 }
 
 void WindowPalettes::buildSpecialChars() {

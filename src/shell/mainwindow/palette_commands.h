@@ -73,6 +73,7 @@ class WindowPalettes : public QObject,
   void buildSymbolBar();
   void buildMouseInput();
   void buildLibrary();
+  void addLibraryButtons();
   void buildSpecialChars();
   void wire(editor::palettes_ui::PaletteButton* button);
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
+#include <QToolButton>
+#include <QUrl>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -240,5 +244,40 @@ TEST_F(PaletteCommandsTest, AVanishedSymbolFolderIsReportedAndTheListRebuilt) {
   EXPECT_TRUE(library().generalSet());
 }
 
+// Receives the addresses the window asks the desktop to open.
+class OpenedUrls : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(PaletteCommandsTest, LibraryButtonsOpenTheGalleryFolderAndReadTheFoldersAgain) {
+  QWidget* left = window_->panel(Panel::kLeftBox);
+  auto* open = left->findChild<QToolButton*>(QStringLiteral("imgnote22"));
+  auto* reread = left->findChild<QToolButton*>(QStringLiteral("imgnote23"));
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(open->toolTip(), lang_.GetLangText("Tip_OpenDir"));
+
+  OpenedUrls opened;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+  open->click();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(opened.urls.size(), 1);
+  EXPECT_EQ(QDir(opened.urls[0].toLocalFile()).canonicalPath(), QDir(home_ + "/wmf").canonicalPath());
+
+  // A folder made while the program runs shows after the reread, and the general set is chosen.
+  ASSERT_EQ(setRow("Later"), -1);
+  ASSERT_TRUE(QDir().mkpath(home_ + "/wmf/Later"));
+  library().lstSSClick(setRow("Three"));
+  reread->click();
+  EXPECT_NE(setRow("Later"), -1);
+  EXPECT_TRUE(library().generalSet());
+}
+
 }  // namespace
 }  // namespace cantivo::shell
+
+#include "palette_commands_test.moc"
