@@ -13,43 +13,24 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/window_fixture.h"
 #include "shell/mainwindow/main_toolbar.h"
-#include "shell/mainwindow/program_folder_fixture.h"
-#include "three_page_document.h"
 
 namespace cantivo::shell {
 namespace {
 
 // The enabled states of commands follow what happens on the page without a menu being opened,
 // so their keys and toolbar buttons work at once.
-class CommandStatesTest : public ::testing::Test {
+class CommandStatesTest : public testing::ThreePageWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    seedProgramFolder(home_);
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([](const QString&, const QString&) {});
-    window_->show();
+    ThreePageWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    const QString path = dir_.filePath("song.cvd");
-    render::output::testing::makeThreePageDocument(path, home_);
-    ASSERT_TRUE(window_->openDocumentPath(path));
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
   bool enabled(const char* id) { return window_->commands().action(QLatin1String(id))->isEnabled(); }
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
-  std::unique_ptr<frmmain> window_;
 };
 
 TEST_F(CommandStatesTest, UndoComesAliveWithTheEditorAndAfterACommitAndItsKeyUndoes) {

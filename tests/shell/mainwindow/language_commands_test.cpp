@@ -12,35 +12,16 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/window_fixture.h"
 #include "shell/mainwindow/language_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/page_list_commands.h"
-#include "shell/mainwindow/program_folder_fixture.h"
-#include "three_page_document.h"
 
 namespace cantivo::shell {
 namespace {
 
-class LanguageCommandsTest : public ::testing::Test {
+class LanguageCommandsTest : public testing::ThreePageWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    seedProgramFolder(home_);
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([](const QString&, const QString&) {});
-    window_->show();
-    const QString path = dir_.filePath("song.cvd");
-    render::output::testing::makeThreePageDocument(path, home_);
-    ASSERT_TRUE(window_->openDocumentPath(path));
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
-  }
   // The chooser installs the Chinese language file, as a click in it does.
   void chooseChinese() {
     setLanguageChooser(*window_, [this] {
@@ -51,10 +32,6 @@ class LanguageCommandsTest : public ::testing::Test {
   }
   QString menuTitle(const char* id) { return window_->commands().menu(QLatin1String(id))->title(); }
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
-  std::unique_ptr<frmmain> window_;
 };
 
 TEST_F(LanguageCommandsTest, TheOptionMenuChangesTheWindowsLanguage) {

@@ -16,34 +16,19 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/window_fixture.h"
 #include "shell/mainwindow/page_list_commands.h"
-#include "shell/mainwindow/program_folder_fixture.h"
-#include "three_page_document.h"
 
 namespace cantivo::shell {
 namespace {
 
-class PageListCommandsTest : public ::testing::Test {
+class PageListCommandsTest : public testing::ThreePageWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    seedProgramFolder(home_);
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
-    window_->show();
-    const QString path = dir_.filePath("song.cvd");
-    render::output::testing::makeThreePageDocument(path, home_);
-    ASSERT_TRUE(window_->openDocumentPath(path));
+    ThreePageWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     list_ = pageListWidget(*window_);
     ASSERT_NE(list_, nullptr);
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
   // Record count by page, bar-count records left out.
   std::map<int, int> recordsByPage() {
@@ -64,12 +49,7 @@ class PageListCommandsTest : public ::testing::Test {
   int current() const { return window_->pageList().CurrentPage; }
   bool modified() { return window_->documents().current().DocModified; }
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
-  std::unique_ptr<frmmain> window_;
   QListWidget* list_ = nullptr;
-  QStringList messages_;
 };
 
 TEST_F(PageListCommandsTest, TheListShowsEveryPageAndChoosingOneShowsIt) {

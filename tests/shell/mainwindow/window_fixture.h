@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/lang/language_service.h"
+#include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
+#include "three_page_document.h"
+
+namespace cantivo::shell::testing {
+
+// A shown main window in a private program folder with the notation fonts, holding the
+// three-page fixture document; the messages it would show are collected.
+class ThreePageWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    home_ = dir_.filePath("home");
+    seedProgramFolder(home_);
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
+    window_->show();
+    const QString path = dir_.filePath("song.cvd");
+    render::output::testing::makeThreePageDocument(path, home_);
+    ASSERT_TRUE(window_->openDocumentPath(path));
+  }
+  void TearDown() override {
+    window_.reset();
+    render::draw::TextFont::releaseCachedFonts();
+    qunsetenv("CANTIVO_HOME");
+  }
+
+  QTemporaryDir dir_;
+  QString home_;
+  lang::LanguageService lang_;
+  std::unique_ptr<frmmain> window_;
+  QStringList messages_;
+};
+
+}  // namespace cantivo::shell::testing
