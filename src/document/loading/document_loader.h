@@ -87,6 +87,8 @@ class FullDocumentLoader : public DocumentLoader {
 
   db::Database* database() { return db_ ? &*db_ : nullptr; }
   void release() { db_.reset(); }
+  // The language's "SysFont", for documents loaded from now on.
+  void setSysFont(std::string font) { config_.sysFont = std::move(font); }
   // The options of the document loaded last.
   const DocumentSettings& settings() const { return settings_; }
 

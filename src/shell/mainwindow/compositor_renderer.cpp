@@ -152,6 +152,13 @@ const render::compositor::PrintResult& CompositorPageRenderer::lastResult() cons
   return state_->last;
 }
 
+void CompositorPageRenderer::setSysFont(const std::string& font) {
+  if (state_->sysFont == font) return;
+  state_->sysFont = font;
+  state_->layouter.reset();
+  state_->recordImages.clear();
+}
+
 void CompositorPageRenderer::setOptions(const PageOptions& options) {
   state_->options = options;
   // Engraving options live in the layouter; cached record images were drawn with the old ones.

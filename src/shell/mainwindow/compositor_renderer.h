@@ -29,6 +29,7 @@ class CompositorPageRenderer : public PageRenderer {
   // What the last pass did (records laid out, replayed, composed).
   const render::compositor::PrintResult& lastResult() const;
   void setOptions(const PageOptions& options) override;
+  void setSysFont(const std::string& font) override;
   bool copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) override;
 
  private:

@@ -172,6 +172,14 @@ void frmmain::showPage(int index) {
 
 void frmmain::printdata(db::Database&) { redraw(); }
 
+void frmmain::setSystemFont(const QString& font) {
+  const std::string name = font.toStdString();
+  loader_->setSysFont(name);
+  editing_->context().sysFont = name;
+  renderer_->setSysFont(name);
+  redraw();
+}
+
 void frmmain::beforeLoad() { renderer_->documentLoaded(); }
 
 void frmmain::pageSizeReplaced() {

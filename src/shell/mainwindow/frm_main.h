@@ -214,6 +214,9 @@ class frmmain : public QMainWindow,
   int pageCount() const override;
   void showPage(int index) override;
   void statuchg() override;
+  // A new language's system font: records without a font of their own are drawn, and documents
+  // loaded, with it from now on.
+  void setSystemFont(const QString& font);
   void tabsChanged() override;
   // A document saved under a new name heads the recent files.
   void savedAs(const QString& path) override;

@@ -8,10 +8,12 @@
 #include <QToolButton>
 
 #include "core/lang/main_texts.h"
+#include "editor/palettes_ui/symbol_library.h"
 #include "editor/note_entry/note_entry.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/tool_window.h"
 #include "widgets/dialogs/frm_lang.h"
 #include "widgets/dialogs/language_menu.h"
@@ -37,8 +39,8 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     dialogs::ShowLanguageChooser(w_.language(), &w_);
   }
   QStringList installedFonts() const override { return QFontDatabase::families(); }
-  // The window's text fonts are read from the language texts where they are used.
-  void setLanguageFonts(const QString&, const QString&, const QString&) override {}
+  // Title and style fonts are read from the language texts where they are used.
+  void setLanguageFonts(const QString& sysFont, const QString&, const QString&) override { w_.setSystemFont(sysFont); }
   QString versionString() const override { return frmmain::VersionString(); }
   void setWindowCaption(const QString& caption) override { w_.setWindowTitle(caption); }
   void setKeyLayoutItems(const QStringList& items) override {
@@ -75,8 +77,9 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
       if (auto* button = w_.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
     });
   }
-  // The symbol library reads its sets from the language when it fills itself.
-  void setSymbolSets(const lang::SymbolSetList&) override {}
+  void setSymbolSets(const lang::SymbolSetList& sets) override {
+    if (WindowPalettes* p = palettes(w_); p && p->library()) p->library()->setSymbolSets(sets);
+  }
   void refreshAfterLanguage() override {
     // The page list takes its captions again with the next redraw.
     w_.optionsChanged();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include "document/options/document_settings.h"
 #include "editor/options/option_commands.h"
 
@@ -38,6 +39,8 @@ class PageRenderer {
   virtual void documentLoaded() {}
   // New options: every record is engraved again at the next page.
   virtual void setOptions(const PageOptions& options) {}
+  // The language's system font, for records without a font of their own.
+  virtual void setSysFont(const std::string& font) {}
   // The page image of the last pass without the selection marks; null when none is kept.
   virtual QImage pageImage() const { return {}; }
   // Puts an area of the page (twips at the current zoom) on the clipboard as a picture.

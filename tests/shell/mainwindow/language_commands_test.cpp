@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -11,7 +12,9 @@
 #include "core/lang/language_service.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "editor/palettes_ui/symbol_library.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/window_fixture.h"
 #include "shell/mainwindow/language_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
@@ -61,6 +64,18 @@ TEST_F(LanguageCommandsTest, TheOptionMenuChangesTheWindowsLanguage) {
   EXPECT_EQ(pages->item(1)->text(), "第 2 页");
   // The base caption stays as it was made.
   EXPECT_TRUE(window_->windowTitle().endsWith(window_->BaseCaption()));
+  // Records without a font of their own take the new language's system font.
+  EXPECT_EQ(window_->editing().context().sysFont, "Noto Sans CJK SC");
+}
+
+TEST_F(LanguageCommandsTest, SymbolSetsAreReadAgainWithTheLanguage) {
+  ASSERT_TRUE(QDir().mkpath(home_ + "/wmf/Later"));
+  auto* library = palettes(*window_)->library();
+  ASSERT_TRUE(library->lstSS()->findItems("Later", Qt::MatchExactly).isEmpty());
+  chooseChinese();
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuoptlang")));
+  EXPECT_EQ(library->lstSS()->findItems("Later", Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(library->lstSS()->item(0)->text(), lang_.GetLangText("Cap_General"));
 }
 
 TEST_F(LanguageCommandsTest, AChooserLeftWithoutAChoiceKeepsTheLanguage) {
