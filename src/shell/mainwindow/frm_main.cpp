@@ -140,6 +140,7 @@ void frmmain::addMenusAndCommands() {
   addLanguageCommands(*this);
   addTabGroupCommands(*this);
   addToolWindowCloseImages(*this);
+  LoadWindowTips(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {

@@ -70,13 +70,7 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
       close->setToolTip(w_.language().GetLangText(QStringLiteral("Tip_CloseCurDoc")));
     }
   }
-  void loadTips(const lang::LanguageService& lang) override {
-    lang::LoadTips(lang, [this](const QString& control, int index, const QString& tip) {
-      if (control == QLatin1String("imgToolCmd")) w_.toolbar().setToolTip(index, tip);
-      if (control != QLatin1String("imgnote")) return;
-      if (auto* button = w_.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
-    });
-  }
+  void loadTips(const lang::LanguageService&) override { LoadWindowTips(w_); }
   void setSymbolSets(const lang::SymbolSetList& sets) override {
     if (WindowPalettes* p = palettes(w_); p && p->library()) p->library()->setSymbolSets(sets);
   }
@@ -95,6 +89,14 @@ WindowLanguageHost* hostOf(frmmain& w) {
 }
 
 }  // namespace
+
+void LoadWindowTips(frmmain& w) {
+  lang::LoadTips(w.language(), [&w](const QString& control, int index, const QString& tip) {
+    if (control == QLatin1String("imgToolCmd")) w.toolbar().setToolTip(index, tip);
+    if (control != QLatin1String("imgnote")) return;
+    if (auto* button = w.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
+  });
+}
 
 void addLanguageCommands(frmmain& window) {
   auto* host = new WindowLanguageHost(window);

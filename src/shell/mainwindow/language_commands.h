@@ -10,6 +10,10 @@ class frmmain;
 // the window's captions, lists and tool tips in the new language.
 void addLanguageCommands(frmmain& window);
 
+// The tool tips of the main toolbar and of the window's image buttons (`imgnote`), in the
+// window's language.
+void LoadWindowTips(frmmain& window);
+
 // Replaces the modal language chooser (tests); it is to install a language file or leave it.
 void setLanguageChooser(frmmain& window, std::function<void()> chooser);
 

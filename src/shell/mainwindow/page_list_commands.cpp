@@ -8,10 +8,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/lang/main_texts.h"
 #include "document/pages/page_list.h"
 #include "document/pages/page_ops.h"
 #include "document/schema/document_schema.h"
+#include "shell/mainwindow/command_buttons.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -73,20 +73,6 @@ void syncList(frmmain& w, QListWidget& list) {
   if (pages.CurrentPage >= 0 && pages.CurrentPage < list.count()) list.setCurrentRow(pages.CurrentPage);
 }
 
-QToolButton* pageButton(frmmain& w, QWidget* parent, int index, QStyle::StandardPixmap icon) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QStringLiteral("imgnote%1").arg(index));
-  button->setAutoRaise(true);
-  button->setIcon(w.style()->standardIcon(icon));
-  const QString id = QStringLiteral("imgnote%1").arg(index);
-  QAction* action = w.commands().action(id);
-  const auto follow = [button, action] { button->setEnabled(action && action->isEnabled()); };
-  if (action) QObject::connect(action, &QAction::changed, button, follow);
-  follow();
-  QObject::connect(button, &QToolButton::clicked, &w, [&w, id] { w.commands().trigger(id); });
-  return button;
-}
-
 }  // namespace
 
 QListWidget* pageListWidget(const frmmain& window) {
@@ -128,20 +114,14 @@ void addPageListCommands(frmmain& window) {
   column->addWidget(list);
   auto* row = new QHBoxLayout();
   row->setSpacing(2);
-  QToolButton* del = pageButton(window, pages, 25, QStyle::SP_TrashIcon);
-  QToolButton* after = pageButton(window, pages, 26, QStyle::SP_ArrowDown);
-  QToolButton* before = pageButton(window, pages, 27, QStyle::SP_ArrowUp);
+  QToolButton* del = commandImageButton(window, pages, QStringLiteral("imgnote25"), QStyle::SP_TrashIcon);
+  QToolButton* after = commandImageButton(window, pages, QStringLiteral("imgnote26"), QStyle::SP_ArrowDown);
+  QToolButton* before = commandImageButton(window, pages, QStringLiteral("imgnote27"), QStyle::SP_ArrowUp);
   row->addWidget(before);
   row->addWidget(after);
   row->addWidget(del);
   row->addStretch(1);
   column->addLayout(row);
-  lang::LoadTips(window.language(), [del, after, before](const QString& control, int index, const QString& tip) {
-    if (control != QLatin1String("imgnote")) return;
-    if (index == 25) del->setToolTip(tip);
-    if (index == 26) after->setToolTip(tip);
-    if (index == 27) before->setToolTip(tip);
-  });
   layout->insertWidget(std::max(0, layout->count() - 1), pages);
 
   QObject::connect(list, &QListWidget::currentRowChanged, w, [w, list](int row) {

@@ -111,7 +111,7 @@ void WindowPalettes::buildLibrary() {
   library_->setMessage([this](const QString& key) {
     w_.editing().recordUi().showMessage(key, QString(), document::MessageIcon::kNone);
   });
-  library_->setSymbolSets(lang::GetSSDir(w_.language(), wmfFolder()));
+  reloadSymbolSets();
   connect(library_, &editor::palettes_ui::SymbolLibrary::slotPressed, this,
           [this](int slot, int mouse, QPoint at) {
             if (library_->generalSet()) {
@@ -124,25 +124,25 @@ void WindowPalettes::buildLibrary() {
   addLibraryButtons();
 }
 
+void WindowPalettes::reloadSymbolSets() { library_->setSymbolSets(lang::GetSSDir(w_.language(), wmfFolder())); }
+
 // `imgnote` 22 opens the gallery folder in the desktop's file browser; 23 reads the symbol
 // library's folders again.
 void WindowPalettes::addLibraryButtons() {
   const struct {
     int index;
     QStyle::StandardPixmap icon;
-    const char* tip;
     std::function<void()> action;
   } buttons[] = {
-      {22, QStyle::SP_DirOpenIcon, "Tip_OpenDir",
+      {22, QStyle::SP_DirOpenIcon,
        [] { QDesktopServices::openUrl(QUrl::fromLocalFile(wmfFolder())); }},
-      {23, QStyle::SP_BrowserReload, "Tip_ReFlash",
-       [this] { library_->setSymbolSets(lang::GetSSDir(w_.language(), wmfFolder())); }},
+      {23, QStyle::SP_BrowserReload,
+       [this] { reloadSymbolSets(); }},
   };
   for (const auto& b : buttons) {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("imgnote%1").arg(b.index));
     button->setIcon(button->style()->standardIcon(b.icon));
-    button->setToolTip(w_.language().GetLangText(QLatin1String(b.tip)));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, b.action);

@@ -42,6 +42,8 @@ class WindowPalettes : public QObject,
 
   editor::palettes::SymbolPalette& palette() { return palette_; }
   editor::palettes_ui::SymbolLibrary* library() const { return library_; }
+  // The symbol sets read again from the folders of the gallery folder.
+  void reloadSymbolSets();
   editor::palettes_ui::PaletteButton* button(int index) const;
   QListWidget* specialChars() const { return special_; }
   // Binds the beat-digit dialog that button 88 opens; the button is disabled until then.

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "core/lang/main_texts.h"
 
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
@@ -109,10 +108,6 @@ void addToolbarCommands(frmmain& w) {
     w.picreset();
     w.editing().printdata();
     w.canvas()->show();
-  });
-
-  lang::LoadTips(w.language(), [&w](const QString& control, int index, const QString& tip) {
-    if (control == QLatin1String("imgToolCmd")) w.toolbar().setToolTip(index, tip);
   });
 }
 

@@ -95,6 +95,7 @@ void addToolWindowCloseImages(frmmain& w) {
     auto* image = new QToolButton(window);
     image->setObjectName(name);
     image->setText(QStringLiteral("\u2716"));
+    // The special characters' close image has no tip in the tips table; it takes the others' one.
     image->setToolTip(w.language().GetLangText(QStringLiteral("Tip_Close")));
     image->setAutoRaise(true);
     image->setFocusPolicy(Qt::NoFocus);
