@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "platform/net/http_client.h"
+
 namespace cantivo::shell {
 
 OnlineSettings readOnlineSettings(const QString& iniPath) {
@@ -21,11 +23,7 @@ OnlineSettings readOnlineSettings(const QString& iniPath) {
 bool withinService(const QUrl& url, const OnlineSettings& settings) {
   if (!settings.online() || !url.isValid()) return false;
   const QUrl& base = settings.ServiceBaseUrl;
-  const auto port = [](const QUrl& u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
-  if (url.scheme().compare(base.scheme(), Qt::CaseInsensitive) != 0 ||
-      url.host().compare(base.host(), Qt::CaseInsensitive) != 0 || port(url) != port(base)) {
-    return false;
-  }
+  if (!platform::net::sameOrigin(url, base)) return false;
   // Paths compare after "." and ".." are resolved, so no path climbs out of the base.
   const QString path = url.adjusted(QUrl::NormalizePathSegments).path();
   return path.startsWith(base.path());
