@@ -33,9 +33,12 @@ endfunction()
 
 function(cantivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # GCC 12 reports -Wrestrict inside std::char_traits at -O2 and above where nothing overlaps.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(CANTIVO_WERROR)
-    # GCC 12 reports -Wrestrict inside std::char_traits at -O2 and above where there is no overlap.
-    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict)
+    target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
 
