@@ -65,6 +65,7 @@ Diao PitchReader::GetDiao(std::u32string_view token, int voice) {
     int pending = 0;
     std::string chordList;
     std::size_t lastItem = 0;  // where the last item of the chord list starts
+    bool endsOpenTie = false;
 
     for (std::size_t i = 0; i < token.size(); ++i) {
         const char32_t c = token[i];
@@ -101,13 +102,16 @@ Diao PitchReader::GetDiao(std::u32string_view token, int voice) {
         } else if (isSilentToken(c)) {
             if (out.pitch == Diao::kNoNote) out.pitch = Diao::kRest;
         } else if (c == U'Q' || c == U'Z') {
-            tie_[v] = kTieOpened;
+            // A group that ends an open tie and opens the next ("VZ") is a middle piece of one
+            // held note: the tie goes on.
+            tie_[v] = endsOpenTie ? kTieOpen : kTieOpened;
         } else if (c == U'V' || c == U'R') {
             // The closer of an open tuplet on this channel ends the tuplet, not a tie.
             bool& tuplet = tupletOpen_[v][c == U'V' ? 0 : 1];
             if (tuplet) {
                 tuplet = false;
             } else {
+                endsOpenTie = tie_[v] == kTieOpen;
                 tie_[v] = kTieClosing;
             }
         } else if (textcode::isBarLine(c)) {

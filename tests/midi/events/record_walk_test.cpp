@@ -63,7 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{U"Q1 R1 1", 0, "60,160;60,80;"},
         // A tuplet closed inside an open tie leaves the tie open.
         ListCase{U"Z1 Tz1z1Vz1 1 V1", 0, "60,320;"},
-        ListCase{U"Tz1z2Vz3 Z3 V3", 0, "60,26;62,26;64,28;64,160;"}));
+        ListCase{U"Tz1z2Vz3 Z3 V3", 0, "60,26;62,26;64,28;64,160;"},
+        // A piece that ends one tie and opens the next is held: a chain sounds once.
+        ListCase{U"Z1:::/VZ1:::/V1:::/", 0, "60,960;"},
+        ListCase{U"z1Z1 VZ1 Vz1 2", 0, "60,40;60,200;62,80;"},
+        ListCase{U"Z1 VZ1 V1 1", 0, "60,240;60,80;"},
+        // A new tie on another pitch starts a note of its own.
+        ListCase{U"Z1 VZ2 V2", 0, "60,80;62,160;"},
+        // A closer without an open tie does not make the next tie a continuation.
+        ListCase{U"1 VZ1 V1", 0, "60,80;60,160;"}));
 
 INSTANTIATE_TEST_SUITE_P(
     RepeatsAndRests, EventListTable,
