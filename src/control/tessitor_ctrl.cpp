@@ -40,19 +40,21 @@ bool isPowerOfTwo(int v)
 // The control whose worker runs on this thread, if any.
 thread_local const CTessitorCtrl* workerOwner = nullptr;
 
-std::unique_ptr<synth::MidiOut> makeFluidSynth()
-{
-    return std::make_unique<synth::FluidSynthOut>();
-}
-
 } // namespace
+
+CTessitorCtrl::MidiOutFactory CTessitorCtrl::fluidSynthFactory(synth::FluidSynthOut::Options options)
+{
+    // A synthesizer that nobody hears is no device: init must fail as without one.
+    options.requireAudio = true;
+    return [options] { return std::make_unique<synth::FluidSynthOut>(options); };
+}
 
 CTessitorCtrl::MidiOutFactory CTessitorCtrl::defaultMidiOutFactory()
 {
-    return makeFluidSynth;
+    return fluidSynthFactory({});
 }
 
-CTessitorCtrl::CTessitorCtrl() : CTessitorCtrl(makeFluidSynth) {}
+CTessitorCtrl::CTessitorCtrl() : CTessitorCtrl(defaultMidiOutFactory()) {}
 
 CTessitorCtrl::CTessitorCtrl(MidiOutFactory factory) : factory_(std::move(factory)) {}
 

@@ -4,6 +4,7 @@
 #include "control/midi_file_writer.h"
 #include "control/play_score_thread.h"
 #include "control/run_control.h"
+#include "platform/synth/fluid_synth_out.h"
 #include "platform/synth/midi_out.h"
 
 #include <chrono>
@@ -52,6 +53,8 @@ public:
 
     // The output is made by factory on the first init; the default is FluidSynth.
     static MidiOutFactory defaultMidiOutFactory();
+    // FluidSynth with these options; it opens only with an audio driver that plays it.
+    static MidiOutFactory fluidSynthFactory(synth::FluidSynthOut::Options options);
     CTessitorCtrl();
     explicit CTessitorCtrl(MidiOutFactory factory);
     ~CTessitorCtrl();

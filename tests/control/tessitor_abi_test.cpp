@@ -193,16 +193,17 @@ TEST_F(AbiTest, PlaynoteReachesTheHostOutput)
     EXPECT_EQ(host.midi, std::vector<std::uint32_t>{0x643C90});
 }
 
-TEST_F(AbiTest, WithoutAHostOutputTheSynthesizerTakesTheNotes)
+TEST_F(AbiTest, WithoutAHostOutputTheSynthesizerTakesTheNotesWhenItCanBeHeard)
 {
     if (!std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2"))
         GTEST_SKIP() << "no General MIDI sound font";
     tessitor_object* plain = nullptr;
     ASSERT_EQ(lib.tessitor_create(TESSITOR_CONTROL_PROGID, &plain), TESSITOR_OK);
-    int32_t ok = 0;
+    int32_t ok = 1;
     ASSERT_EQ(lib.tessitor_init(plain, &ok), TESSITOR_OK);
-    EXPECT_EQ(ok, -1);   // with or without a sound device
-    EXPECT_EQ(lib.tessitor_playnote(plain), TESSITOR_OK);
+    // Without a sound device the init fails, and no note is taken.
+    ASSERT_TRUE(ok == -1 || ok == 0) << ok;
+    EXPECT_EQ(lib.tessitor_playnote(plain), ok == -1 ? TESSITOR_OK : TESSITOR_E_FAIL);
     EXPECT_EQ(lib.tessitor_fini(plain, &ok), TESSITOR_OK);
     EXPECT_EQ(lib.tessitor_playnote(plain), TESSITOR_E_FAIL);
     lib.tessitor_destroy(plain);

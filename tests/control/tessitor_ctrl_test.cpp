@@ -89,6 +89,30 @@ TEST(Control, FailedInitShowsTheDeviceWarning)
     EXPECT_EQ(shown[0].kind, MessageKind::Warning);
 }
 
+TEST(Control, FluidSynthWithoutAnAudioDeviceIsAFailedInit)
+{
+    TempDir dir("tessitor_audio");
+    const struct {
+        const char* what;
+        std::vector<std::string> drivers;
+        bool opens;
+    } cases[] = {
+        {"no driver that exists", {"no-such-driver"}, false},
+        {"a driver that plays into a file", {"file"}, true},
+    };
+    for (const auto& c : cases) {
+        synth::FluidSynthOut::Options options;
+        options.audioDrivers = c.drivers;
+        options.audioFile = dir.file("out.raw");
+        CTessitorCtrl ctrl(CTessitorCtrl::fluidSynthFactory(options));
+        MessageLog log;
+        ctrl.setMessageHandler(log.handler());
+        EXPECT_EQ(ctrl.init(), c.opens) << c.what;
+        EXPECT_EQ(log.messages().size(), c.opens ? 0u : 1u) << c.what;
+        ctrl.fini();
+    }
+}
+
 TEST_F(ControlTest, FiniResetsAndClosesTheOutput)
 {
     ASSERT_TRUE(ctrl->init());
