@@ -2,6 +2,7 @@
 
 #include "control/tessitor_ctrl.h"
 #include "platform/synth/recording_midi_out.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 

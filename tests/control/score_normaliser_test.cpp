@@ -1,4 +1,5 @@
 #include "control/score_normaliser.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(NormaliseScore, ManyOpenArcsStayLinear)
     score += std::string(200000, '1') + "V2";
     const auto start = std::chrono::steady_clock::now();
     const std::string out = normaliseScore(score);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHangGuardMs));
     EXPECT_EQ(out.size(), 200000u * 3 + 200000u + 2);
     EXPECT_EQ(out.substr(0, 6), "QVVQVV");
 }

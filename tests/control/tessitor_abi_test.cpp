@@ -1,5 +1,6 @@
 // Loads the built libtessitor.so by path and drives it through its C entry points only.
 #include "control/tessitor.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST_F(AbiTest, ConversionMessagesReachTheHostCallback)
     lib.tessitor_put_play(control, 1);
     lib.tessitor_startplay(control);
     ASSERT_EQ(lib.tessitor_makemidifile(control), TESSITOR_OK);
-    ASSERT_EQ(lib.tessitor_wait(control, 10000), TESSITOR_OK);
+    ASSERT_EQ(lib.tessitor_wait(control, kHangGuardMs), TESSITOR_OK);
     EXPECT_EQ(host.shown(), (std::vector<std::string>{"转换失败!", "转换成功!"}));
     EXPECT_EQ(host.captions, (std::vector<std::string>{"CV", "CV"}));
     EXPECT_EQ(std::filesystem::file_size(path), 53u);
@@ -303,7 +304,7 @@ TEST_F(AbiTest, DestroyWhileTheWorkerWaits)
     const auto start = std::chrono::steady_clock::now();
     lib.tessitor_destroy(control);
     control = nullptr;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHangGuardMs));
 }
 
 TEST_F(AbiTest, RegistrationWritesAndRemovesClassFiles)

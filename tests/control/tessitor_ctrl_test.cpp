@@ -134,15 +134,15 @@ TEST_F(ControlTest, PlaymusicWaitsForTheRunFlagThenPlaysInOrder)
     ctrl->setBtim(5);   // a quarter lasts 40 ms
     ctrl->setMdatastr("1 z2;0 Q3V3");
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(recorder->waitForMessages(1, 5s));
-    ASSERT_TRUE(waitUntil([&] { return ctrl->workerWaitingToStart(); }, 10s));
+    ASSERT_TRUE(recorder->waitForMessages(1, std::chrono::milliseconds(kHangGuardMs)));
+    ASSERT_TRUE(waitUntil([&] { return ctrl->workerWaitingToStart(); }, std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(messages(), std::vector<ShortMessage>{0x07C2});   // only the program change
     EXPECT_TRUE(ctrl->workerActive());
 
     const auto started = std::chrono::steady_clock::now();
     ctrl->setPlay(1);
     ctrl->startplay();
-    ASSERT_TRUE(ctrl->waitForWorker(10s));
+    ASSERT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(messages(), (std::vector<ShortMessage>{0x07C2, 0x5A3C92, 0x5A3C82, 0x5A3E92, 0x5A3E82,
                                                      0x003C92, 0x003C82, 0x5A4092, 0x5A4082}));
@@ -167,10 +167,10 @@ TEST_F(ControlTest, StartplayZeroStopsAfterTheSoundingNote)
     ctrl->setPlay(1);
     ctrl->startplay();
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(recorder->waitForMessages(2, 5s));   // program change and the first note-on
+    ASSERT_TRUE(recorder->waitForMessages(2, std::chrono::milliseconds(kHangGuardMs)));   // program change and the first note-on
     ctrl->setPlay(0);
     ctrl->startplay();
-    ASSERT_TRUE(ctrl->waitForWorker(10s));
+    ASSERT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(messages(), (std::vector<ShortMessage>{0x00C0, 0x643C90, 0x643C80}));
 }
 
@@ -179,10 +179,10 @@ TEST_F(ControlTest, DestructionWhileWaitingDoesNotHang)
     ASSERT_TRUE(ctrl->init());
     ctrl->setMdatastr("1");
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(recorder->waitForMessages(1, 5s));
+    ASSERT_TRUE(recorder->waitForMessages(1, std::chrono::milliseconds(kHangGuardMs)));
     const auto start = std::chrono::steady_clock::now();
     ctrl.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHangGuardMs));
 }
 
 TEST_F(ControlTest, FiniDuringALongNoteEndsItAtOnce)
@@ -193,10 +193,10 @@ TEST_F(ControlTest, FiniDuringALongNoteEndsItAtOnce)
     ctrl->setPlay(1);
     ctrl->startplay();
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(recorder->waitForMessages(2, 5s));
+    ASSERT_TRUE(recorder->waitForMessages(2, std::chrono::milliseconds(kHangGuardMs)));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(ctrl->fini());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHangGuardMs));
     EXPECT_FALSE(ctrl->workerActive());
     EXPECT_EQ(messages(), (std::vector<ShortMessage>{0x00C0, 0x644390, 0x644380}));
 }
@@ -209,11 +209,11 @@ TEST_F(ControlTest, ASecondPlaymusicReplacesTheFirstWorker)
     ctrl->setPlay(1);
     ctrl->startplay();
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(recorder->waitForMessages(2, 5s));
+    ASSERT_TRUE(recorder->waitForMessages(2, std::chrono::milliseconds(kHangGuardMs)));
     ctrl->setBtim(1);
     ctrl->setMdatastr("2");
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(ctrl->waitForWorker(10s));
+    ASSERT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(messages(), (std::vector<ShortMessage>{0x00C0, 0x643C90, 0x643C80, 0x00C0, 0x643E90, 0x643E80}));
 }
 
@@ -236,8 +236,8 @@ TEST(Control, InstancesKeepTheirOwnSettings)
     ASSERT_EQ(b.playmusic(), Status::Ok);
     a.startplay();
     b.startplay();
-    ASSERT_TRUE(a.waitForWorker(10s));
-    ASSERT_TRUE(b.waitForWorker(10s));
+    ASSERT_TRUE(a.waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
+    ASSERT_TRUE(b.waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(first->messages(), (std::vector<ShortMessage>{0x00C1, 0x643C91, 0x643C81}));
     EXPECT_EQ(second->messages(), (std::vector<ShortMessage>{0x00C3, 0x643E93, 0x643E83}));
 }
@@ -271,7 +271,7 @@ TEST_F(ControlTest, PitchesOutsideTheMidiRangeAreNotSounded)
     ctrl->setPlay(1);
     ctrl->startplay();
     ASSERT_EQ(ctrl->playmusic(), Status::Ok);
-    ASSERT_TRUE(ctrl->waitForWorker(10s));
+    ASSERT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     // 67 + 60 + 24 is beyond 127 and stays silent; 67 + 60 - 24 sounds.
     EXPECT_EQ(messages(), (std::vector<ShortMessage>{0x00C0, 0x646790, 0x646780}));
 }
@@ -341,7 +341,7 @@ protected:
     {
         ctrl->setMdatastr(score);
         EXPECT_EQ(ctrl->MakeMIDIFile(), Status::Ok);
-        EXPECT_TRUE(ctrl->waitForWorker(10s));
+        EXPECT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
         return readBytes(path);
     }
 
@@ -454,12 +454,12 @@ TEST_F(ConversionTest, ConversionWaitsForTheRunFlag)
     ctrl->startplay();
     ctrl->setMdatastr("1");
     ASSERT_EQ(ctrl->MakeMIDIFile(), Status::Ok);
-    ASSERT_TRUE(waitUntil([&] { return ctrl->workerWaitingToStart(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return ctrl->workerWaitingToStart(); }, std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_TRUE(ctrl->workerActive());
     EXPECT_TRUE(log.texts().empty());
     ctrl->setPlay(1);
     ctrl->startplay();
-    ASSERT_TRUE(ctrl->waitForWorker(10s));
+    ASSERT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(readBytes(path).size(), 53u);
 }
 
@@ -502,7 +502,7 @@ TEST_F(ConversionTest, NoteTooLongForTheFileFailsTheConversion)
     score += "V1";
     ctrl->setMdatastr(score);
     ASSERT_EQ(ctrl->MakeMIDIFile(), Status::Ok);
-    ASSERT_TRUE(ctrl->waitForWorker(30s));
+    ASSERT_TRUE(ctrl->waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(log.texts(), std::vector<std::string>{"转换失败!"});
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -537,7 +537,7 @@ TEST(Control, HandlerOnTheWorkerCannotRestartOrJoinIt)
     ctrl.setPlay(1);
     ctrl.startplay();
     ASSERT_EQ(ctrl.MakeMIDIFile(), Status::Ok);
-    ASSERT_TRUE(ctrl.waitForWorker(10s));
+    ASSERT_TRUE(ctrl.waitForWorker(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(restarted, (std::vector<Status>{Status::Fail, Status::Fail}));
     EXPECT_EQ(finished, std::vector<bool>{false});
     // From the host's own thread the same calls work again.

@@ -59,7 +59,11 @@ QString installedResourceDir() {
   if (!share.isEmpty()) return QDir::cleanPath(share);
   const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                       : QDir::currentPath();
-  return QDir::cleanPath(appDir + "/../share/cantivo");
+  const QString installed = QDir::cleanPath(appDir + "/../share/cantivo");
+  // The tools, tests and benchmarks of a build tree sit in build/<kind>/bin beside build/stage.
+  const QString staged = QDir::cleanPath(appDir + "/../../stage/share/cantivo");
+  if (!QFileInfo::exists(installed) && QFileInfo::exists(staged)) return staged;
+  return installed;
 }
 
 bool seedProgramFolder(QString* error) {

@@ -10,6 +10,7 @@
 #include "core/code/utf.h"
 #include "editor/inline_editor/inline_editor.h"
 #include "editor/inline_editor_ui/txt_temp.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::editor::inline_editor_ui {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(TxtTempTest, CharactersQueuedFromAnotherThreadArriveInOrder) {
   worker->start();
   worker->wait();
   delete worker;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model() == "z1z2"; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model() == "z1z2"; }, kHangGuardMs));
   EXPECT_EQ(box.toPlainText(), "z1z2");
 }
 

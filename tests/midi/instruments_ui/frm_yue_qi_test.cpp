@@ -15,6 +15,7 @@
 #include "midi/walk/midi_export.h"
 #include "platform/db/recordset.h"
 #include "render/layout/fixed_measurer.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::midi {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(InstrumentDialog, TheExportPlaysTheChosenInstrument) {
     ASSERT_TRUE(exportMidiFile(*db, out.toStdString(), {}, measurer, host, busy, error)) << error;
     QProcess midicsv;
     midicsv.start(QStringLiteral("midicsv"), {out});
-    ASSERT_TRUE(midicsv.waitForFinished(10000));
+    ASSERT_TRUE(midicsv.waitForFinished(kHangGuardMs));
     const QString csv = QString::fromUtf8(midicsv.readAllStandardOutput());
     EXPECT_TRUE(csv.contains(QStringLiteral("4, 0, Program_c, 3, 40"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("4, 0, Note_on_c, 3, 65, 127")));

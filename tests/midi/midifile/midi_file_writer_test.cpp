@@ -1,4 +1,5 @@
 #include "midi/midifile/midi_file_writer.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(WriteMidiFile, MidicsvReadsTheFileBack) {
 
     QProcess midicsv;
     midicsv.start(QStringLiteral("midicsv"), {path});
-    ASSERT_TRUE(midicsv.waitForFinished(10000));
+    ASSERT_TRUE(midicsv.waitForFinished(kHangGuardMs));
     ASSERT_EQ(midicsv.exitCode(), 0) << midicsv.readAllStandardError().toStdString();
     const QString csv = QString::fromUtf8(midicsv.readAllStandardOutput());
     EXPECT_TRUE(csv.contains(QStringLiteral("0, 0, Header, 1, 16, 480"))) << csv.toStdString();

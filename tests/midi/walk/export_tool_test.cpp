@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 
 #include "walk_fixture.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::midi {
 namespace {
@@ -20,7 +21,7 @@ protected:
         env.insert(QStringLiteral("CANTIVO_HOME"), dir.filePath(QStringLiteral("home")));
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral(CANTIVO_TOOLS_DIR "/cantivo_export_midi"), args);
-        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_TRUE(tool.waitForFinished(kHangGuardMs));
         code = tool.exitCode();
         err = QString::fromUtf8(tool.readAllStandardError());
         return tool.exitStatus();
@@ -29,7 +30,7 @@ protected:
     QString csvOf(const QString& file) {
         QProcess midicsv;
         midicsv.start(QStringLiteral("midicsv"), {file});
-        EXPECT_TRUE(midicsv.waitForFinished(10000));
+        EXPECT_TRUE(midicsv.waitForFinished(kHangGuardMs));
         EXPECT_EQ(midicsv.exitCode(), 0) << midicsv.readAllStandardError().toStdString();
         return QString::fromUtf8(midicsv.readAllStandardOutput());
     }

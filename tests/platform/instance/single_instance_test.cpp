@@ -19,6 +19,7 @@
 
 #include "platform/instance/hand_over_message.h"
 #include "platform/instance/single_instance.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::platform {
 namespace {
@@ -55,7 +56,7 @@ TEST(HandOverFrame, RoundTripsAndRefusesDamage) {
 
 // Runs the event loop until pred holds or ms pass.
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000) {
+bool waitFor(Pred pred, int ms = kHangGuardMs) {
   QElapsedTimer t;
   t.start();
   while (!pred() && t.elapsed() < ms) {
@@ -79,7 +80,7 @@ class HandOverServerTest : public ::testing::Test {
   // The sender blocks, so it runs beside the event loop that serves it.
   bool send(const QString& text) {
     bool ok = false;
-    std::thread sender([&] { ok = sendHandOver(path, text, 3000); });
+    std::thread sender([&] { ok = sendHandOver(path, text, kHangGuardMs); });
     waitFor([&] { return got.contains(text) || !rejected.isEmpty(); });
     sender.join();
     return ok;
@@ -108,10 +109,10 @@ TEST_F(HandOverServerTest, OversizedAndMalformedSendersAreDroppedAndServingGoesO
   std::thread bad([&] {
     QLocalSocket s;
     s.connectToServer(path);
-    if (!s.waitForConnected(2000)) return;
+    if (!s.waitForConnected(kHangGuardMs)) return;
     s.write(QByteArray("CVHO\x7F\xFF\xFF\xFF", 8) + QByteArray(1000, 'a'));
-    s.waitForBytesWritten(2000);
-    closed = !s.waitForReadyRead(2000) && s.state() != QLocalSocket::ConnectedState;
+    s.waitForBytesWritten(kHangGuardMs);
+    closed = !s.waitForReadyRead(kHangGuardMs) && s.state() != QLocalSocket::ConnectedState;
   });
   waitFor([&] { return !rejected.isEmpty(); });
   bad.join();
@@ -128,10 +129,10 @@ TEST_F(HandOverServerTest, SilentConnectionTimesOut) {
   std::thread idle([&] {
     QLocalSocket s;
     s.connectToServer(path);
-    s.waitForConnected(2000);
+    s.waitForConnected(kHangGuardMs);
     s.write("CV");
-    s.waitForBytesWritten(1000);
-    s.waitForDisconnected(3000);
+    s.waitForBytesWritten(kHangGuardMs);
+    s.waitForDisconnected(kHangGuardMs);
   });
   EXPECT_TRUE(waitFor([&] { return !rejected.isEmpty(); }));
   idle.join();
@@ -199,7 +200,7 @@ TEST_F(HandOverServerTest, AnotherUsersConnectionIsRefused) {
   const sockaddr_un address = socketAddress(QFile::encodeName(path));
   const pid_t child = ::fork();
   if (child == 0) {
-    ::alarm(20);
+    ::alarm(kHangGuardMs / 1000);
     if (!becomeOtherUser()) ::_exit(2);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
@@ -207,7 +208,7 @@ TEST_F(HandOverServerTest, AnotherUsersConnectionIsRefused) {
     char ack = 0;
     ::_exit(::read(fd, &ack, 1) == 1 && ack == 'A' ? 0 : 1);
   }
-  EXPECT_TRUE(waitFor([&] { return !rejected.isEmpty() || !got.isEmpty(); }, 15000));
+  EXPECT_TRUE(waitFor([&] { return !rejected.isEmpty() || !got.isEmpty(); }));
   EXPECT_EQ(exitCodeOf(child), 1) << "2: no other user; 3: it could not connect; 0: it was served";
   EXPECT_TRUE(got.isEmpty());
   EXPECT_EQ(rejected, QStringList{QStringLiteral("connection of another user")});
@@ -226,7 +227,7 @@ TEST(HandOverSender, NoCommandLineGoesToAnotherUsersServer) {
   const sockaddr_un address = socketAddress(QFile::encodeName(path));
   const pid_t child = ::fork();
   if (child == 0) {
-    ::alarm(20);
+    ::alarm(kHangGuardMs / 1000);
     if (!becomeOtherUser()) ::_exit(2);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
@@ -238,9 +239,9 @@ TEST(HandOverSender, NoCommandLineGoesToAnotherUsersServer) {
     (void)!::send(peer, "A", 1, MSG_NOSIGNAL);  // the sender may be gone already
     ::_exit(n > 0 ? 1 : 0);
   }
-  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path); }, 10000));
+  ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path); }));
   QString error;
-  EXPECT_FALSE(sendHandOver(path, QStringLiteral("/root/private/song.cvd"), 3000, &error));
+  EXPECT_FALSE(sendHandOver(path, QStringLiteral("/root/private/song.cvd"), kHangGuardMs, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("another user"))) << qPrintable(error);
   EXPECT_EQ(exitCodeOf(child), 0) << "1: it read the command line; 2: no other user; 3: no socket";
 }

@@ -1,5 +1,6 @@
 #include "platform/midiin/alsa_midi_input.h"
 #include "platform/midiin/fake_midi_input.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(FakeMidiInput, SendsFromItsOwnThreadAndStopsAtClose) {
     EXPECT_NE(got.threads[0], std::this_thread::get_id());
 
     input.send(std::vector<synth::ShortMessage>(1000, 0x643C90), 5ms);
-    ASSERT_TRUE(got.waitFor(3, 2s));
+    ASSERT_TRUE(got.waitFor(3, std::chrono::milliseconds(kHangGuardMs)));
     input.close();
     const std::size_t atClose = got.messages.size();
     std::this_thread::sleep_for(30ms);
@@ -101,7 +102,7 @@ TEST(AlsaMidiInput, ANoteFromAnotherClientArrives) {
     snd_seq_ev_set_direct(&ev);
     snd_seq_ev_set_noteon(&ev, 0, 60, 100);
     snd_seq_event_output_direct(sender, &ev);
-    ASSERT_TRUE(got.waitFor(1, 2s));
+    ASSERT_TRUE(got.waitFor(1, std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_EQ(got.messages[0], 0x643C90u);
     input.close();
     snd_seq_close(sender);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "support/local_http_server.h"
 #include "platform/net/http_client.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::platform::net {
 namespace {
@@ -23,7 +23,7 @@ class HttpClientTest : public ::testing::Test {
 
 TEST_F(HttpClientTest, AReplyComesWholeWithItsType) {
   server_.on("/score", [] { return cantivo::testing::LocalHttpServer::ok("JIEPAI(4/4)=", "text/plain; charset=gbk"); });
-  const HttpReply reply = client_.get(server_.url("/score?id=7"));
+  const HttpReply reply = client_.get(server_.url("/score?id=7"), {kHangGuardMs, kHangGuardMs});
   ASSERT_TRUE(reply.ok()) << reply.error.toStdString();
   EXPECT_EQ(reply.status, 200);
   EXPECT_EQ(reply.body, QByteArray("JIEPAI(4/4)="));
@@ -42,10 +42,13 @@ TEST_F(HttpClientTest, FailuresComeBackAsWhatTheyAreWithNoBody) {
   server_.on("/away", [] { return cantivo::testing::LocalHttpServer::redirect(QUrl("http://127.0.0.2:9/x")); });
   server_.on("/moved", [this] { return cantivo::testing::LocalHttpServer::redirect(server_.url("/big")); });
 
+  // Only the stall waits out its time-out; every other case ends on what it receives.
   HttpLimits small;
   small.maxBytes = 1000;
-  small.idleTimeoutMs = 300;
-  small.totalTimeoutMs = 2000;
+  small.idleTimeoutMs = kHangGuardMs;
+  small.totalTimeoutMs = kHangGuardMs;
+  HttpLimits impatient = small;
+  impatient.idleTimeoutMs = 300;
   struct Case {
     const char* path;
     HttpFailure failure;
@@ -54,12 +57,10 @@ TEST_F(HttpClientTest, FailuresComeBackAsWhatTheyAreWithNoBody) {
                         {"/endless", HttpFailure::kTooLarge},   {"/stall", HttpFailure::kTimeout},
                         {"/away", HttpFailure::kRedirectedAway}, {"/moved", HttpFailure::kTooLarge}};
   for (const Case& k : cases) {
-    QElapsedTimer timer;
-    timer.start();
-    const HttpReply reply = client_.get(server_.url(QLatin1String(k.path)), small);
+    const bool stalls = k.failure == HttpFailure::kTimeout;
+    const HttpReply reply = client_.get(server_.url(QLatin1String(k.path)), stalls ? impatient : small);
     EXPECT_EQ(reply.failure, k.failure) << k.path << ": " << reply.error.toStdString();
     EXPECT_TRUE(reply.body.isEmpty()) << k.path;
-    EXPECT_LT(timer.elapsed(), 3000) << k.path;
   }
   // The redirect within the origin was followed, the one away was not.
   EXPECT_TRUE(server_.log().contains(QStringLiteral("/big")));

@@ -1,4 +1,5 @@
 #include "platform/synth/recording_midi_out.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ TEST(RecordingMidiOut, WaitsForMessagesFromAnotherThread)
         out.sendShortMessage(1);
         out.sendShortMessage(2);
     });
-    EXPECT_TRUE(out.waitForMessages(2, std::chrono::seconds(5)));
+    EXPECT_TRUE(out.waitForMessages(2, std::chrono::milliseconds(kHangGuardMs)));
     sender.join();
 }
 

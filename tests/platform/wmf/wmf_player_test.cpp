@@ -1,4 +1,5 @@
 #include "platform/wmf/wmf_player.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -114,10 +115,9 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvi
 
 using WmfTest = ::testing::Test;
 
-// Guards against a hang, not speed goals (the player's speed is for benchmarks): far above what
-// a loaded machine or a sanitizer build takes, far below the minutes of the work that is capped.
-constexpr qint64 kSmallFileGuardMs = 5000;
-constexpr qint64 kLargeFileGuardMs = 20000;
+// Guards against a hang, not speed goals: the player's speed is for the benchmarks.
+constexpr qint64 kSmallFileGuardMs = kHangGuardMs;
+constexpr qint64 kLargeFileGuardMs = kHangGuardMs;
 
 TEST_F(WmfTest, PlaceableHeaderGivesTheSizeAt96Dpi)
 {

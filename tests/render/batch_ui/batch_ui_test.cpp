@@ -15,6 +15,7 @@
 #include "core/lang/language_service.h"
 #include "render/batch_ui/frm_all2emf.h"
 #include "render/batch_ui/frm_full.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::render::batch_ui {
 namespace {
@@ -41,7 +42,7 @@ class SpyConverter : public batch::ScoreConverter {
 void waitUntil(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 10000) QCoreApplication::processEvents();
+  while (!done() && clock.elapsed() < kHangGuardMs) QCoreApplication::processEvents();
 }
 
 TEST(FrmAll2Emf, ConvertsEveryScoreBetweenEventsAndListsWhatFailed) {

@@ -12,6 +12,7 @@
 #include "render/compositor/printdata.h"
 #include "render/compositor_layout/engraving_layouter.h"
 #include "render/fonts/notation_fonts.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::render::compositor {
 namespace {
@@ -38,7 +39,7 @@ protected:
         env.insert(QStringLiteral("CANTIVO_HOME"), folder_);
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral(CANTIVO_RENDER_PAGE_TOOL), args);
-        if (!tool.waitForFinished(60000))
+        if (!tool.waitForFinished(kHangGuardMs))
             return -1;
         if (output)
             *output = QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());

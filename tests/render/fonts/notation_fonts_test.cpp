@@ -1,4 +1,5 @@
 #include "render/fonts/notation_fonts.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(NotationFontBuild, RebuildingGivesByteIdenticalFiles) {
   ASSERT_TRUE(out.isValid());
   QProcess build;
   build.start(CANTIVO_FONT_PYTHON, {"-B", CANTIVO_SOURCE_DIR "/fonts/build_fonts.py", out.path()});
-  ASSERT_TRUE(build.waitForFinished(60000));
+  ASSERT_TRUE(build.waitForFinished(kHangGuardMs));
   ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
   for (const auto& face : kNotationFontFaces) {
     QFile built(out.filePath(face.fileName));

@@ -7,13 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/hang_guard.h"
+
 namespace cantivo::render::print::testing {
 
 // Runs a program and gives its standard output; empty when it failed.
 inline QString runProgram(const QString& program, const QStringList& args, int* exitCode = nullptr) {
   QProcess process;
   process.start(program, args);
-  if (!process.waitForFinished(60000)) return {};
+  if (!process.waitForFinished(kHangGuardMs)) return {};
   if (exitCode) *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }

@@ -13,6 +13,7 @@
 #include "render/print/print_job.h"
 #include "support/test_files.h"
 #include "three_page_document.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::render::print {
 namespace {
@@ -132,7 +133,7 @@ class PrintTool : public PrintJob {
     env.insert(QStringLiteral("CANTIVO_HOME"), dir_.path());
     tool.setProcessEnvironment(env);
     tool.start(program, args);
-    if (!tool.waitForFinished(60000)) return -1;
+    if (!tool.waitForFinished(kHangGuardMs)) return -1;
     if (output) *output = QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
   }

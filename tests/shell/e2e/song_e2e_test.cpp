@@ -61,6 +61,7 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/command_server.h"
 #include "widgets/dialogs/frm_lang.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::shell {
 namespace {
@@ -209,7 +210,7 @@ MidiReadBack readMidi(const QString& path) {
   MidiReadBack out;
   QProcess midicsv;
   midicsv.start(QStringLiteral("midicsv"), {path});
-  if (!midicsv.waitForFinished(30000) || midicsv.exitCode() != 0) return out;
+  if (!midicsv.waitForFinished(kHangGuardMs) || midicsv.exitCode() != 0) return out;
   std::map<int, int> sounding;  // pitch -> start
   for (const QString& line : QString::fromUtf8(midicsv.readAllStandardOutput()).split('\n')) {
     const QStringList f = line.split(QStringLiteral(", "));
@@ -238,7 +239,7 @@ MidiReadBack readMidi(const QString& path) {
 QString runTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(30000)) return QString();
+  if (!p.waitForFinished(kHangGuardMs)) return QString();
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 

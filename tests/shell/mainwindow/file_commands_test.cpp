@@ -20,6 +20,7 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/recordset.h"
 #include "shell/mainwindow/file_commands.h"
+#include "support/hang_guard.h"
 #include "support/local_http_server.h"
 #include "support/test_files.h"
 #include "three_page_document.h"
@@ -384,10 +385,13 @@ class ScoreDownloadTest : public FileCommandsTest {
   void SetUp() override {
     FileCommandsTest::SetUp();
     test_support::writeFile(home_ + "/cantivo.ini", "ServiceBaseUrl=" + server_.url("/cv/").toEncoded() + "\n");
-    platform::net::HttpLimits quick;
-    quick.idleTimeoutMs = 300;
-    quick.totalTimeoutMs = 2000;
-    setDownloadLimits(*window_, quick);
+    waitAtMost(kHangGuardMs);
+  }
+  void waitAtMost(int idleMs) {
+    platform::net::HttpLimits limits;
+    limits.idleTimeoutMs = idleMs;
+    limits.totalTimeoutMs = kHangGuardMs;
+    setDownloadLimits(*window_, limits);
   }
   cantivo::testing::LocalHttpServer server_;
 };
@@ -415,6 +419,7 @@ TEST_F(ScoreDownloadTest, AFailedDownloadSaysSoAndOpensNothing) {
   const char* paths[] = {"/cv/junk.asp", "/cv/broken.asp", "/cv/stall.asp", "/cv/missing.asp"};
   for (const char* path : paths) {
     messages_.clear();
+    waitAtMost(QLatin1String(path) == QLatin1String("/cv/stall.asp") ? 300 : kHangGuardMs);  // a stall only times out
     EXPECT_FALSE(DownLoadJP(*window_, server_.url(QLatin1String(path)).toString())) << path;
     EXPECT_EQ(window_->documents().count(), 1) << path;
     ASSERT_EQ(messages_.size(), 1) << path;

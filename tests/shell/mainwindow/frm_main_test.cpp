@@ -25,6 +25,7 @@
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/startup/recent_files.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::shell {
 namespace {
@@ -224,7 +225,7 @@ TEST_F(FrmMainTest, HandOverDuringStartUpOrAModalDialogWaitsAndIsServedAfter) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window->documents().count(), 2);
   dialog.close();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window->documents().count() == 3; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->documents().count() == 3; }, kHangGuardMs));
   EXPECT_EQ(window->documents().DocumentPath(), later);
 }
 
@@ -247,8 +248,8 @@ TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
   first.setProcessEnvironment(env);
   first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-  ASSERT_TRUE(first.waitForStarted(5000));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000))
+  ASSERT_TRUE(first.waitForStarted(kHangGuardMs));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, kHangGuardMs))
       << "the first instance did not start its hand-over server";
 
   for (const QString& name : {QStringLiteral("one.cvd"), QStringLiteral("two.cvd")}) {
@@ -256,7 +257,7 @@ TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(CANTIVO_EXECUTABLE), {doc});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(kHangGuardMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // The first instance opens it and puts it at the top of the recent list.
@@ -265,13 +266,13 @@ TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
           const QStringList recent = LoadRecentFileList(folder.home + "/0003.ini");
           return !recent.isEmpty() && recent.first() == doc;
         },
-        10000))
+        kHangGuardMs))
         << qPrintable(name);
   }
   EXPECT_EQ(first.state(), QProcess::Running);
   EXPECT_EQ(LoadRecentFileList(folder.home + "/0003.ini").size(), 2);
   first.kill();
-  first.waitForFinished(5000);
+  first.waitForFinished(kHangGuardMs);
 }
 
 // A crashed instance leaves its lock and socket behind; the next start takes over.
@@ -285,15 +286,15 @@ TEST(TwoProcesses, StartAfterACrashedInstanceBecomesTheRunningOne) {
   QProcess crashed;
   crashed.setProcessEnvironment(env);
   crashed.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, 15000));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, kHangGuardMs));
   crashed.kill();
-  crashed.waitForFinished(5000);
+  crashed.waitForFinished(kHangGuardMs);
   ASSERT_TRUE(QFile::exists(folder.runtime + "/cantivo.lock"));
 
   QProcess next;
   next.setProcessEnvironment(env);
   next.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-  ASSERT_TRUE(next.waitForStarted(5000));
+  ASSERT_TRUE(next.waitForStarted(kHangGuardMs));
   // The new start holds the lock itself: it took over instead of handing over to no one.
   EXPECT_TRUE(waitFor(
       [&] {
@@ -302,19 +303,19 @@ TEST(TwoProcesses, StartAfterACrashedInstanceBecomesTheRunningOne) {
         return QLockFile(folder.runtime + "/cantivo.lock").getLockInfo(&pid, &host, &app) &&
                pid == next.processId();
       },
-      15000))
+      kHangGuardMs))
       << "the lock is not held by the new start";
   EXPECT_EQ(next.state(), QProcess::Running);
   const QString doc = folder.document("after.cvd");
   QProcess handing;
   handing.setProcessEnvironment(env);
   handing.start(QStringLiteral(CANTIVO_EXECUTABLE), {doc});
-  ASSERT_TRUE(handing.waitForFinished(15000));
+  ASSERT_TRUE(handing.waitForFinished(kHangGuardMs));
   EXPECT_EQ(handing.exitCode(), 0);
   EXPECT_TRUE(waitFor(
-      [&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == doc; }, 10000));
+      [&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == doc; }, kHangGuardMs));
   next.kill();
-  next.waitForFinished(5000);
+  next.waitForFinished(kHangGuardMs);
 }
 
 QProcessEnvironment instanceEnvironment(const ProgramFolder& folder) {
@@ -341,21 +342,21 @@ TEST(TwoProcesses, RelativePathFromAnotherWorkingFolderOpensThatFile) {
   first.setWorkingDirectory(firstFolder);
   first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-  ASSERT_TRUE(first.waitForStarted(5000));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000));
+  ASSERT_TRUE(first.waitForStarted(kHangGuardMs));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, kHangGuardMs));
 
   QProcess second;
   second.setProcessEnvironment(env);
   second.setWorkingDirectory(secondFolder);
   second.start(QStringLiteral(CANTIVO_EXECUTABLE), {QStringLiteral("song.cvd")});
-  ASSERT_TRUE(second.waitForFinished(15000));
+  ASSERT_TRUE(second.waitForFinished(kHangGuardMs));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(waitFor(
       [&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == secondFolder + "/song.cvd"; },
-      10000))
+      kHangGuardMs))
       << qPrintable(LoadRecentFileList(folder.home + "/0003.ini").join("|"));
   first.kill();
-  first.waitForFinished(5000);
+  first.waitForFinished(kHangGuardMs);
 }
 
 // The lock is held but no one serves the socket: the second start says so and fails.
@@ -365,20 +366,20 @@ TEST(TwoProcesses, FailedHandOverIsReportedAndExitsNonZero) {
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(first.waitForStarted(kHangGuardMs));
   const QString socket = folder.runtime + "/cantivo.socket";
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, 15000));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }, kHangGuardMs));
   ASSERT_TRUE(QFile::remove(socket));
 
   QProcess second;
   second.setProcessEnvironment(env);
   second.start(QStringLiteral(CANTIVO_EXECUTABLE), {folder.document("lost.cvd")});
-  ASSERT_TRUE(second.waitForFinished(20000));
+  ASSERT_TRUE(second.waitForFinished(kHangGuardMs));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(second.exitCode(), 0);
   EXPECT_TRUE(second.readAllStandardError().contains("hand-over to the running instance failed"));
   first.kill();
-  first.waitForFinished(5000);
+  first.waitForFinished(kHangGuardMs);
 }
 
 // A first run shows the language chooser; a second start meanwhile hands over and ends
@@ -391,16 +392,16 @@ TEST(TwoProcesses, SecondStartDuringTheLanguageChooserHandsOver) {
   first.setProcessEnvironment(env);
   first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-  ASSERT_TRUE(first.waitForStarted(5000));
-  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, 15000));
+  ASSERT_TRUE(first.waitForStarted(kHangGuardMs));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, kHangGuardMs));
   QProcess second;
   second.setProcessEnvironment(env);
   second.start(QStringLiteral(CANTIVO_EXECUTABLE), {folder.document("early.cvd")});
-  ASSERT_TRUE(second.waitForFinished(15000)) << "the second start became an instance of its own";
+  ASSERT_TRUE(second.waitForFinished(kHangGuardMs)) << "the second start became an instance of its own";
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
-  first.waitForFinished(5000);
+  first.waitForFinished(kHangGuardMs);
 }
 
 // Without a runtime folder the guard's folder under the temporary folder must be the user's
@@ -434,7 +435,7 @@ TEST(TwoProcesses, ForeignOrOpenTemporaryFolderIsRefused) {
     QProcess lone;
     lone.setProcessEnvironment(env);
     lone.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
-    ASSERT_TRUE(lone.waitForStarted(5000));
+    ASSERT_TRUE(lone.waitForStarted(kHangGuardMs));
     QByteArray err;
     EXPECT_TRUE(waitFor(
         [&] {
@@ -442,13 +443,13 @@ TEST(TwoProcesses, ForeignOrOpenTemporaryFolderIsRefused) {
           err += lone.readAllStandardError();
           return err.contains(c.reason);
         },
-        15000))
+        kHangGuardMs))
         << err.constData();
     EXPECT_FALSE(QFile::exists(guard + "/cantivo.socket"));
     EXPECT_FALSE(QFile::exists(guard + "/cantivo.lock"));
     EXPECT_EQ(lone.state(), QProcess::Running) << "the program still starts, on its own";
     lone.kill();
-    lone.waitForFinished(5000);
+    lone.waitForFinished(kHangGuardMs);
   }
 }
 

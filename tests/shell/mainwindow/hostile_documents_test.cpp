@@ -24,6 +24,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::shell {
 namespace {
@@ -249,7 +250,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
 
     EXPECT_EQ(opened, c.opens);
     // A guard against a hang, not a speed goal: the open's speed is measured by the loading benchmark.
-    EXPECT_LT(ms, 30000);
+    EXPECT_LT(ms, kHangGuardMs);
     std::fprintf(stderr, "%s: %lld ms, %ld kB\n", c.name, static_cast<long long>(ms), peakKb - baseKb);
     EXPECT_LT(peakKb - baseKb, kPeakMemoryLimitKb);
     if (c.messageKey) {
@@ -275,7 +276,7 @@ TEST_F(HostileDocumentTest, TheHighestPageNumberOpensInBoundedTime) {
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(window->openDocumentPath(file));
-  EXPECT_LT(clock.elapsed(), 30000);  // a guard against a hang, as above
+  EXPECT_LT(clock.elapsed(), kHangGuardMs);  // a guard against a hang, as above
   EXPECT_EQ(window->pageCount(), 32768);
   EXPECT_TRUE(messages.isEmpty());
 }

@@ -20,6 +20,7 @@
 #include "render/draw/text_font.h"
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::shell {
 namespace {
@@ -91,7 +92,7 @@ protected:
     static QString csvOf(const QString& file) {
         QProcess midicsv;
         midicsv.start(QStringLiteral("midicsv"), {file});
-        EXPECT_TRUE(midicsv.waitForFinished(10000));
+        EXPECT_TRUE(midicsv.waitForFinished(kHangGuardMs));
         EXPECT_EQ(midicsv.exitCode(), 0);
         return QString::fromUtf8(midicsv.readAllStandardOutput());
     }

@@ -20,6 +20,7 @@
 #include "shell/mainwindow/midi_commands.h"
 #include "shell/mainwindow/tool_window.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "support/hang_guard.h"
 
 namespace cantivo::shell {
 namespace {
@@ -79,10 +80,9 @@ protected:
         ASSERT_TRUE(box().isVisible());
         box().moveCursor(QTextCursor::End);
     }
-    // Lets the queued messages run until the text ends so, or two seconds pass.
+    // Lets the queued messages run until the text ends so.
     bool waitForTextEnding(const QString& tail) {
-        for (int k = 0; k < 200 && !box().toPlainText().endsWith(tail); ++k) QTest::qWait(10);
-        return box().toPlainText().endsWith(tail);
+        return QTest::qWaitFor([&] { return box().toPlainText().endsWith(tail); }, kHangGuardMs);
     }
 
     QTemporaryDir dir;

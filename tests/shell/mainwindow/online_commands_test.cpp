@@ -24,6 +24,7 @@
 #include "shell/webpanel/web_panel.h"
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
+#include "support/hang_guard.h"
 #include "support/local_http_server.h"
 #include "widgets/dialogs/frm_show_msg.h"
 #include "program_folder_fixture.h"
@@ -63,7 +64,7 @@ class OnlineWindowTest : public ::testing::Test {
     lang_.LoadLanguageFile(home_ + "/language.ini");
     window_ = std::make_unique<frmmain>(lang_);
     window_->setMessageSink([this](const QString& title, const QString& text) { messages_ << title + ": " + text; });
-    window_->online().setTimeouts(200, 2000);
+    window_->online().setTimeouts(kHangGuardMs, kHangGuardMs);
     setExternalOpener(*window_, [this](const QUrl& url) {
       opened_ << url;
       return true;
@@ -81,7 +82,7 @@ class OnlineWindowTest : public ::testing::Test {
   webpanel::WebPanel& panel() { return *webPanel(*window_); }
   bool waitLoaded() {
     QSignalSpy spy(&panel(), &webpanel::WebPanel::loaded);
-    return spy.wait(3000);
+    return spy.wait(kHangGuardMs);
   }
   void click(const QString& link) { emit panel().browser()->anchorClicked(QUrl(link)); }
   QString hostAndPort() const { return server_.url("").authority(); }
@@ -110,13 +111,12 @@ TEST_F(OnlineWindowTest, StartUpShowsTheListingAndTheNoticesAndTheirLinksAreRout
   window_->setPanelVisible(Panel::kResourcesBox, false);
   QSignalSpy spy(&panel(), &webpanel::WebPanel::loaded);
   loadWebPanels(*window_);
-  ASSERT_TRUE(spy.wait(3000));
+  ASSERT_TRUE(spy.wait(kHangGuardMs));
   EXPECT_TRUE(window_->panelVisible(Panel::kResourcesBox));
   EXPECT_TRUE(panel().browser()->toPlainText().contains("Jasmine"));
   auto* notices = window_->findChild<dialogs::SafeTextBrowser*>(QStringLiteral("wbad"));
   ASSERT_NE(notices, nullptr);
-  for (int i = 0; i < 150 && !notices->toPlainText().contains("New this week"); ++i) QTest::qWait(20);
-  EXPECT_TRUE(notices->toPlainText().contains("New this week"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notices->toPlainText().contains("New this week"); }, kHangGuardMs));
   EXPECT_TRUE(server_.log().contains(QStringLiteral("/cv/cvad.asp?id=%D5%C5&Ver=WL3.1.7.6")));
 
   // A library page of the notice bar opens in the web panel; another site in the browser.
@@ -228,6 +228,7 @@ TEST_F(OnlineWindowTest, TheHelpMenuChecksForUpdatesAndShowsTheMessageAsText) {
   for (const auto& c : cases) {
     messages_.clear();
     reply = c.reply;
+    window_->online().setTimeouts(c.reply.isNull() ? 300 : kHangGuardMs, kHangGuardMs);  // a stall only times out
     window_->commands().trigger(QStringLiteral("mnuhelpabout(1)"));
     EXPECT_EQ(messages_, QStringList{c.message}) << c.reply.left(40).toStdString();
   }

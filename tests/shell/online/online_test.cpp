@@ -19,6 +19,7 @@
 #include "shell/online/url_codec.h"
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
+#include "support/hang_guard.h"
 #include "support/local_http_server.h"
 
 namespace cantivo::shell::online {
@@ -84,9 +85,14 @@ class OnlineTest : public ::testing::Test {
     qputenv("CANTIVO_HOME", home_.path().toLocal8Bit());
     writeFile(home_.filePath("cantivo.ini"),
               "[General]\nServiceBaseUrl=" + server_.url("/cv/").toEncoded() + "\nUserId=%D5%C5 & co\n");
-    services_.setTimeouts(200, 2000);
+    services_.setTimeouts(kHangGuardMs, kHangGuardMs);
   }
   void TearDown() override { qunsetenv("CANTIVO_HOME"); }
+  // A stall is only ever ended by the time-out; every other reply ends on what it receives.
+  void timeOutFor(bool stalls) {
+    services_.setTimeouts(stalls ? kStallTimeoutMs : kHangGuardMs, kHangGuardMs);
+  }
+  static constexpr int kStallTimeoutMs = 300;
 
   QTemporaryDir home_;
   LocalHttpServer server_;
@@ -140,6 +146,7 @@ TEST_F(OnlineTest, HttpGetTextReadsTheReplyWholeOrGivesNothing) {
       {"/cv/moved", ReplyKind::kPage, chinese},
   };
   for (const auto& c : cases) {
+    timeOutFor(QLatin1String(c.path) == QLatin1String("/cv/stall"));
     EXPECT_EQ(services_.HttpGetText(server_.url(c.path), c.kind), c.text) << c.path;
     EXPECT_FALSE(services_.busy());
   }
@@ -153,6 +160,8 @@ TEST_F(OnlineTest, OneWaitingRequestAtATime) {
   server_.on("/cv/stall", [] { return QByteArray(); });
   server_.on("/cv/utf8", [] { return LocalHttpServer::ok("second"); });
   platform::net::HttpReply inner;
+  // The second request is asked for while the first is still waiting for its stall to time out.
+  services_.setTimeouts(5000, kHangGuardMs);
   QTimer::singleShot(20, [&] { inner = services_.fetch(server_.url("/cv/utf8"), ReplyKind::kPage); });
   const platform::net::HttpReply outer = services_.fetch(server_.url("/cv/stall"), ReplyKind::kPage);
   EXPECT_EQ(outer.failure, platform::net::HttpFailure::kTimeout);
@@ -269,6 +278,7 @@ TEST_F(OnlineTest, DownLoadUIInstallsAWholePackageAndNothingElse) {
   for (const auto& c : refused) {
     const QMap<QString, QByteArray> before = folderFiles(home_.path());
     reply = c.reply;
+    timeOutFor(c.reply.isNull());
     EXPECT_FALSE(DownLoadUI(services_, link, QStringLiteral("WL3.1.7.6"), hooks)) << c.what;
     EXPECT_EQ(folderFiles(home_.path()), before) << c.what;
   }
@@ -277,6 +287,7 @@ TEST_F(OnlineTest, DownLoadUIInstallsAWholePackageAndNothingElse) {
   EXPECT_EQ(server_.log().last(), QStringLiteral("/cv/CVUI.asp?id=4&Ver=WL3.1.7.6"));
 
   // Valid replies replace the package and its pictures.
+  timeOutFor(false);
   reply = "SKIN" + skinPackage(19, qRgb(200, 0, 0));
   ASSERT_TRUE(DownLoadUI(services_, link, QStringLiteral("WL3.1.7.6"), hooks));
   EXPECT_EQ(folderFiles(home_.path()).value(platform::programPath(QStringLiteral("Default.skn"))), reply.mid(4));

@@ -13,6 +13,7 @@
 #include "core/lang/language_service.h"
 #include "shell/online/url_codec.h"
 #include "shell/webpanel/web_panel.h"
+#include "support/hang_guard.h"
 #include "support/local_http_server.h"
 #include "widgets/dialogs/frm_show_msg.h"
 
@@ -39,7 +40,7 @@ class WebPanelTest : public ::testing::Test {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[General]\nServiceBaseUrl=" + server_.url("/cv/").toEncoded() + "\nUserId=%D5%C5\n");
     ini.close();
-    services_.setTimeouts(200, 2000);
+    services_.setTimeouts(kHangGuardMs, kHangGuardMs);
     lang_.LoadLanguageFile(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini");
     panel_ = std::make_unique<WebPanel>(services_, host_, lang_);
     panel_->resize(300, 500);
@@ -48,7 +49,7 @@ class WebPanelTest : public ::testing::Test {
   // Runs the event loop until the panel has shown a page.
   bool waitLoaded() {
     QSignalSpy spy(panel_.get(), &WebPanel::loaded);
-    return spy.wait(3000);
+    return spy.wait(kHangGuardMs);
   }
   void click(const QString& link) { emit panel_->browser()->anchorClicked(QUrl(link)); }
 
@@ -139,6 +140,7 @@ TEST_F(WebPanelTest, APageFetchesNothingItNamesAndAFailureIsSaid) {
   EXPECT_TRUE(foreign_.log().isEmpty());
   EXPECT_EQ(server_.log(), QStringList{"/cv/cvlist.asp"});
 
+  services_.setTimeouts(300, kHangGuardMs);  // the stall ends only by its time-out
   panel_->showServicePage(QStringLiteral("cvlist2.asp"));
   ASSERT_TRUE(waitLoaded());
   EXPECT_EQ(panel_->browser()->toPlainText(), lang_.GetLangText("Err_NetworkError"));
