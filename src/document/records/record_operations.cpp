@@ -159,10 +159,13 @@ ChangeResult RecordOperations::changrecord() {
 }
 
 DeleteResult RecordOperations::delrecord() {
+  const std::vector<RecordId> ids = services_.selection.selectedIds();
+  // Nothing selected changes nothing: no undo step, the document stays unmodified.
+  if (ids.empty()) return DeleteResult::kDeleted;
   services_.undo.undoSave();
   try {
     db::Transaction tx(cursor_);
-    for (const RecordId id : services_.selection.selectedIds()) {
+    for (const RecordId id : ids) {
       moveto(id);
       if (cursor_.eof()) continue;  // already gone
       if (cursor_.value("t").toInt() == kLayerScore) {
@@ -362,6 +365,25 @@ bool RecordOperations::readrecord(RecordId id) {
   return ok;
 }
 
+void RecordOperations::readSelectionPanel(const std::vector<RecordId>& ids) {
+  panel_.xPixels.reset();
+  panel_.yPixels.reset();
+  panel_.wPixels.reset();
+  panel_.hPixels.reset();
+  panel_.alignWithNote.enabled = true;
+  panel_.barEquallySplit.enabled = true;
+  try {
+    for (const RecordId id : ids) {
+      moveto(id);
+      if (cursor_.eof() || !isPictureData(cursor_.value("datap").toText())) continue;
+      panel_.alignWithNote.checked = cursor_.value("bak").toText() != kUnalignedPictureTag;
+      break;
+    }
+  } catch (const std::exception&) {
+    // The flag keeps what it showed.
+  }
+}
+
 bool RecordOperations::chgRecPro(RecordId id) {
   try {
     db::Transaction tx(cursor_);
@@ -392,7 +414,8 @@ bool RecordOperations::chgRecPro(RecordId id) {
     cursor_.set("y", y);
     cursor_.set("w", x + width);
     cursor_.set("h", y + height);
-    if (picture) {
+    // A disabled box shows no picture's flag: its value is left over from another record.
+    if (picture && panel_.alignWithNote.enabled) {
       cursor_.set("bak", panel_.alignWithNote.checked ? kAlignedPictureTag : kUnalignedPictureTag);
     }
     cursor_.set("exp", exp.encode());

@@ -82,6 +82,10 @@ class RecordOperations {
   // Makes the record the editor's record and fills the properties panel; a hyperlink record
   // offers to open its address.
   bool readrecord(RecordId id);
+  // Several records at once (a band, Select All) in the properties panel: the boxes are
+  // emptied, so that applying the panel keeps every record's place and size, and the alignment
+  // and bar flags are enabled; the alignment flag is the first selected picture's.
+  void readSelectionPanel(const std::vector<RecordId>& ids);
   // Applies the properties panel to the record.
   bool chgRecPro(RecordId id);
   // Sets the font fields named by the item list; a list that does not parse changes nothing.

@@ -124,6 +124,9 @@ void PageMouse::MouseDown(int button, int shift, float x, float y) {
     if (canvas_ == PointerKind::kDefault) {
       selection_.setSlotHitAtMouseDown(
           selection_.HitSelRec(down_, host_.currentPage(), host_.zoom()));
+    } else if (canvas_ == PointerKind::kCross) {
+      // A click that never moves is an empty band at the click point, not the last band.
+      selection_.setBand(std::round(x), std::round(y), std::round(x), std::round(y));
     } else if (zoomToolActive()) {
       host_.ZoomOutIn(x, y);
     }
@@ -228,6 +231,10 @@ void PageMouse::MouseUp(int button, int shift, float x, float y) {
 
 void PageMouse::KeyDown(int keyCode, int shift) {
   if (!host_.DocEditable()) return;
+  if (keyCode == kKeyDelete) {
+    deletePressed_ = true;
+    return;
+  }
   if (keyCode == kKeyControl) {
     if (current_ == PointerKind::kIBeam) SetMousePointer("default");
     return;
@@ -256,7 +263,9 @@ void PageMouse::KeyUp(int keyCode, int shift, bool autoRepeat) {
     if (nudging_ && !selection_.empty() && selection_.moved()) host_.ApplySelMove();
     nudging_ = false;
   } else if (keyCode == kKeyDelete) {
-    host_.deleteSelected();
+    // A press the window's Delete command took has deleted already.
+    if (deletePressed_) host_.deleteSelected();
+    deletePressed_ = false;
   }
   host_.DrawSelection();
 }

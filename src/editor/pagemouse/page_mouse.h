@@ -129,6 +129,8 @@ class PageMouse {
   PagePoint down_;
   // An arrow key is held: the release commits once.
   bool nudging_ = false;
+  // The canvas itself got the press of Delete (no window command took it).
+  bool deletePressed_ = false;
 };
 
 }  // namespace cantivo::editor

@@ -249,6 +249,8 @@ class frmmain : public QMainWindow,
  signals:
   // The current page was drawn again.
   void pageRedrawn();
+  // The properties panel changed without a redraw: the properties window shows it again.
+  void propertiesPanelChanged();
   // The close question was answered and the window goes away.
   void unloading();
   // chgForm placed the panels: the panel skins paint them again (`ApplyPanelSkins`).

@@ -124,6 +124,16 @@ void PageTools::getselect(int shift) {
   }
 }
 
+void PageTools::bandSelected() { showSelectionInProperties(); }
+
+void PageTools::showSelectionInProperties() {
+  PageEditing& editing = window_.editing();
+  const std::vector<editor::SelRecordId> ids = editing.selection().selectedIds();
+  if (ids.empty()) return;
+  editing.withRecords([&](document::RecordOperations& ops) { ops.readSelectionPanel(ids); });
+  emit window_.propertiesPanelChanged();
+}
+
 std::optional<editor::LayerScope> PageTools::askLayerScope() {
   if (scope_question_) return scope_question_();
   QStringList names;

@@ -29,6 +29,9 @@ class PageTools : public QObject, public editor::PageMouseHost {
   void setScopeQuestion(std::function<std::optional<editor::LayerScope>()> ask) { scope_question_ = std::move(ask); }
   // An area of the current page (twips at the current zoom) to the clipboard as a picture.
   bool copyAreaToClipboard(const QRectF& areaTwips);
+  // Records selected together (band, Select All): the properties window empties its boxes and
+  // offers the alignment and bar flags.
+  void showSelectionInProperties();
 
   // PageMouseHost
   bool DocEditable() const override;
@@ -47,6 +50,7 @@ class PageTools : public QObject, public editor::PageMouseHost {
   void readcurrecord(float x, float y, int shift) override;
   void mnupop2BianJi() override;
   void getselect(int shift) override;
+  void bandSelected() override;
   void DrawSelection() override;
   void DrawRubberBand(float left, float top, float right, float bottom) override;
   void ApplySelMove() override;

@@ -128,7 +128,7 @@ void addRecordCommands(frmmain& window) {
     layout->addWidget(properties);
   }
   // The window shows the last record read; several selected records leave its boxes empty.
-  QObject::connect(w, &frmmain::pageRedrawn, properties, [w, properties] {
+  const auto showPanel = [w, properties] {
     document::PropertiesPanel shown = w->editing().panel();
     if (w->editing().selection().occupiedCount() > 1) {
       shown.xPixels.reset();
@@ -137,7 +137,9 @@ void addRecordCommands(frmmain& window) {
       shown.hPixels.reset();
     }
     properties->showPanel(shown);
-  });
+  };
+  QObject::connect(w, &frmmain::pageRedrawn, properties, showPanel);
+  QObject::connect(w, &frmmain::propertiesPanelChanged, properties, showPanel);
   QObject::connect(properties, &editor::picChiCun::changeClicked, w, [w, properties] {
     WindowPropertiesStore store(*w);
     editor::cmdPosChg(w->editing().selection(), properties->texts(), properties->withFlags(w->editing().panel()),

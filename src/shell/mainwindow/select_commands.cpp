@@ -48,6 +48,8 @@ void mnueditselall(frmmain& w) {
     qWarning("cantivo: select all failed: %s", e.what());
   }
   editing.DrawSelection();
+  // Even one record: the boxes may still show a record that is not selected.
+  w.tools().showSelectionInProperties();
   if (scope->copyOnly()) {
     const QRectF area = selectedArea(editing.selection(), page, w.tools().zoom());
     if (!area.isEmpty()) w.tools().copyAreaToClipboard(area);

@@ -493,14 +493,19 @@ TEST_F(RecordOperationsTest, InAMixedSelectionTheFlagsGoOnlyWhereTheyMeanWhatWas
   const RecordId score = add({.t = 1, .note = true, .exp = "0,0,"});
   const RecordId text = add({.t = 0, .exp = "0,0,"});
   const RecordId lyric = add({.t = 2, .exp = "0,0,"});
+  const RecordId picture = add({.t = 3, .datap = ">img3star.wmf", .bak = "DQY"});
+  panel.alignWithNote = {false, true};
   ops->readrecord(score);  // the window shows the score line's meaning of both flags
+  EXPECT_FALSE(panel.alignWithNote.enabled);
   panel.xPixels.reset();
   panel.yPixels.reset();
   panel.wPixels.reset();
   panel.hPixels.reset();
   panel.barEquallySplit.checked = true;
   panel.allowBarCount.checked = true;
-  for (const RecordId id : {score, text, lyric}) EXPECT_TRUE(ops->chgRecPro(id));
+  for (const RecordId id : {score, text, lyric, picture}) EXPECT_TRUE(ops->chgRecPro(id));
+  // The alignment box was disabled: its left-over value is no picture's flag.
+  EXPECT_EQ(field(picture, "bak"), "DQY");
   EXPECT_EQ(field(score, "exp"), "1,1,,,,,,");
   EXPECT_EQ(field(text, "exp"), "0,0,,,,,,");
   EXPECT_EQ(field(lyric, "exp"), "0,0,,,,,,");

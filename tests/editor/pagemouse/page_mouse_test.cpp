@@ -370,6 +370,19 @@ TEST_F(PageMouseTest, DeleteReleasedDeletesTheSelection) {
   EXPECT_EQ(undo.snapshots, 1);
 }
 
+TEST_F(PageMouseTest, DeleteReleaseWhosePressTheWindowTookDeletesNothingMore) {
+  selectA();
+  // The Edit menu's Delete took the press; only the release reaches the canvas.
+  mouse->KeyUp(kKeyDelete, 0);
+  EXPECT_EQ(boxOf(a), "1000 500 3000 1500");
+  EXPECT_EQ(undo.snapshots, 0);
+  // With nothing selected the canvas's own Delete is no change at all.
+  selection.ClearSel();
+  mouse->KeyDown(kKeyDelete, 0);
+  mouse->KeyUp(kKeyDelete, 0);
+  EXPECT_EQ(undo.snapshots, 0);
+}
+
 TEST_F(PageMouseTest, OneBandThenTheDefaultToolReturns) {
   mouse->SetMousePointer("edit");
   mouse->SetMousePointer("select");
@@ -379,6 +392,14 @@ TEST_F(PageMouseTest, OneBandThenTheDefaultToolReturns) {
   EXPECT_EQ(window->log.back(), "band 1");
   EXPECT_EQ(mouse->currentPointer(), PointerKind::kDefault);
   EXPECT_EQ(window->shown, PointerKind::kDefault);
+}
+
+TEST_F(PageMouseTest, AFreeSelectClickWithoutMovingLeavesAnEmptyBandAtThePoint) {
+  selection.setBand(100, 200, 500, 900);  // an earlier band
+  mouse->SetMousePointer("select");
+  drag(300, 400, 300, 400);
+  EXPECT_EQ(selection.band(), (std::array<float, 4>{300, 400, 300, 400}));
+  EXPECT_EQ(window->log.back(), "band 0");
 }
 
 TEST_F(PageMouseTest, EditToolOpensTheSelectedRecordOrHitTestsElsewhere) {

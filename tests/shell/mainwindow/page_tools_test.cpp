@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +15,7 @@
 
 #include "core/lang/language_service.h"
 #include "document/schema/document_schema.h"
+#include "editor/record_properties_ui/pic_chi_cun.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
@@ -18,6 +23,7 @@
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
+#include "widgets/owner_drawn/owner_drawn_mark.h"
 
 namespace cantivo::shell {
 namespace {
@@ -217,6 +223,218 @@ TEST_F(PageToolsTest, RightClickShowsTheRecordPopUpWithTheSelectionsCommands) {
   popup->hide();
   // The pop-up is no menu of the menu bar.
   for (QAction* a : window->menuBar()->actions()) EXPECT_NE(a->menu(), popup);
+}
+
+
+// A second record B below A, from 1500,4500 to 4500,5400 twips (100,300 to 300,360 pixels), on
+// the same layer; the window is active so that its menu shortcuts take keys.
+class PageBandTest : public PageToolsTest {
+ protected:
+  void SetUp() override {
+    PageToolsTest::SetUp();
+    if (HasFatalFailure()) return;
+    {
+      db::Recordset mem(*window->editing().workingCopy(), document::memTable());
+      mem.addNew();
+      mem.set("p", 0);
+      mem.set("t", window->editing().context().CurrentLayer);
+      mem.set("x", 1500.0);
+      mem.set("y", 4500.0);
+      mem.set("w", 4500.0);
+      mem.set("h", 5400.0);
+      mem.set("datap", std::string("Words"));
+      mem.set("fn", std::string("Liberation Sans"));
+      mem.set("fs", 12);
+      mem.update();
+      other = *mem.lastModified();
+    }
+    window->editing().printdata();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->setPanelVisible(Panel::kPropertiesBox, true);
+    properties = window->findChild<editor::picChiCun*>("picChiCun");
+    ASSERT_NE(properties, nullptr);
+  }
+
+  std::array<double, 4> boxOf(std::int64_t id) {
+    db::Recordset rs(*window->editing().workingCopy(), document::memTable(),
+                     db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    if (rs.eof()) return {-1, -1, -1, -1};
+    return {rs.value("x").toDouble(), rs.value("y").toDouble(), rs.value("w").toDouble(),
+            rs.value("h").toDouble()};
+  }
+  std::string bakOf(std::int64_t id) {
+    db::Recordset rs(*window->editing().workingCopy(), document::memTable(),
+                     db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    return rs.eof() ? std::string("<gone>") : rs.value("bak").toText();
+  }
+  void makeOtherAPicture() {
+    db::Recordset rs(*window->editing().workingCopy(), document::memTable(),
+                     db::Query().where("bh", db::Op::kEq, static_cast<long long>(other)));
+    rs.edit();
+    rs.set("t", 3);
+    rs.set("datap", std::string(">img3star.wmf"));
+    rs.set("bak", std::string("DQY"));
+    rs.update();
+    window->editing().printdata();
+  }
+  void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, mods);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, mods);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+  }
+  // The free-select tool's band over A and B.
+  void bandOverBoth() {
+    releaseButton(11);
+    drag({80, 80}, {320, 380});
+  }
+  void selectAllLayers() {
+    window->tools().setScopeQuestion([] {
+      editor::LayerScope scope;
+      scope.layers = {true, true, true, true};
+      return std::optional<editor::LayerScope>(scope);
+    });
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_A, Qt::ControlModifier);
+  }
+  void ctrlClick(QPoint at) {
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  }
+  std::vector<editor::SelRecordId> selected() { return window->editing().selection().selectedIds(); }
+  void change() { QTest::mouseClick(properties->cmdPosChg, Qt::LeftButton); }
+
+  std::int64_t other = 0;
+  editor::picChiCun* properties = nullptr;
+};
+
+TEST_F(PageBandTest, ChangeAfterSelectingSeveralRecordsKeepsEveryRecordInItsPlace) {
+  const struct {
+    const char* how;
+    bool band;
+  } cases[] = {{"band", true}, {"select all", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    releaseButton(23);
+    click({500, 500});
+    click({150, 105});  // A is read into the properties window
+    ASSERT_EQ(selected(), std::vector<editor::SelRecordId>{record});
+    ASSERT_FALSE(properties->txtPosY->text().isEmpty());
+    const auto a = boxOf(record);
+    const auto b = boxOf(other);
+    if (c.band) {
+      bandOverBoth();
+    } else {
+      selectAllLayers();
+    }
+    ASSERT_EQ(selected().size(), 2u);
+    for (QLineEdit* box : {properties->txtPosX, properties->txtPosY, properties->txtPosW, properties->txtPosH}) {
+      EXPECT_TRUE(box->text().isEmpty()) << qPrintable(box->objectName());
+    }
+    EXPECT_TRUE(properties->chkshuxing[1]->isEnabled());  // "AlignWithNote"
+    EXPECT_TRUE(properties->chkshuxing[2]->isEnabled());  // "BarEquallySpilt"
+    change();
+    EXPECT_EQ(boxOf(record), a);
+    EXPECT_EQ(boxOf(other), b);
+  }
+}
+
+TEST_F(PageBandTest, ChangeKeepsAPicturesAlignmentUnlessItsOwnBoxSaysOtherwise) {
+  makeOtherAPicture();
+  const struct {
+    const char* how;
+    bool band;
+  } cases[] = {{"band", true}, {"select all", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    releaseButton(23);
+    click({500, 500});
+    click({150, 105});  // a text record: the alignment box is disabled
+    EXPECT_FALSE(properties->chkshuxing[1]->isEnabled());
+    if (c.band) {
+      bandOverBoth();
+    } else {
+      selectAllLayers();
+    }
+    ASSERT_EQ(selected().size(), 2u);
+    // The enabled box shows the picture's own flag.
+    EXPECT_EQ(properties->chkshuxing[1]->Value(), 1);
+    change();
+    EXPECT_EQ(bakOf(other), "DQY");
+  }
+  // Ctrl adds the picture while the window still shows the text record: its box stays
+  // disabled and no picture's flag comes from it.
+  releaseButton(23);
+  click({500, 500});
+  click({150, 105});
+  ctrlClick({105, 303});
+  ASSERT_EQ(selected().size(), 2u);
+  EXPECT_FALSE(properties->chkshuxing[1]->isEnabled());
+  change();
+  EXPECT_EQ(bakOf(other), "DQY");
+  // The user's own choice on the picture is written.
+  click({500, 500});
+  ctrlClick({105, 303});  // the picture is on another layer
+  ASSERT_EQ(selected(), std::vector<editor::SelRecordId>{other});
+  ASSERT_TRUE(properties->chkshuxing[1]->isEnabled());
+  properties->chkshuxing[1]->setValue(0);
+  change();
+  EXPECT_EQ(bakOf(other), "DQN");
+}
+
+TEST_F(PageBandTest, AFreeSelectClickWithoutMovingIsAnEmptyBandAtThePoint) {
+  bandOverBoth();
+  ASSERT_EQ(selected().size(), 2u);
+  click({500, 500});  // the default tool: the selection is cleared
+  ASSERT_TRUE(selected().empty());
+  releaseButton(11);
+  click({500, 500});
+  EXPECT_TRUE(selected().empty());
+  EXPECT_EQ(window->editing().selection().band(), (std::array<float, 4>{7500, 7500, 7500, 7500}));
+
+  // With Ctrl the band's area is copied: a click copies nothing, not the last band's area.
+  releaseButton(11);
+  drag({80, 80}, {320, 380}, Qt::ControlModifier);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ASSERT_TRUE(clipboard->mimeData()->hasImage());
+  clipboard->setText(QStringLiteral("kept"));
+  releaseButton(11);
+  send(QEvent::MouseButtonPress, {500, 500}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  send(QEvent::MouseButtonRelease, {500, 500}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+  EXPECT_FALSE(clipboard->mimeData()->hasImage());
+  EXPECT_EQ(clipboard->text(), "kept");
+}
+
+TEST_F(PageBandTest, DeleteKeyDeletesOnceWithOneUndoStepAndNothingWhenNothingIsSelected) {
+  releaseButton(23);
+  canvas()->setFocus();
+  const int start = snapshots();
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(snapshots(), start);
+  EXPECT_FALSE(window->documents().current().DocModified);
+
+  const auto a = boxOf(record);
+  click({150, 105});
+  ASSERT_EQ(selected(), std::vector<editor::SelRecordId>{record});
+  canvas()->setFocus();
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(boxOf(record)[0], -1);
+  EXPECT_EQ(boxOf(other)[1], 4500);
+  EXPECT_EQ(snapshots(), start + 1);
+  // One Undo brings the record back.
+  QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(boxOf(record), a);
+
+  // A band's selection (the window's commands not refreshed since) goes the same way.
+  bandOverBoth();
+  ASSERT_EQ(selected().size(), 2u);
+  const int beforeBand = snapshots();
+  canvas()->setFocus();
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(boxOf(record)[0], -1);
+  EXPECT_EQ(boxOf(other)[0], -1);
+  EXPECT_EQ(snapshots(), beforeBand + 1);
 }
 
 }  // namespace
