@@ -106,10 +106,11 @@ bool EditorFonts::lstlayerClick(int layer) {
   switching_ = true;
   const LayerFont& font = state_.LayerFonts[size_t(layer)];
   sizeText_ = QString::number(font.size);
+  // Every layer types in its own size.
+  host_.setEditorSize(font.size);
   if (layer == kLayerText || layer == kLayerLyrics) {
     opCharClick(EntryMode::kText);
     modeButtonsEnabled_ = false;
-    host_.setEditorSize(font.size);
   } else if (layer == kLayerScore) {
     opCharClick(EntryMode::kNotation);
     modeButtonsEnabled_ = false;
@@ -122,6 +123,11 @@ bool EditorFonts::lstlayerClick(int layer) {
   host_.setCurrentLayer(layer_, mode_ == EntryMode::kNotation);
   host_.emptyEditor();
   return true;
+}
+
+void EditorFonts::showEditorFont(const QString& family, double points) {
+  setFontText(family);
+  sizeText_ = QString::number(qRound(points));
 }
 
 void EditorFonts::opCharClick(EntryMode mode) {

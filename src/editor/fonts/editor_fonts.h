@@ -95,6 +95,9 @@ class EditorFonts {
   // The layer was made current elsewhere (a record command): the controls follow it without the
   // gate and without touching the editor or the selection.
   void syncLayer(int layer);
+  // The editor got the focus: the combos show its font and its size rounded, nothing else
+  // changes.
+  void showEditorFont(const QString& family, double points);
   // `opChar` Click.
   void opCharClick(EntryMode mode);
   // `cbowtype` Click with the chosen item.

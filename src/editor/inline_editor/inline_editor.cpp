@@ -31,6 +31,8 @@ void InlineEditor::load() {
   queue_.clear();
   edit_ = std::move(edit);
   session_.text = textcode::u32ToUtf8(edit_.text);
+  // What an undo or an overflow goes back to is this record's text, never an earlier one's.
+  takeSnapshot();
   ++revision_;
 }
 
@@ -68,7 +70,7 @@ void InlineEditor::changed() {
   GetTxtSize();
 }
 
-void InlineEditor::GetTxtSize() {
+bool InlineEditor::GetTxtSize() {
   TxtSizeInput in;
   in.text = session_.text;
   in.font = session_.font;
@@ -87,13 +89,14 @@ void InlineEditor::GetTxtSize() {
     session_.text = textcode::u32ToUtf8(edit_.text);
     ++revision_;
     host_.showMessage("Err_StrTooLong", "Msg_Tips");
-    return;
+    return false;
   }
   session_.Left = out.box.Left;
   session_.Top = out.box.Top;
   session_.Width = out.box.Width;
   session_.Height = out.box.Height;
   session_.font.name = out.fontName;
+  return true;
 }
 
 void InlineEditor::takeSnapshot() {
@@ -129,10 +132,6 @@ KeyDownResult InlineEditor::keyDown(int keyCode, int shift) {
     return {true};
   }
   if (keyCode == vk::kReturn) return {};
-  if (keyCode == vk::kEscape && shift == 0) {
-    host_.discard();
-    return {true};
-  }
   // Delete is the main window's key; the editor deletes on its release.
   if (keyCode == vk::kDelete) return {true};
   if (!context_.notationMode) return {};
@@ -162,6 +161,8 @@ KeyDownResult InlineEditor::keyDown(int keyCode, int shift) {
 void InlineEditor::keyUp(int keyCode, int shift, bool autoRepeat) {
   if (autoRepeat) return;
   if (keyCode == vk::kControl) host_.ctrlPointer(false);
+  // A box that reaches the page's right edge takes no released key: no Delete, no note entry.
+  if (canvasWidth_ > 0 && session_.Left + session_.Width >= canvasWidth_) return;
   if (keyCode == vk::kDelete) {
     set(deleteForward(edit_, context_.notationMode));
     return;

@@ -58,7 +58,7 @@ class InlineEditor : public TypedCharQueue, public SelectionEditor {
   InlineEditor(document::EditSession& session, const document::RecordContext& context,
                const document::TextMeasure& measure, EditorHost& host);
 
-  // Takes the session's text (line breaks made CR LF), the caret at its end.
+  // Takes the session's text (line breaks made CR LF), the caret at its end, as the snapshot.
   void load();
   const EditText& edit() const { return edit_; }
   // The widget's text, caret and selection after its own handling; runs the change when the
@@ -113,8 +113,9 @@ class InlineEditor : public TypedCharQueue, public SelectionEditor {
   // One character (a line break whole) back or forward; false when there is none.
   bool stepCaret(bool forward);
 
-  // `GetTxtSize`: sizes the session's box to the text; an overflow undoes the change.
-  void GetTxtSize();
+  // `GetTxtSize`: sizes the session's box to the text; an overflow undoes the change
+  // ("Err_StrTooLong") and gives false.
+  bool GetTxtSize();
   // Ctrl+Enter, the middle button, OK: commit when there is text, else hide.
   void commitOrHide();
   // Cancel: hides and empties the editor.

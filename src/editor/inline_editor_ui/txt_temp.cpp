@@ -141,6 +141,7 @@ void TxtTemp::showEditor() {
   // Without a focus change (already focused) the snapshot is still taken.
   editor_.focusGained();
   applyInputMethod();
+  emit focusGained();
 }
 
 void TxtTemp::applyInputMethod() {
@@ -284,6 +285,7 @@ void TxtTemp::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
   editor_.focusGained();
   applyInputMethod();
+  if (isVisible()) emit focusGained();
 }
 
 void TxtTemp::queueChar(char32_t c) {

@@ -43,6 +43,8 @@ class TxtTemp : public QPlainTextEdit, public inline_editor::TypedCharQueue {
  signals:
   // After every change of the text or caret, for the mirrors of the editor.
   void editChanged();
+  // The open editor got the focus: the tool box shows its font and size.
+  void focusGained();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

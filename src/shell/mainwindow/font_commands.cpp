@@ -156,6 +156,12 @@ void addFontControls(frmmain& window) {
       controls->fonts.syncLayer(layer);
       toolBox->showState();
     });
+    QObject::connect(&window.editing().TxtTemp(), &editor::inline_editor_ui::TxtTemp::focusGained, toolBox,
+                     [w, controls, toolBox] {
+                       const document::EditorFont& font = w->editing().session().font;
+                       controls->fonts.showEditorFont(QString::fromStdString(font.name), font.sizePoints);
+                       toolBox->showState();
+                     });
   }
   frmmain* w = &window;
   editor::EditorFonts* fonts = &controls->fonts;

@@ -321,8 +321,10 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this || QApplication::activeModalWidget()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // Filters see an event once for every object it travels through; take it at its target.
-  if (widget != QApplication::focusWidget() && widget != this) return false;
+  // Filters see an event once for every object it travels through; take it at its target: the
+  // focus widget, or the window itself while none of its widgets has the focus.
+  QWidget* focus = QApplication::focusWidget();
+  if (widget != (focus && focus->window() == this ? focus : this)) return false;
   const int code = platform::windowsKeyCode(*key);
   // Ctrl turns the zoom tool round while it is held.
   if (code == platform::vk::kControl && !key->isAutoRepeat() &&

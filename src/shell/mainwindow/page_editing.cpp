@@ -210,7 +210,13 @@ void PageEditing::GetTxtSize() {
 void PageEditing::showEditor() {
   session_.visible = true;
   editor_->load();
-  GetTxtSize();
+  editor_->setCanvasSize(context_.PageWidth * context_.zoomX, page_height_ * context_.zoomY);
+  if (!editor_->GetTxtSize()) {
+    // Too tall for the editor ("Err_StrTooLong" shown): the record stays closed and untouched,
+    // so no commit can write a text the user never saw.
+    HideTxtTemp();
+    return;
+  }
   txt_->showEditor();
   if (window_.statuchg) window_.statuchg();
 }

@@ -63,6 +63,7 @@ TEST_F(EditorFontsTest, LayerSwitchForcesTheModeOfTheLayer) {
     EXPECT_EQ(fonts.mode(), c.mode) << c.layer;
     EXPECT_EQ(fonts.modeButtonsEnabled(), c.buttons) << c.layer;
     EXPECT_EQ(fonts.sizeText(), c.size) << c.layer;
+    EXPECT_EQ(host.editorSize, QString(c.size).toDouble()) << c.layer;  // the editor types in it
     EXPECT_EQ(host.currentLayer, c.layer);
     EXPECT_EQ(host.notationMode, c.mode == EntryMode::kNotation);
   }

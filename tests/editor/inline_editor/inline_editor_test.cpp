@@ -138,15 +138,34 @@ TEST_F(InlineEditorTest, TextModeKeysType) {
   EXPECT_TRUE(host.noteKeys.empty());
 }
 
-TEST_F(InlineEditorTest, CtrlEnterOnEmptyTextHidesAndEscapeDiscards) {
+TEST_F(InlineEditorTest, CtrlEnterOnEmptyTextHidesAndEscapeKeepsTheText) {
   open("", true, 0);
   key(vk::kReturn, kCtrl);
   EXPECT_EQ(host.commits, 0);
   EXPECT_EQ(host.discards, 1);
   open("1 2", true, 3);
   key(vk::kEscape, 0);
-  EXPECT_EQ(host.discards, 2);
+  EXPECT_EQ(host.discards, 1);
   EXPECT_EQ(host.commits, 0);
+  EXPECT_EQ(text(), "1 2");
+}
+
+TEST_F(InlineEditorTest, ABoxReachingThePagesRightEdgeTakesNoReleasedKeys) {
+  const struct {
+    float left, width;
+    bool takesKeys;
+  } cases[] = {{900, 10000, true}, {900, 11007, false}, {11000, 1200, false}, {0, 11906, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left + c.width);
+    open("z1z2", true, 0);
+    session.Left = c.left;
+    session.Width = c.width;
+    host.noteKeys.clear();
+    key(vk::kDelete, 0);
+    key('5', 0, U'5');
+    EXPECT_EQ(text(), c.takesKeys ? "z2" : "z1z2");
+    EXPECT_EQ(host.noteKeys.size(), c.takesKeys ? 1u : 0u);
+  }
 }
 
 TEST_F(InlineEditorTest, MouseMiddleCommitsAndLeftSnapsToTokens) {
@@ -194,6 +213,15 @@ TEST_F(InlineEditorTest, SnapshotIsTheOneStepUndoAndTheOverflowRecovery) {
   editor.setFromWidget(typeChar(editor.edit(), U'\r'));
   EXPECT_EQ(text(), "1 2");
   EXPECT_EQ(host.messages, std::vector<std::string>{"Err_StrTooLong|Msg_Tips"});
+
+  // A record loaded after another one's session goes back to its own text, not that one's.
+  measure.lineHeight = 300;
+  open("7 7", false, 3);
+  session.text = "5 5\r\n6";
+  editor.load();
+  measure.lineHeight = 20000;
+  EXPECT_FALSE(editor.GetTxtSize());
+  EXPECT_EQ(text(), "5 5\r\n6");
 }
 
 TEST_F(InlineEditorTest, ChangesSizeTheSessionBox) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/tool_window.h"
 
 namespace cantivo::document::records_free_ui {
 // Messages by key instead of boxes.
@@ -151,16 +153,57 @@ TEST_F(PageEditingTest, TypedNotesCommitWithCtrlEnterAndAreEngraved) {
   EXPECT_TRUE(window->documents().current().DocModified);
 }
 
-TEST_F(PageEditingTest, EscapeDiscardsAndLeavesRecordAndPage) {
+TEST_F(PageEditingTest, EscapeKeepsTheTypingAndTogglesTheMouseToolWindow) {
   const QImage before = scoreBand();
   doubleClick(QPoint(200, 115));
   QTest::keyClicks(&box(), " 6 7");
   EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 6 7");
+  QWidget* mini = window->panel(Panel::kMouseToolBox);
+  ASSERT_TRUE(mini);
+  const bool shown = mini->isVisible();
   QTest::keyClick(&box(), Qt::Key_Escape);
-  EXPECT_FALSE(box().isVisible());
+  EXPECT_NE(mini->isVisible(), shown);
+  EXPECT_TRUE(box().isVisible());
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 6 7");
   EXPECT_EQ(datap(score), kLine);
   EXPECT_EQ(scoreBand(), before);
   EXPECT_FALSE(window->documents().current().DocModified);
+  // The typing goes only through the question's No.
+  int asked = 0;
+  window->editing().setGateQuestion([&] {
+    ++asked;
+    return GateAnswer::kNo;
+  });
+  doubleClick(QPoint(100, 45));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(datap(score), kLine);
+}
+
+TEST_F(PageEditingTest, ARecordTooTallForTheEditorStaysClosedAndUntouched) {
+  std::string lines;
+  for (int i = 1; i <= 100; ++i) lines += (i > 1 ? "\r\n" : "") + std::string("line ") + std::to_string(i);
+  std::int64_t tall = 0;
+  {
+    db::Recordset mem(dbOf(), document::memTable());
+    tall = add(mem, 0, 900, 3000, 6000, 16000, lines, false, "Liberation Sans", 20);
+  }
+  window->editing().printdata();
+  document::records_free_ui::RecordingUi ui;
+  window->editing().setRecordUi(&ui);
+  // Another record's session first: its text is no snapshot for the tall one.
+  doubleClick(QPoint(200, 115));
+  QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_FALSE(box().isVisible());
+
+  doubleClick(QPoint(100, 210));
+  EXPECT_EQ(ui.messages, QStringList{"Err_StrTooLong"});
+  EXPECT_FALSE(box().isVisible());
+  // Neither a click elsewhere nor typing writes anything into it.
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 700));
+  QTest::keyClicks(&box(), "x");
+  QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(datap(tall), lines);
+  EXPECT_EQ(datap(score), kLine);
 }
 
 TEST_F(PageEditingTest, DoubleClickOnEmptyPageOpensANewRecordThatCommitCreates) {
@@ -336,6 +379,75 @@ TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {
   EXPECT_EQ(datap(score), std::string(kLine) + " 7");
   EXPECT_EQ(window->editing().session().EditRecordId, title);
   EXPECT_TRUE(box().isVisible());
+}
+
+
+TEST_F(PageEditingTest, EveryLayerTypesNewRecordsInItsOwnSize) {
+  auto* layers = window->findChild<QListWidget*>("lstlayer");
+  auto* sizes = window->findChild<QComboBox*>("cmbfontSize");
+  ASSERT_TRUE(layers && sizes);
+  const struct {
+    int from, to;
+    const char* typed;
+    int size;
+  } cases[] = {{2, 1, "5", 16}, {0, 3, "x", 11}, {1, 0, "x", 20}, {3, 2, "x", 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    layers->setCurrentRow(c.from);
+    layers->setCurrentRow(c.to);
+    ASSERT_EQ(window->editing().context().CurrentLayer, c.to);
+    EXPECT_EQ(sizes->currentText(), QString::number(c.size));
+    doubleClick(QPoint(300, 600));
+    ASSERT_TRUE(box().isVisible());
+    QTest::keyClicks(&box(), c.typed);
+    QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+    db::Recordset mem(dbOf(), document::memTable(), db::Query().where("t", db::Op::kEq, c.to));
+    std::int64_t newest = 0;
+    double size = 0;
+    for (; !mem.eof(); mem.moveNext()) {
+      if (mem.key() > newest && mem.key() != title && mem.key() != score) {
+        newest = mem.key();
+        size = mem.value("fs").toDouble();
+      }
+    }
+    ASSERT_NE(newest, 0);
+    EXPECT_EQ(size, c.size);
+    // Out of the way of the next new record.
+    db::Recordset gone(dbOf(), document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(newest)));
+    gone.remove();
+    window->editing().printdata();
+  }
+}
+
+TEST_F(PageEditingTest, TheToolBoxShowsTheFontAndSizeOfTheRecordBeingEdited) {
+  auto* fonts = window->findChild<QComboBox*>("cbowtype");
+  auto* sizes = window->findChild<QComboBox*>("cmbfontSize");
+  ASSERT_TRUE(fonts && sizes);
+  doubleClick(QPoint(100, 45));  // the title: 18 pt, layer 0 types 20
+  ASSERT_TRUE(box().isVisible());
+  EXPECT_EQ(sizes->currentText(), "18");
+  EXPECT_EQ(fonts->currentText(), "Liberation Sans");
+  // Leaving and coming back to the editor shows it again.
+  window->canvas()->setFocus();
+  sizes->setCurrentIndex(0);
+  box().setFocus();
+  EXPECT_EQ(sizes->currentText(), "18");
+}
+
+TEST_F(PageEditingTest, ABoxReachingThePagesRightEdgeTakesNoReleasedKeys) {
+  {
+    db::Recordset mem(dbOf(), document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(score)));
+    mem.edit();
+    mem.set("w", 12000.0);  // beyond the page's 11907 twips
+    mem.update();
+  }
+  window->editing().printdata();
+  doubleClick(QPoint(200, 115));
+  ASSERT_TRUE(box().isVisible());
+  QTest::keyClicks(&box(), "5");
+  QTest::keyClick(&box(), Qt::Key_Home);
+  QTest::keyClick(&box(), Qt::Key_Delete);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine));
 }
 
 }  // namespace
