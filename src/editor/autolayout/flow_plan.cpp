@@ -1,6 +1,5 @@
 #include "editor/autolayout/flow_plan.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/code/rounding.h"
@@ -23,14 +22,14 @@ std::vector<FlowRow> planFlow(const std::vector<FlowRow>& rows, const AutoLayout
   std::vector<FlowRow> out;
   out.reserve(rows.size());
   if (rows.empty()) return out;
-  const double left = std::max(0.0, (page.widthTwips - settings.autoWidthTwips) / 2);
+  const double left = (page.widthTwips - settings.autoWidthTwips) / 2;
   const double topOfNextPage = textcode::roundHalfEven(page.heightTwips / 20);
   int targetPage = page.firstPage;
   std::optional<int> previousLayer;
   std::optional<double> nextTop;
   for (const FlowRow& row : rows) {
     FlowRow placed = row;
-    if (!nextTop) nextTop = std::max(0.0, textcode::roundHalfEven(row.y));
+    if (!nextTop) nextTop = textcode::roundHalfEven(row.y);
     if (previousLayer) {
       nextTop = textcode::roundHalfEven(*nextTop + gapBetween(*previousLayer, row.layer, settings));
     }

@@ -32,10 +32,11 @@ struct FlowPage {
 };
 
 // Places the rows, given in the order of the run (page, then top, then id), one below the other
-// with the gap of their kinds, all at the common width centred on the page (never left of 0).
+// with the gap of their kinds, all at the common width centred on the page (past its edges when
+// wider than the page).
 // With all pages, a row whose bottom passes the page height goes to the top of the next page at
 // 1/20 of the page height and the rows after it follow it there; the flow never restarts on a
-// new page. The first row keeps its top (never above 0).
+// new page. The first row keeps its top.
 std::vector<FlowRow> planFlow(const std::vector<FlowRow>& rows, const AutoLayoutSettings& settings,
                               FlowScope scope, const FlowPage& page);
 

@@ -85,12 +85,13 @@ frmautoPB::frmautoPB(AutoLayoutSettings& settings, const lang::LanguageService& 
 }
 
 void frmautoPB::okClicked() {
-  std::array<qint16, 5> read{};
-  std::array<QLineEdit*, 5> fields{txtTW, txtautoPB[0], txtautoPB[1], txtautoPB[2], txtautoPB[3]};
+  // Each value is taken as it is read; a bad text stops the reading and the gap being read (gap 0
+  // when the width failed) becomes 0.
+  const std::array<QLineEdit*, 5> fields{txtTW, txtautoPB[0], txtautoPB[1], txtautoPB[2], txtautoPB[3]};
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::optional<qint16> number = dialogs::ParseInputNumber(fields[i]->text());
-    // A width of 0 or less would stack every line at the page's centre.
-    if (!number || (i == 0 && *number <= 0) || (i > 0 && *number < 0)) {
+    if (!number) {
+      settings_.gapTwips[i == 0 ? 0 : i - 1] = 0;
       const QString text = lang_.GetLangText("Err_InputInvalid");
       if (notify_) {
         notify_(this, text);
@@ -100,10 +101,12 @@ void frmautoPB::okClicked() {
       fields[i]->setFocus();
       return;
     }
-    read[i] = *number;
+    if (i == 0) {
+      settings_.autoWidthTwips = *number * kHundred;
+    } else {
+      settings_.gapTwips[i - 1] = float(*number * kHundred);
+    }
   }
-  settings_.autoWidthTwips = read[0] * kHundred;
-  for (size_t i = 0; i < 4; ++i) settings_.gapTwips[i] = float(read[i + 1] * kHundred);
   scope_ = Check1->isChecked() ? FlowScope::kCurrentPage : FlowScope::kAllPages;
   accept();
 }

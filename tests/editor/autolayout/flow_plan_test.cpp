@@ -46,13 +46,25 @@ TEST(FlowPlan, NoGapsStackLinesEdgeToEdgeAndBottomsRoundHalfToEven) {
   EXPECT_EQ(placed[2].h, 2801.5);
 }
 
-TEST(FlowPlan, AWidthWiderThanThePageStartsAtTheLeftEdgeAndTopsStayOnThePage) {
-  const std::vector<FlowRow> rows = {{.id = 1, .layer = 1, .x = 100, .y = -400, .w = 900, .h = 100}};
+TEST(FlowPlan, AWidthWiderThanThePageIsCentredPastBothEdges) {
+  const std::vector<FlowRow> rows = {{.id = 1, .layer = 1, .x = 100, .y = 1000, .w = 900, .h = 2000},
+                                     {.id = 2, .layer = 2, .x = 200, .y = 2100, .w = 800, .h = 2400}};
   const auto placed = planFlow(rows, settings(12000, 500), FlowScope::kCurrentPage, {.widthTwips = 11906});
-  EXPECT_EQ(placed[0].x, 0);
-  EXPECT_EQ(placed[0].w, 12000);
-  EXPECT_EQ(placed[0].y, 0);
-  EXPECT_EQ(placed[0].h, 500);
+  ASSERT_EQ(placed.size(), 2u);
+  for (const FlowRow& r : placed) {
+    EXPECT_EQ(r.x, -47);
+    EXPECT_EQ(r.w, 11953);
+  }
+  EXPECT_EQ(placed[1].y, placed[0].h + 500);
+}
+
+TEST(FlowPlan, TheFirstLineKeepsATopAboveThePage) {
+  const std::vector<FlowRow> rows = {{.id = 1, .layer = 1, .y = -400, .h = 100},
+                                     {.id = 2, .layer = 1, .y = 300, .h = 800}};
+  const auto placed = planFlow(rows, settings(5000, 0), FlowScope::kCurrentPage, {});
+  EXPECT_EQ(placed[0].y, -400);
+  EXPECT_EQ(placed[0].h, 100);
+  EXPECT_EQ(placed[1].y, 100);
 }
 
 TEST(FlowPlan, OneScopeKeepsPagesEvenBelowTheBottom) {

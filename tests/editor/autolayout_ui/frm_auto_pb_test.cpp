@@ -42,23 +42,43 @@ TEST_F(FrmAutoPbTest, ShowsHundredsAndTakesTheTypedValues) {
   EXPECT_EQ(settings_.gapTwips, (std::array<float, 4>{500, 100, 0, 700}));
 }
 
-TEST_F(FrmAutoPbTest, ABadFieldShowsTheNoticeAndChangesNothing) {
+TEST_F(FrmAutoPbTest, ABadFieldStopsTheReadingAndZeroesTheGapBeingRead) {
   const struct {
     int field;  // 0 the width, 1..4 the gaps
     const char* text;
-  } cases[] = {{4, "x"}, {0, "0"}, {0, "-5"}, {2, "99999"}, {1, ""}};
+    double width;
+    std::array<float, 4> gaps;
+  } cases[] = {
+      {4, "x", 5000, {500, 600, 700, 0}},
+      {2, "99999", 5000, {500, 0, 0, 0}},
+      {1, "", 5000, {0, 100, 0, 0}},
+      {0, "wide", 9000, {0, 100, 0, 0}},
+  };
   for (const auto& c : cases) {
-    AutoLayoutSettings before = settings_;
+    settings_ = {.autoWidthTwips = 9000, .gapTwips = {0, 100, 0, 0}};
     frmautoPB dialog(settings_, lang_);
     QStringList notices;
     dialog.setMessageNotifier([&](QWidget*, const QString& text) { notices.append(text); });
+    retype(dialog.txtTW, "50");
     retype(dialog.txtautoPB[0], "5");
+    retype(dialog.txtautoPB[1], "6");
+    retype(dialog.txtautoPB[2], "7");
     retype(c.field == 0 ? dialog.txtTW : dialog.txtautoPB[size_t(c.field - 1)], c.text);
     QTest::mouseClick(dialog.cmdok, Qt::LeftButton);
     EXPECT_EQ(notices, QStringList{"Err_InputInvalid"}) << c.text;
     EXPECT_EQ(dialog.scope(), FlowScope::kCancelled) << c.text;
-    EXPECT_EQ(settings_.autoWidthTwips, before.autoWidthTwips) << c.text;
-    EXPECT_EQ(settings_.gapTwips, before.gapTwips) << c.text;
+    EXPECT_EQ(settings_.autoWidthTwips, c.width) << c.text;
+    EXPECT_EQ(settings_.gapTwips, c.gaps) << c.text;
+  }
+}
+
+TEST_F(FrmAutoPbTest, AnyWholeWidthIsTaken) {
+  for (const char* width : {"0", "-5"}) {
+    frmautoPB dialog(settings_, lang_);
+    retype(dialog.txtTW, width);
+    QTest::mouseClick(dialog.cmdok, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << width;
+    EXPECT_EQ(settings_.autoWidthTwips, QString(width).toInt() * 100) << width;
   }
 }
 
