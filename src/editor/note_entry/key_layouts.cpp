@@ -25,8 +25,6 @@ constexpr std::array<std::pair<int, int>, 37> kPianoKeys{{
     {'P', 76}, {vk::kOemOpenBracket, 77}, {vk::kOemPlus, 78}, {vk::kOemCloseBracket, 79},
     {vk::kOemBackslash, 80}, {vk::kOemComma, 81}, {'L', 82}, {vk::kOemPeriod, 83}, {'A', kRestCode}}};
 
-bool isNote(int n) { return n >= kLowestNote && n <= kHighestNote; }
-
 // The digit 0..9 of a digit key of the main block or the numeric pad, or -1.
 int digitOf(int keyCode) {
   if (keyCode >= vk::k0 && keyCode <= vk::k0 + 9) return keyCode - vk::k0;
@@ -53,19 +51,19 @@ LayoutResult keyboard1(int keyCode, int shift, textcode::NoteEntryState& state,
   } else if (keyCode == vk::kPrior) {
     result.note = kSigmaCode;
   } else {
+    bool octaveKey = false;
     for (const auto& [key, base] : kOctaveKeys) {
       if (key == keyCode) {
         state.octaveBase = base;
-        return result;
+        octaveKey = true;
       }
     }
-    if (shift == 0) result.paletteItem = keys.paletteItem(keyCode);
-    return result;
+    if (!octaveKey && shift == 0) result.paletteItem = keys.paletteItem(keyCode);
   }
-  if (shift == platform::kCtrlBit && isNote(result.note)) {
-    const int moved = result.note + (state.spelling == textcode::NoteEntryState::kFlats ? -1 : 1);
-    // A semitone never turns a note into a rest or another code.
-    if (isNote(moved)) result.note = moved;
+  // The semitone moves every result, codes and the no-note value too; `Keys` writes a code or
+  // a note when the moved number is one, and nothing for 0, -2 or a number beyond them.
+  if (shift == platform::kCtrlBit) {
+    result.note += state.spelling == textcode::NoteEntryState::kFlats ? -1 : 1;
   }
   return result;
 }

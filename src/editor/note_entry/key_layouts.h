@@ -25,8 +25,8 @@ struct LayoutResult {
 };
 
 // `keyboard1`, the number keys: degrees 1 to 7 of the octave base, "0" rest, "8" "o", "9" "l"
-// (Shift: "Σ"), Page Up "Σ", Q W E R T choose the octave base. With Ctrl alone a note moves
-// a semitone (up in sharp spelling, down in flat), while it stays a note.
+// (Shift: "Σ"), Page Up "Σ", Q W E R T choose the octave base. With Ctrl alone the result moves
+// a semitone (up in sharp spelling, down in flat), a code into the next code or note.
 LayoutResult keyboard1(int keyCode, int shift, textcode::NoteEntryState& state,
                        const ShortcutKeyTable& keys);
 // `keyboard3`, the piano layout on the letter rows (shift state 0 only): MIDI 48 to 83, "A" rest.

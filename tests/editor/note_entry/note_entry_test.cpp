@@ -89,10 +89,16 @@ TEST_F(NoteEntryTest, KeysTypeTheTextCodeOfTheirNotes) {
       {numbers, '0', 0, 59, 4, kSharps, "z0"},
       {numbers, '8', 0, 59, 8, kSharps, "o"},
       {numbers, '9', 0, 59, 2, kSharps, "xl"},
-      // A semitone never turns a rest into a note, nor a note beyond the range into a code.
-      {numbers, '0', kCtrl, 59, 8, kSharps, "0"},
-      {numbers, '0', kCtrl, 59, 8, kFlats, "0"},
-      {numbers, '7', kCtrl, 83, 8, kSharps, "97"},
+      // The semitone moves the codes too: rest 96 becomes "o" (97) or note 95.
+      {numbers, '0', kCtrl, 59, 8, kSharps, "o"},
+      {numbers, '0', kCtrl, 59, 8, kFlats, "97"},
+      {numbers, '8', kCtrl, 59, 8, kSharps, "l"},
+      {numbers, '9', kCtrl, 59, 2, kFlats, "xo"},
+      {numbers, '7', kCtrl, 83, 8, kSharps, "0"},
+      {numbers, vk::kPrior, kCtrl, 59, 8, kSharps, ""},
+      {numbers, '1', kCtrl, 35, 8, kFlats, ""},
+      {numbers, 'K', kCtrl, 59, 8, kSharps, ""},
+      {numbers, 'K', kCtrl, 59, 8, kFlats, ""},
       {piano, 'Q', 0, 59, 2, kSharps, "x1"},
       {piano, '2', 0, 59, 2, kSharps, "N<x1"},
       {piano, '2', 0, 59, 2, kFlats, "N>x2"},
@@ -162,8 +168,10 @@ TEST_F(NoteEntryTest, BoundKeysPressTheirPaletteButtonWithoutShift) {
   keys.bind('K', 5);
   keys.entries[vk::kOemSlash] = 3;
   keys.entries['J'] = -1;  // cleared by the dialog
+  keys.bind('Q', 7);        // an octave key only chooses the octave
   reset();
-  type(KeyLayout::kNumberKeys, {{'K', 0}, {'K', kShift}, {'J', 0}, {'1', 0}});
+  type(KeyLayout::kNumberKeys,
+       {{'K', 0}, {'K', kShift}, {'K', kCtrl}, {'J', 0}, {'Q', 0}, {'E', 0}, {'1', 0}});
   // The bound slash key still types its bar line as well.
   EXPECT_EQ(type(KeyLayout::kNumberKeys, {{vk::kOemSlash, 0}}), "1/ ");
   EXPECT_EQ(pressed, (std::vector<int>{5, 2}));
