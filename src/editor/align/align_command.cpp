@@ -9,8 +9,10 @@ AlignResult runAlign(AlignCommand command, SelectionSet& selection, AlignStore& 
                      double pageWidthTwips) {
   AlignParams params;
   params.pageWidthTwips = pageWidthTwips;
+  // Same distance takes its snapshot before it asks; with nothing selected it has no first
+  // record to ask about, while the others tell the user to select first.
+  if (command == AlignCommand::kSameDistance) store.undoSave();
   if (selection.empty()) {
-    // Same distance has nothing to ask about; the others tell the user to select first.
     if (command != AlignCommand::kSameDistance) store.showMessage(QStringLiteral("Err_SelectFirst"));
     return AlignResult::kNothingSelected;
   }
@@ -34,7 +36,8 @@ AlignResult runAlign(AlignCommand command, SelectionSet& selection, AlignStore& 
     boxes.push_back(*box);
   }
 
-  store.undoSave();
+  if (command != AlignCommand::kSameDistance) store.undoSave();
+  params.slotNumbers = taken;
   const std::vector<SelBox> aligned = alignedBoxes(command, boxes, params);
   std::vector<std::pair<SelRecordId, SelBox>> writes;
   for (size_t k = 0; k < taken.size(); ++k) writes.emplace_back(selection.slot(taken[k]).id, aligned[k]);

@@ -69,7 +69,8 @@ std::vector<SelBox> alignedBoxes(AlignCommand command, const std::vector<SelBox>
       break;
     case AlignCommand::kSameDistance:
       for (size_t i = 1; i < out.size(); ++i) {
-        out[i] = withTop(out[i], double(first.y1) + double(params.distanceTwips) * double(i));
+        const int steps = params.slotNumbers.size() == out.size() ? params.slotNumbers[i] - params.slotNumbers[0] : int(i);
+        out[i] = withTop(out[i], double(first.y1) + double(params.distanceTwips) * double(steps));
       }
       break;
   }

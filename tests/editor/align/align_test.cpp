@@ -86,19 +86,21 @@ class MemoryStore : public AlignStore {
   std::vector<std::string> messages;
 };
 
-TEST(RunAlign, NothingSelectedTellsTheUserAndTakesNoSnapshot) {
+TEST(RunAlign, NothingSelectedTellsTheUserAndOnlySameDistanceTakesASnapshot) {
   SelectionSet selection;
   MemoryStore store;
   EXPECT_EQ(runAlign(AlignCommand::kLeft, selection, store, 11906), AlignResult::kNothingSelected);
   EXPECT_EQ(store.messages, std::vector<std::string>{"Err_SelectFirst"});
+  EXPECT_EQ(store.snapshots, 0);
   EXPECT_EQ(runAlign(AlignCommand::kSameDistance, selection, store, 11906),
             AlignResult::kNothingSelected);
+  EXPECT_EQ(store.messages.size(), 1u);
   EXPECT_EQ(store.asks, 0);
-  EXPECT_EQ(store.snapshots, 0);
+  EXPECT_EQ(store.snapshots, 1);
   EXPECT_EQ(store.redraws, 0);
 }
 
-TEST(RunAlign, CancelledDistanceChangesNothingAndTakesNoSnapshot) {
+TEST(RunAlign, CancelledDistanceChangesNothingButKeepsItsSnapshot) {
   SelectionSet selection;
   selection.ToggleSelRec(1, {0, 2000, 10, 2300}, 0);
   selection.ToggleSelRec(2, {0, 0, 10, 500}, 0);
@@ -106,11 +108,11 @@ TEST(RunAlign, CancelledDistanceChangesNothingAndTakesNoSnapshot) {
   store.rows = {{1, {0, 2000, 10, 2300}}, {2, {0, 0, 10, 500}}};
   store.distance.reset();
   EXPECT_EQ(runAlign(AlignCommand::kSameDistance, selection, store, 11906), AlignResult::kCancelled);
-  EXPECT_EQ(store.snapshots, 0);
+  EXPECT_EQ(store.snapshots, 1);
   EXPECT_EQ(store.rows[2], (SelBox{0, 0, 10, 500}));
 }
 
-TEST(RunAlign, DistanceCountsRanksSoAFreedSlotLeavesNoDoubleGap) {
+TEST(RunAlign, DistanceCountsSlotsSoAFreedSlotLeavesAGapOfOneStep) {
   SelectionSet selection;
   selection.ToggleSelRec(1, {0, 2000, 10, 2300}, 0);
   selection.ToggleSelRec(9, {0, 0, 10, 100}, 0);
@@ -120,12 +122,12 @@ TEST(RunAlign, DistanceCountsRanksSoAFreedSlotLeavesNoDoubleGap) {
   MemoryStore store;
   store.rows = {{1, {0, 2000, 10, 2300}}, {2, {0, 0, 10, 500}}, {3, {0, 0, 10, 500}}};
   ASSERT_EQ(runAlign(AlignCommand::kSameDistance, selection, store, 11906), AlignResult::kAligned);
-  EXPECT_EQ(store.rows[2], (SelBox{0, 3000, 10, 3500}));
-  EXPECT_EQ(store.rows[3], (SelBox{0, 4000, 10, 4500}));
+  EXPECT_EQ(store.rows[2], (SelBox{0, 4000, 10, 4500}));
+  EXPECT_EQ(store.rows[3], (SelBox{0, 5000, 10, 5500}));
   EXPECT_EQ(store.snapshots, 1);
   EXPECT_EQ(store.redraws, 1);
   // The slot of the record on another page holds its new box at once.
-  EXPECT_EQ(selection.slot(3).box, (SelBox{0, 4000, 10, 4500}));
+  EXPECT_EQ(selection.slot(3).box, (SelBox{0, 5000, 10, 5500}));
   EXPECT_EQ(selection.slot(3).page, 1);
 }
 
