@@ -1,7 +1,5 @@
 #include "editor/spacing_braces/spacing_braces_model.h"
 
-#include <algorithm>
-
 namespace cantivo::editor {
 namespace {
 
@@ -35,7 +33,7 @@ SpacingBracesModel::SpacingBracesModel(std::string_view datap, bool notation, st
   for (int k = 0; k < count; ++k) {
     const std::optional<int> v =
         size_t(k) < stored.size() ? wholeNumber(QString::fromStdString(stored[size_t(k)])) : std::nullopt;
-    gaps_.push_back(v ? std::clamp(*v, -kMaxLineGap, kMaxLineGap) : 0);
+    gaps_.push_back(v.value_or(0));
   }
   showsStyle_ = notation || datap == kScoreBraceSymbol;
   showsType_ = notation;
@@ -53,18 +51,17 @@ SpacingBracesModel::SpacingBracesModel(std::string_view datap, bool notation, st
 
 GapInput SpacingBracesModel::typeGap(const std::vector<int>& gaps, const QString& text) {
   const QString t = text.trimmed();
-  if (t.isEmpty() || t == QLatin1String("-")) return GapInput::kTyping;
+  if (t == QLatin1String("-")) return GapInput::kTyping;
   const std::optional<int> v = wholeNumber(t);
-  if (!v || *v < -kMaxLineGap || *v > kMaxLineGap) return GapInput::kInvalid;
+  const bool valid = v && *v >= -kMaxLineGap && *v <= kMaxLineGap;
   for (int g : gaps) {
-    if (g >= 0 && g < gapCount()) gaps_[size_t(g)] = *v;
+    if (g >= 0 && g < gapCount()) gaps_[size_t(g)] = valid ? *v : 0;
   }
-  return GapInput::kTaken;
+  return valid ? GapInput::kTaken : GapInput::kInvalid;
 }
 
 QString SpacingBracesModel::stepped(const QString& text, int step) {
-  const int value = wholeNumber(text).value_or(0);
-  return QString::number(std::clamp(value + step, -kMaxLineGap, kMaxLineGap));
+  return QString::number(wholeNumber(text).value_or(0) + step);
 }
 
 std::string SpacingBracesModel::encodeExp() const {

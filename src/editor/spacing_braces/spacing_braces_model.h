@@ -32,10 +32,11 @@ class SpacingBracesModel {
   void setStyleIndex(int index) { style_ = index; }
   void setTypeIndex(int index) { type_ = index >= 0 && index < kBraceTypeCount ? index : 0; }
 
-  // The typed gap text for every chosen gap: "" and "-" are typing in progress; a whole number
-  // from -1000 to 1000 is taken; anything else is refused and changes nothing.
+  // The typed gap text for every chosen gap: "-" alone is typing in progress; a whole number
+  // from -1000 to 1000 is taken; anything else is refused and the chosen gaps become 0, as
+  // the field does.
   GapInput typeGap(const std::vector<int>& gaps, const QString& text);
-  // "+" and "-": the text's value plus step, kept within the bounds.
+  // "+" and "-": the text's value plus step; typeGap then checks it like typed text.
   static QString stepped(const QString& text, int step);
 
   std::string encodeExp() const;  // items 0 to 6, gaps in item 5, the style in item 2

@@ -100,11 +100,6 @@ frmJianJU::frmJianJU(SpacingBracesModel model, const lang::LanguageService& lang
   connect(cboyangshi, &QComboBox::activated, this, [this](int i) { model_.setStyleIndex(i); });
   connect(cbozp, &QComboBox::activated, this, [this](int i) { model_.setTypeIndex(i); });
   connect(cmdok, &QPushButton::clicked, this, [this] {
-    // A value still being typed or refused is not stored.
-    if (model_.typeGap(chosenGaps(), txtzpjj->text()) == GapInput::kInvalid) {
-      gapTyped(txtzpjj->text());
-      return;
-    }
     result_ = Result{model_.encodeExp(), model_.encodeBak()};
     accept();
   });
@@ -129,9 +124,9 @@ void frmJianJU::gapTyped(const QString& text) {
     } else {
       QMessageBox::information(this, QStringLiteral("Cantivo"), message);
     }
-    return;
+    // The refused text gives way to 0, which the chosen gaps took too.
+    txtzpjj->setText(QStringLiteral("0"));
   }
-  refreshList();
 }
 
 void frmJianJU::refreshList() {
@@ -139,7 +134,7 @@ void frmJianJU::refreshList() {
   for (int k = 0; k < lstShengBu->count(); ++k) {
     QString text = pattern;
     text.replace(QLatin1String("[V1]"), QString::number(k + 1)).replace(QLatin1String("[V2]"), QString::number(k + 2));
-    lstShengBu->item(k)->setText(text + QStringLiteral(": ") + QString::number(model_.gap(k)));
+    lstShengBu->item(k)->setText(text);
   }
 }
 

@@ -12,18 +12,29 @@ TEST(SpacingBracesModel, ThreeVoicesOfferTwoGapsThatTakeATypedValue) {
   EXPECT_EQ(m.encodeExp(), "0,,1,,,300|300|,,");
 }
 
-TEST(SpacingBracesModel, BadOrUnfinishedTextKeepsTheGaps) {
-  SpacingBracesModel m("1\r\n2", true, "0,0,,,,25|,", "");
-  ASSERT_EQ(m.gap(0), 25);
-  for (const char* text : {"1001", "-1001", "abc", "1.5"}) {
+TEST(SpacingBracesModel, ARefusedTextSetsTheChosenGapsToZero) {
+  for (const char* text : {"1001", "-1001", "abc", "1.5", ""}) {
+    SpacingBracesModel m("1\r\n2\r\n3", true, "0,0,,,,25|7|,", "");
+    ASSERT_EQ(m.gap(0), 25);
     EXPECT_EQ(m.typeGap({0}, text), GapInput::kInvalid) << text;
+    EXPECT_EQ(m.gap(0), 0) << text;
+    EXPECT_EQ(m.gap(1), 7) << text;
   }
+  SpacingBracesModel m("1\r\n2", true, "0,0,,,,25|,", "");
   EXPECT_EQ(m.typeGap({0}, "-"), GapInput::kTyping);
-  EXPECT_EQ(m.typeGap({0}, ""), GapInput::kTyping);
   EXPECT_EQ(m.gap(0), 25);
-  EXPECT_EQ(SpacingBracesModel::stepped("1000", 1), "1000");
-  EXPECT_EQ(SpacingBracesModel::stepped("-1000", -1), "-1000");
+  EXPECT_EQ(m.typeGap({0}, "-1000"), GapInput::kTaken);
+  EXPECT_EQ(m.gap(0), -1000);
+  // "+" and "-" step past the bounds; the check that follows refuses the result.
+  EXPECT_EQ(SpacingBracesModel::stepped("1000", 1), "1001");
+  EXPECT_EQ(SpacingBracesModel::stepped("-1000", -1), "-1001");
   EXPECT_EQ(SpacingBracesModel::stepped("7", -1), "6");
+}
+
+TEST(SpacingBracesModel, AStoredGapIsShownAsItIs) {
+  SpacingBracesModel m("1\r\n2\r\n3", true, "0,0,,,,5000|x|,", "");
+  EXPECT_EQ(m.gap(0), 5000);
+  EXPECT_EQ(m.gap(1), 0);
 }
 
 TEST(SpacingBracesModel, TheTypeReplacesTheTagPrefixOfAScoreRecordOnly) {

@@ -16,9 +16,9 @@ namespace {
 class FrmJianJuTest : public ::testing::Test {
  protected:
   void SetUp() override { lang_.LoadItems({"Msg_SpacingTxt=Between line [V1] and line [V2]"}); }
+  // Types over the whole field, as a user does who selects it first.
   static void retype(QLineEdit* f, const QString& text) {
     f->selectAll();
-    QTest::keyClick(f, Qt::Key_Delete);
     QTest::keyClicks(f, text);
   }
   lang::LanguageService lang_;
@@ -28,7 +28,7 @@ TEST_F(FrmJianJuTest, BothGapsTypedAndNotShownAreStored) {
   frmJianJU d(SpacingBracesModel("1\r\n2\r\n3", true, "0,", "JKtail"), lang_);
   d.show();
   ASSERT_EQ(d.lstShengBu->count(), 2);
-  EXPECT_TRUE(d.lstShengBu->item(1)->text().startsWith("Between line 2 and line 3"));
+  EXPECT_EQ(d.lstShengBu->item(1)->text(), "Between line 2 and line 3");
   d.lstShengBu->selectAll();
   retype(d.txtzpjj, "300");
   d.cbozp->setCurrentIndex(2);
@@ -39,30 +39,38 @@ TEST_F(FrmJianJuTest, BothGapsTypedAndNotShownAreStored) {
   EXPECT_EQ(d.result()->bak, "JLtail");
 }
 
-TEST_F(FrmJianJuTest, ARefusedValueIsReportedAndKeepsTheGaps) {
+TEST_F(FrmJianJuTest, AValueOutOfRangeIsReportedAndResetsTheFieldAndTheChosenGapsToZero) {
   frmJianJU d(SpacingBracesModel("1\r\n2\r\n3", true, "0,0,,,,5|6|,", ""), lang_);
   QStringList notices;
   d.setMessageNotifier([&](QWidget*, const QString& t) { notices.append(t); });
   d.show();
   d.lstShengBu->selectAll();
   retype(d.txtzpjj, "1001");
-  EXPECT_EQ(notices.size(), 1);
-  QTest::mouseClick(d.cmdok, Qt::LeftButton);
-  EXPECT_FALSE(d.result().has_value());
+  EXPECT_EQ(notices, QStringList{"Err_InputInvalid"});
+  EXPECT_EQ(d.txtzpjj->text(), "0");
   retype(d.txtzpjj, "-");
-  EXPECT_EQ(notices.size(), 2);  // OK reported it again; "-" alone is typing
-  QTest::mouseClick(d.cmdcancel, Qt::LeftButton);
-  EXPECT_FALSE(d.result().has_value());
+  EXPECT_EQ(notices.size(), 1);  // "-" alone is typing
+  QTest::mouseClick(d.cmdok, Qt::LeftButton);
+  ASSERT_TRUE(d.result().has_value());
+  EXPECT_EQ(d.result()->exp, "0,0,1,,,0|0|,,");
 }
 
-TEST_F(FrmJianJuTest, PlusAndMinusStopAtTheirBounds) {
+TEST_F(FrmJianJuTest, PlusPastTheBoundIsRefusedLikeATypedValue) {
   frmJianJU d(SpacingBracesModel("1\r\n2", true, "0,0,,,,999|,", ""), lang_);
+  QStringList notices;
+  d.setMessageNotifier([&](QWidget*, const QString& t) { notices.append(t); });
   d.show();
   QTest::mouseClick(d.cmdJia, Qt::LeftButton);
-  QTest::mouseClick(d.cmdJia, Qt::LeftButton);
   EXPECT_EQ(d.txtzpjj->text(), "1000");
+  EXPECT_TRUE(notices.isEmpty());
+  QTest::mouseClick(d.cmdJia, Qt::LeftButton);
+  EXPECT_EQ(notices, QStringList{"Err_InputInvalid"});
+  EXPECT_EQ(d.txtzpjj->text(), "0");
+  QTest::mouseClick(d.cmdJian, Qt::LeftButton);
+  EXPECT_EQ(d.txtzpjj->text(), "-1");
   QTest::mouseClick(d.cmdok, Qt::LeftButton);
-  EXPECT_EQ(d.result()->exp, "0,0,1,,,1000|,,");
+  ASSERT_TRUE(d.result().has_value());
+  EXPECT_EQ(d.result()->exp, "0,0,1,,,-1|,,");
 }
 
 }  // namespace
