@@ -57,6 +57,7 @@ SpacingForm showSpacing(const DocumentSettings& s, int twipsPerPixel) {
 
 SpacingRead readSpacing(const SpacingForm& form, const DocumentSettings& s,
                         const Int16Parser& parse, int twipsPerPixel) {
+  // Each box is stored as soon as it is read; a bad box stops the reading there.
   SpacingRead out;
   out.settings = s;
   DocumentSettings& n = out.settings;
@@ -65,7 +66,6 @@ SpacingRead readSpacing(const SpacingForm& form, const DocumentSettings& s,
     const auto v = parse(form.boxes[i]);
     if (!v) {
       out.badBox = static_cast<int>(i);
-      out.settings = s;
       return out;
     }
     n.*ints[i] = *v;
@@ -73,18 +73,20 @@ SpacingRead readSpacing(const SpacingForm& form, const DocumentSettings& s,
   const auto pixels = parse(form.boxes[kText12]);
   if (!pixels) {
     out.badBox = kText12;
-    out.settings = s;
     return out;
   }
   n.arc2FlatLengthTwips = pixelsToTwips(*pixels, twipsPerPixel);
   const auto left = parseSingle(form.boxes[kText13]);
-  const auto right = parseSingle(form.boxes[kText14]);
-  if (!left || !right) {
-    out.badBox = left ? kText14 : kText13;
-    out.settings = s;
+  if (!left) {
+    out.badBox = kText13;
     return out;
   }
   n.ctlLeftCt = *left / kPercent;
+  const auto right = parseSingle(form.boxes[kText14]);
+  if (!right) {
+    out.badBox = kText14;
+    return out;
+  }
   n.ctlRightCt = *right / kPercent;
   n.ppType = form.check1 ? 1 : 0;
   n.arc2Flat = form.check2;
@@ -105,7 +107,6 @@ SpacingRead readNoteWidths(const std::array<std::string, 4>& boxes, const Docume
     const auto v = parseSingle(boxes[i]);
     if (!v) {
       out.badBox = static_cast<int>(i);
-      out.settings = s;
       return out;
     }
     out.settings.noteWidth[i] = *v;

@@ -43,7 +43,8 @@ using Int16Parser = std::function<std::optional<std::int16_t>(std::string_view)>
 // What the dialog shows: percentages x 100, the arc-to-flat length in pixels.
 SpacingForm showSpacing(const document::DocumentSettings& s, int twipsPerPixel);
 
-// Every box is read before anything changes: the first bad box, or the new settings.
+// The boxes are read in order and each value is taken as it is read: the first bad box (the
+// values before it taken, it and the rest not), or every new value.
 struct SpacingRead {
   int badBox = -1;
   document::DocumentSettings settings;

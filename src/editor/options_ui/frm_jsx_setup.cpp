@@ -93,6 +93,7 @@ void frmJSXsetup::okClicked() {
   form.check2 = Check2->isChecked();
   form.check3 = Check3->isChecked();
   const SpacingRead read = readSpacing(form, settings_, numberBoxParser(), twips_per_pixel_);
+  settings_ = read.settings;
   if (!read.ok()) {
     const QString key = QStringLiteral("Err_InputInvalid");
     if (notify_) notify_(this, key);
@@ -101,7 +102,6 @@ void frmJSXsetup::okClicked() {
     Text[size_t(read.badBox)]->selectAll();
     return;
   }
-  settings_ = read.settings;
   accept();
 }
 
@@ -131,6 +131,7 @@ void frmNoteSetup::okClicked() {
   std::array<std::string, 4> boxes;
   for (size_t i = 0; i < boxes.size(); ++i) boxes[i] = utf8(Text1[i]->text());
   const SpacingRead read = readNoteWidths(boxes, settings_);
+  settings_ = read.settings;
   if (!read.ok()) {
     const QString key = QStringLiteral("Err_InputInvalid");
     if (notify_) notify_(this, key);
@@ -138,7 +139,6 @@ void frmNoteSetup::okClicked() {
     Text1[size_t(read.badBox)]->setFocus();
     return;
   }
-  settings_ = read.settings;
   accept();
 }
 

@@ -80,14 +80,17 @@ void chordNote(frmmain& w) {
   applyOptions(w, next);
 }
 
+// The values a dialog took stay taken when it is cancelled after a bad box.
 void spacingSettings(frmmain& w) {
   editor::options::frmJSXsetup dialog(w.settings(), document::kTwipsPerPixel, w.language(), &w);
-  if (dialog.exec() == QDialog::Accepted) applyOptions(w, dialog.settings());
+  dialog.exec();
+  applyOptions(w, dialog.settings());
 }
 
 void noteSetup(frmmain& w) {
   editor::options::frmNoteSetup dialog(w.settings(), w.language(), &w);
-  if (dialog.exec() == QDialog::Accepted) applyOptions(w, dialog.settings());
+  dialog.exec();
+  applyOptions(w, dialog.settings());
 }
 
 void slurMode(frmmain& w, bool drawn) {

@@ -63,30 +63,45 @@ TEST(SpacingDialog, ShownValuesAndConversions) {
   EXPECT_EQ(again.boxes[kText12], "60");
 }
 
-TEST(SpacingDialog, ABadBoxChangesNothing) {
+TEST(SpacingDialog, ABadBoxKeepsTheValuesReadBeforeIt) {
   DocumentSettings s;
   struct Case {
     SpacingBox box;
     const char* text;
-  } cases[] = {{kText5, "x"}, {kText1, "40000"}, {kText12, ""}, {kText13, "1e60"}, {kText14, "nan"}};
+    bool text1Taken;  // the boxes are read Text1 to Text14, then the check boxes
+    bool text12Taken;
+    bool text13Taken;
+  } cases[] = {{kText5, "x", true, false, false},     {kText1, "40000", false, false, false},
+               {kText12, "", true, false, false},     {kText13, "1e60", true, true, false},
+               {kText14, "nan", true, true, true}};
   for (const Case& c : cases) {
     SpacingForm f = showSpacing(s, 15);
-    f.boxes[kText1] = "9";  // read before the bad one
+    f.boxes[kText1] = "9";
+    f.boxes[kText12] = "70";
+    f.boxes[kText13] = "25";
+    f.check2 = !s.arc2Flat;
     f.boxes[c.box] = c.text;
     const SpacingRead r = readSpacing(f, s, parse16, 15);
     EXPECT_EQ(r.badBox, c.box) << c.text;
-    EXPECT_EQ(r.settings, s) << c.text;
+    EXPECT_EQ(r.settings.ctlNoteSpacePx, c.text1Taken ? 9 : s.ctlNoteSpacePx) << c.text;
+    EXPECT_EQ(r.settings.arc2FlatLengthTwips, c.text12Taken ? 1050 : s.arc2FlatLengthTwips) << c.text;
+    EXPECT_EQ(r.settings.ctlLeftCt, c.text13Taken ? 0.25f : s.ctlLeftCt) << c.text;
+    EXPECT_EQ(r.settings.ctlRightCt, s.ctlRightCt) << c.text;
+    EXPECT_EQ(r.settings.arc2Flat, s.arc2Flat) << c.text;
   }
 }
 
-TEST(NoteWidthDialog, EveryWidthIsReadFirst) {
+TEST(NoteWidthDialog, WidthsBeforeABadOneAreTaken) {
   DocumentSettings s;
   const SpacingRead ok = readNoteWidths({"12.5", "10", "8", "6"}, s);
   ASSERT_TRUE(ok.ok());
   EXPECT_EQ(ok.settings.noteWidth[0], 12.5f);
   const SpacingRead bad = readNoteWidths({"12", "10", "eight", "6"}, s);
   EXPECT_EQ(bad.badBox, 2);
-  EXPECT_EQ(bad.settings.noteWidth[0], 0.0f);
+  EXPECT_EQ(bad.settings.noteWidth[0], 12.0f);
+  EXPECT_EQ(bad.settings.noteWidth[1], 10.0f);
+  EXPECT_EQ(bad.settings.noteWidth[2], s.noteWidth[2]);
+  EXPECT_EQ(bad.settings.noteWidth[3], s.noteWidth[3]);
 }
 
 TEST(FrameRulerDialog, MarginsFromTheEdgesInWholeMillimetres) {

@@ -38,7 +38,7 @@ class OptionDialogsTest : public ::testing::Test {
   QStringList shown;
 };
 
-TEST_F(OptionDialogsTest, SpacingDialogReadsEveryBoxBeforeStoring) {
+TEST_F(OptionDialogsTest, SpacingDialogTakesTheBoxesBeforeABadOne) {
   DocumentSettings s;
   frmJSXsetup d(s, 15, lang);
   watch(d);
@@ -50,7 +50,8 @@ TEST_F(OptionDialogsTest, SpacingDialogReadsEveryBoxBeforeStoring) {
   EXPECT_EQ(shown, QStringList{"Err_InputInvalid"});
   EXPECT_TRUE(d.isVisible());
   EXPECT_TRUE(d.Text[kText5]->hasFocus());
-  EXPECT_EQ(d.settings(), s);
+  EXPECT_EQ(d.settings().ctlNoteSpacePx, 6);
+  EXPECT_EQ(d.settings().ppSpacePx, s.ppSpacePx);
   retype(d.Text[kText5], "2");
   retype(d.Text[kText13], "25");
   QTest::mouseClick(d.Command1, Qt::LeftButton);
@@ -60,7 +61,7 @@ TEST_F(OptionDialogsTest, SpacingDialogReadsEveryBoxBeforeStoring) {
   EXPECT_EQ(d.settings().ctlLeftCt, 0.25f);
 }
 
-TEST_F(OptionDialogsTest, NoteWidthDialogRefusesABadWidth) {
+TEST_F(OptionDialogsTest, NoteWidthDialogTakesTheWidthsBeforeABadOne) {
   DocumentSettings s;
   frmNoteSetup d(s, lang);
   watch(d);
@@ -68,7 +69,9 @@ TEST_F(OptionDialogsTest, NoteWidthDialogRefusesABadWidth) {
   retype(d.Text1[3], "thin");
   QTest::mouseClick(d.Command1, Qt::LeftButton);
   EXPECT_EQ(shown, QStringList{"Err_InputInvalid"});
-  EXPECT_EQ(d.settings().noteWidth[0], 0.0f);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.settings().noteWidth[0], 14.0f);
+  EXPECT_EQ(d.settings().noteWidth[3], 0.0f);
   retype(d.Text1[3], "5");
   QTest::mouseClick(d.Command1, Qt::LeftButton);
   EXPECT_EQ(d.settings().noteWidth[0], 14.0f);

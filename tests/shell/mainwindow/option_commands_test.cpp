@@ -160,16 +160,30 @@ TEST_F(OptionCommandsTest, SpacingDialogStoresOneUndoStepAndTheUnderlinesMoveDow
   EXPECT_EQ(lowestInk(page(), band, band + 60), lowBefore + 3);
 }
 
-TEST_F(OptionCommandsTest, BadBoxInTheSpacingDialogChangesNothing) {
-  const std::string sign = header("sign");
+TEST_F(OptionCommandsTest, ABadBoxInTheSpacingDialogKeepsTheBoxesBeforeItAfterCancel) {
+  const std::string ppSpace = std::to_string(window->settings().ppSpacePx);
   const int undo = undoPosition();
   whenShown<frmJSXsetup>([](frmJSXsetup& d) {
     d.setNotifier([](QWidget*, const QString&) {});
     retype(d.Text[editor::options::kText1], "6");
-    retype(d.Text[editor::options::kText5], "x");
+    retype(d.Text[editor::options::kText5], "9");
+    retype(d.Text[editor::options::kText4], "x");
     QTest::mouseClick(d.Command1, Qt::LeftButton);
     EXPECT_TRUE(d.isVisible());
-    d.reject();
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+  });
+  window->commands().trigger("mnuoptJSXST");
+  EXPECT_EQ(signField(8), "6");
+  EXPECT_EQ(signField(12), ppSpace);
+  EXPECT_EQ(undoPosition(), undo + 1);
+}
+
+TEST_F(OptionCommandsTest, CancellingTheSpacingDialogWritesNothing) {
+  const std::string sign = header("sign");
+  const int undo = undoPosition();
+  whenShown<frmJSXsetup>([](frmJSXsetup& d) {
+    retype(d.Text[editor::options::kText1], "6");
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
   });
   window->commands().trigger("mnuoptJSXST");
   EXPECT_EQ(header("sign"), sign);
