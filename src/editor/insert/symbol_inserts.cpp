@@ -107,11 +107,12 @@ InsertResult insertAnyLine(SymbolInsertHost& host, document::RecordContext& cont
                            const std::function<std::optional<AnyLineValues>()>& askValues) {
   const SymbolInsert& item = *findSymbolInsert(kAnyLineId);
   if (!host.DoTxttemp()) return InsertResult::kGateRefused;
-  const std::optional<AnyLineValues> values = askValues();
-  if (!values) return InsertResult::kClosed;
   host.undoSave();
-  context.PendingBak = anyLineTag(values->value);
-  editorFontSize = static_cast<float>(values->fontSize);
+  // A dialog closed without OK leaves the tag and the size as they were; the line goes in.
+  if (const std::optional<AnyLineValues> values = askValues()) {
+    context.PendingBak = anyLineTag(values->value);
+    editorFontSize = static_cast<float>(values->fontSize);
+  }
   const bool added =
       host.addSomething(item.datap, fontOf(item, host), std::round(editorFontSize), item.width, item.height);
   context.PendingBak.clear();

@@ -64,15 +64,16 @@ std::optional<AnyLineValues> parseAnyLineValues(std::string_view value, std::str
 // The tag the line record carries: "DLY" and the value.
 std::string anyLineTag(int value);
 
-enum class InsertResult { kAdded, kGateRefused, kClosed, kFailed };
+enum class InsertResult { kAdded, kGateRefused, kFailed };
 
 // A symbol item: gate, one snapshot, the record, a redraw. A failed record shows
 // "Err_RecordCreatFail" and the page is still redrawn.
 InsertResult insertSymbol(const SymbolInsert& item, SymbolInsertHost& host);
 
-// "ExtAnyLines": the values dialog between the gate and the snapshot (closing it adds nothing);
-// the record takes the tag and the new editor font size, and the tag is emptied afterwards
-// whether the record was added or not. `editorFontSize` is the editor's font size.
+// "ExtAnyLines": the gate, one snapshot, the values dialog; OK sets the tag and the editor font
+// size, closing the dialog keeps both. The record takes the tag and the editor font size, and
+// the tag is emptied afterwards whether the record was added or not. `editorFontSize` is the
+// editor's font size.
 InsertResult insertAnyLine(SymbolInsertHost& host, document::RecordContext& context, float& editorFontSize,
                            const std::function<std::optional<AnyLineValues>()>& askValues);
 

@@ -118,16 +118,20 @@ TEST(SymbolInserts, TaggedLineCarriesTheTagOnceAtTheNewSize) {
   EXPECT_EQ(host.log.back(), "redraw");
 }
 
-TEST(SymbolInserts, ClosingTheValueDialogAddsNothingAndTakesNoSnapshot) {
+TEST(SymbolInserts, ClosingTheValueDialogInsertsTheLineWithTheTagAndSizeAsTheyWere) {
   document::RecordContext context;
   context.PendingBak = "kept";
   FakeHost host(&context);
-  float editorSize = 9;
+  float editorSize = 9.4f;
   EXPECT_EQ(insertAnyLine(host, context, editorSize, [] { return std::optional<AnyLineValues>(); }),
-            InsertResult::kClosed);
-  EXPECT_EQ(host.log, std::vector<std::string>{"gate"});
-  EXPECT_EQ(context.PendingBak, "kept");
-  EXPECT_EQ(editorSize, 9);
+            InsertResult::kAdded);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"gate", "snapshot", "add", "redraw"}));
+  ASSERT_EQ(host.added.size(), 1u);
+  EXPECT_EQ(host.added[0].text, ">lianyinxian1");
+  EXPECT_EQ(host.added[0].tag, "kept");
+  EXPECT_EQ(host.added[0].size, 9);
+  EXPECT_EQ(editorSize, 9.4f);
+  EXPECT_TRUE(context.PendingBak.empty());
 }
 
 TEST(SymbolInserts, ValueDialogTextsAreSixteenBitValuesAndSizesUpToSixty) {

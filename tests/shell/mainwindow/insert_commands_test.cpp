@@ -164,11 +164,15 @@ TEST_F(InsertCommandsTest, TaggedLineTagsOnlyItsOwnRecord) {
   EXPECT_EQ(s.back().bak, "");
   EXPECT_EQ(window_->editing().session().font.sizePoints, 12);
 
-  // A closed dialog adds nothing and takes no snapshot.
+  // A closed dialog still inserts the line, untagged at the editor's size, in one undo step.
   const int undo = undoPosition();
   mnuinsertdly(*window_, [] { return std::optional<editor::AnyLineValues>(); });
-  EXPECT_EQ(symbols().size(), s.size());
-  EXPECT_EQ(undoPosition(), undo);
+  const std::vector<Row> after = symbols();
+  ASSERT_EQ(after.size(), s.size() + 1);
+  EXPECT_EQ(after.back().text, ">lianyinxian1");
+  EXPECT_EQ(after.back().bak, "");
+  EXPECT_EQ(after.back().size, 12);
+  EXPECT_EQ(undoPosition(), undo + 1);
 }
 
 TEST_F(InsertCommandsTest, ACancelledPictureDialogAddsAndShowsNothing) {
