@@ -120,10 +120,15 @@ void RecordClipboard::VoiceCopy(db::Recordset& cursor, const SelectionSet& selec
 
 void RecordClipboard::paste(db::Recordset& cursor, int page,
                             const std::function<void(std::int64_t, const SelBox&, int)>& added) const {
+  // As in the text form, a field without a value takes the one the record before it had.
+  std::map<std::string, db::Value> pending;
   for (const ClipRecord& record : records_) {
     cursor.addNew();
-    for (const auto& [field, value] : record.fields) {
-      if (value.isNull()) continue;  // the column default, never a neighbour's value
+    for (const auto& [field, own] : record.fields) {
+      if (!own.isNull()) pending[field] = own;
+      const auto found = pending.find(field);
+      if (found == pending.end()) continue;  // the column default
+      const db::Value& value = found->second;
       if (field == "fs") {
         cursor.set(field, textcode::roundHalfEven(value.toDouble()));
       } else {
@@ -146,11 +151,7 @@ std::string RecordClipboard::toText() const {
     for (const auto& [field, value] : record.fields) {
       const std::string key = keyOf(field);
       std::string text;
-      if (document::fieldText(value, key, text)) {
-        out += document::CMDTXT(key, text);
-      } else if (field == "bak" || field == "exp") {
-        out += document::CMDTXT(key, "");
-      }
+      if (document::fieldText(value, key, text)) out += document::CMDTXT(key, text);
     }
   }
   return out;

@@ -53,11 +53,13 @@ class RecordClipboard {
   void VoiceCopy(db::Recordset& cursor, const SelectionSet& selection, std::string_view voiceList);
 
   // Adds the records to the page of the cursor's file, in order; `added` is called with each
-  // new record's id and box. Raises the store's errors; the records added until then stay.
+  // new record's id and box. A field without a value takes the previous record's, as the text
+  // form reads it. Raises the store's errors; the records added until then stay.
   void paste(db::Recordset& cursor, int page,
              const std::function<void(std::int64_t id, const SelBox& box, int layer)>& added) const;
 
-  // The records as text-form tokens (no header keys), for the system clipboard.
+  // The records as text-form tokens (no header keys, no token for a field without a value),
+  // for the system clipboard.
   std::string toText() const;
   // Records from text-form tokens; header keys and P are ignored. A record lacking a key takes
   // the previous record's value, as in every text form.

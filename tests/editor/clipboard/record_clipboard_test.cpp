@@ -104,7 +104,7 @@ class RecordClipboardTest : public ::testing::Test {
   SelectionSet selection;
 };
 
-TEST_F(RecordClipboardTest, PastedRecordsKeepTheirOwnFieldsOnTheCurrentPage) {
+TEST_F(RecordClipboardTest, PastedRecordsLandOnTheCurrentPageAndNullFieldsTakeThePreviousValue) {
   const auto a = add(1, 2000, "YM", "1,0,", "1 2 3/");
   const auto b = add(2, 2600, nullptr, nullptr, "la la");  // null tag and exp
   select(a);
@@ -119,9 +119,9 @@ TEST_F(RecordClipboardTest, PastedRecordsKeepTheirOwnFieldsOnTheCurrentPage) {
   EXPECT_EQ(field(ids[0], "bak").toText(), "YM");
   EXPECT_EQ(field(ids[0], "p").toInt(), 3);
   EXPECT_DOUBLE_EQ(field(ids[0], "y").toDouble(), 2000);
-  // The second record inherits nothing from the first.
-  EXPECT_TRUE(field(ids[1], "bak").isNull());
-  EXPECT_TRUE(field(ids[1], "exp").isNull());
+  // The second record's null tag and exp are the first one's, as the text form reads them.
+  EXPECT_EQ(field(ids[1], "bak").toText(), "YM");
+  EXPECT_EQ(field(ids[1], "exp").toText(), "1,0,");
   EXPECT_EQ(field(ids[1], "datap").toText(), "la la");
   EXPECT_EQ(field(ids[1], "t").toInt(), 2);
 
@@ -159,11 +159,13 @@ TEST_F(RecordClipboardTest, TheTextFormCarriesTheRecordsAcrossTheSystemClipboard
   const std::string text = clip.toText();
   EXPECT_EQ(text.find("NAME("), std::string::npos);
   EXPECT_EQ(text.find(")=P("), std::string::npos);
+  // The second record has no EXP token of its own.
+  EXPECT_EQ(text.find("EXP("), text.rfind("EXP("));
   const RecordClipboard back = RecordClipboard::fromText(text);
   ASSERT_EQ(back.records().size(), 2u);
   const auto ids = paste(back, 1);
   EXPECT_EQ(field(ids[0], "datap").toText(), "a)=b (c)");
-  EXPECT_EQ(field(ids[1], "bak").toText(), "");  // the empty token: no "LINK" carried over
+  EXPECT_EQ(field(ids[1], "bak").toText(), "LINK");  // no token: the first record's value
   EXPECT_EQ(field(ids[1], "datap").toText(), "title");
   EXPECT_TRUE(field(ids[0], "note").toBool());
   EXPECT_FALSE(field(ids[1], "note").toBool());

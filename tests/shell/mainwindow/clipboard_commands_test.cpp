@@ -112,9 +112,15 @@ TEST_F(ClipboardCommandsTest, PasteAddsCopiesAtTheirPlaceAndSelectsOnlyThem) {
   ASSERT_TRUE(trigger("mnueditpaste"));
   const auto rows = records();
   ASSERT_EQ(rows.size(), 6u);
+  // The lyric has no tag: its copies take the score line's, as the text form reads them.
   int nullTags = 0;
-  for (const auto& row : rows) nullTags += row.second == "<null>";
-  EXPECT_EQ(nullTags, 3);  // the lyric's copies take no tag from the score line
+  int lyricsTaggedYm = 0;
+  for (const auto& row : rows) {
+    nullTags += row.second == "<null>";
+    lyricsTaggedYm += row.first == "la la" && row.second == "YM";
+  }
+  EXPECT_EQ(nullTags, 1);
+  EXPECT_EQ(lyricsTaggedYm, 2);
   auto& selection = window->editing().selection();
   ASSERT_EQ(selection.occupiedCount(), 2);
   for (auto id : selection.selectedIds()) EXPECT_GT(id, b + 2);
