@@ -192,6 +192,12 @@ std::vector<std::string> labelsFor(const std::string& exp, std::size_t count) {
 
 }  // namespace
 
+std::string voltaLabelAtSelection(const inline_editor::EditText& edit, const std::string& exp) {
+  const std::size_t j = countR(partsOf(edit).before);
+  const std::vector<std::string> labels = voltaLabels(exp);
+  return j < labels.size() ? labels[j] : std::string();
+}
+
 std::optional<VoltaEdit> applyVolta(const inline_editor::EditText& edit, const std::string& exp,
                                     std::u32string_view set, std::u32string_view extra,
                                     const std::string& label) {

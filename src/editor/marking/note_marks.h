@@ -45,6 +45,10 @@ std::string withVoltaLabels(const std::string& exp, const std::vector<std::strin
 // A label as `frmffstr` stores it: ";" and "," escaped.
 std::string escapeLabel(std::string_view label);
 
+// The label the label dialog starts from: label j of the exp, j the number of "r" before the
+// selection; "" beyond the labels.
+std::string voltaLabelAtSelection(const inline_editor::EditText& edit, const std::string& exp);
+
 struct VoltaEdit {
   std::u32string selection;  // the new selected text
   std::string exp;           // the new `PendingExp`

@@ -263,10 +263,12 @@ bool PageEditing::markVolta(std::u32string_view set, std::u32string_view extra, 
                            editor::marking::lines(editor_->selectedText(), set, extra).find(U'r') !=
                                std::u32string::npos;
   if (chosen.empty() && writesVolta) {
+    const std::string current = editor::marking::voltaLabelAtSelection(editor_->edit(), session_.PendingExp);
     std::optional<std::string> asked;
     if (label_question_) {
-      asked = label_question_(chosen);
-    } else if (auto typed = editor::marking_ui::frmffstr::ask(lang_, QString(), canvas_->window())) {
+      asked = label_question_(current);
+    } else if (auto typed = editor::marking_ui::frmffstr::ask(lang_, QString::fromStdString(current),
+                                                              canvas_->window())) {
       asked = typed->toStdString();
     }
     if (!asked || asked->empty()) return false;

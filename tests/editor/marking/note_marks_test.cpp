@@ -90,6 +90,18 @@ TEST(NoteMarks, LabelsStayOnTheirVoltas) {
   EXPECT_EQ(voltaLabels(out->exp)[1], "1<&fh>2<&dh>");
 }
 
+TEST(NoteMarks, TheLabelDialogStartsFromTheLabelOfTheVoltasBeforeTheSelection) {
+  const struct {
+    std::size_t caret;
+    std::string exp;
+    const char* label;
+  } cases[] = {{0, kExp, "A"}, {6, kExp, "B"}, {7, kExp, "C"}, {12, kExp, "C"},
+               {17, kExp, ""}, {6, "0,", ""}, {6, "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(voltaLabelAtSelection({kThree, c.caret, 1}, c.exp), c.label) << c.caret << " " << c.exp;
+  }
+}
+
 TEST(NoteMarks, CancelKeepsTheLabelsOutsideInOrder) {
   const VoltaEdit out = cancelVolta({kThree, 6, 5}, kExp);
   EXPECT_EQ(u8(out.selection), "3 4");

@@ -450,5 +450,53 @@ TEST_F(PageEditingTest, ABoxReachingThePagesRightEdgeTakesNoReleasedKeys) {
   EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine));
 }
 
+TEST_F(PageEditingTest, TheVoltaLabelDialogStartsFromTheRecordsLabel) {
+  {
+    db::Recordset mem(dbOf(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(score)));
+    mem.edit();
+    mem.set("exp", std::string("0,,,A<|>1<|>0;B;,,,,"));
+    mem.update();
+  }
+  doubleClick(QPoint(200, 115));
+  QTextCursor cursor = box().textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);  // "1 2 "
+  box().setTextCursor(cursor);
+  std::vector<std::string> offered;
+  window->editing().setLabelQuestion([&](const std::string& current) {
+    offered.push_back(current);
+    return std::optional<std::string>("1.<|>0<|>0");
+  });
+  ASSERT_TRUE(window->commands().trigger("mnuVoltaLabelLineComplete"));
+  EXPECT_EQ(offered, std::vector<std::string>{"A<|>1<|>0"});
+}
+
+TEST_F(PageEditingTest, TransposedRecordsTakeNoAccidentalFromTheRecordBefore) {
+  // The sharp ends the second voice line of the first record; the next record's voice line
+  // plays its "1" natural, so it must be written a whole tone up as "2", not "<2".
+  const auto setDatap = [this](std::int64_t id, const std::string& text) {
+    db::Recordset mem(dbOf(), document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    mem.edit();
+    mem.set("datap", text);
+    mem.update();
+  };
+  setDatap(score, "1 2\r\n<1");
+  std::int64_t next = 0;
+  {
+    db::Recordset mem(dbOf(), document::memTable());
+    next = add(mem, 1, 900, 2600, 11000, 3200, "1 2 /", true, "rododudarodo", 16);
+  }
+  window->editing().selection().ToggleSelRec(score, {900, 1500, 11000, 2100}, 0);
+  window->editing().selection().ToggleSelRec(next, {900, 2600, 11000, 3200}, 0);
+  auto* value = window->findChild<QComboBox*>("cboZhuanDiao");
+  auto* up = window->findChild<QPushButton*>("cmdZengDiao");
+  ASSERT_TRUE(value && up);
+  value->setCurrentText("2");
+  up->click();
+  EXPECT_EQ(datap(score), "2 3\r\n<2");
+  EXPECT_EQ(datap(next), "2 3 /");
+}
+
 }  // namespace
 }  // namespace cantivo::shell
