@@ -56,6 +56,8 @@ bool RecordToMidiEvents(const WalkRecord& record, std::span<const layout::PageRe
     input.following = following;
     layout::FirstPass pass = layout::runFirstPass(input, measurer);
     layout::spreadLine(pass);
+    // A record the layout cannot lay out adds nothing; the walk goes on with the next one.
+    if (pass.failed) return false;
     const std::vector<double> x = layout::gridStarts(pass);
 
     const int lines = static_cast<int>(std::min<std::size_t>(pass.lines.size(), kVoiceCount));

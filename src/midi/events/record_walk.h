@@ -20,7 +20,8 @@ struct WalkRecord {
 // `RecordToMidiEvents`: walks one score line on the layout's time grid and adds its notes to the
 // voice event lists (voice line v on voice v), and in play mode one cursor record per step.
 // `following` are the page's records after it, in `y` order (lyrics widen the cursor steps).
-// Returns false for a row that is not walked (no score line, or tagged "BC").
+// Returns false for a row that is not walked (no score line, tagged "BC", or one the layout
+// cannot lay out).
 bool RecordToMidiEvents(const WalkRecord& record, std::span<const layout::PageRecordView> following,
                         const layout::LayoutSettings& settings, const layout::TextMeasurer& measurer,
                         MidiWalkState& state);

@@ -37,6 +37,8 @@ TxtTopicResult txttopic(render::draw::DrawingContext& ctx, render::draw::DrawTar
     result.lyricRecordsToRedraw = pass.lyricRecordsToRedraw;
     result.lastVoiceLine = pass.lines.empty() ? 0 : int(pass.lines.size()) - 1;
     result.voiceLineHeights = laidOut.positions.VoiceLineHeights;
+    // A layout error ends the record before anything is drawn; its `h` stays.
+    if (pass.failed) return result;
 
     Canvas canvas(ctx, display, measurer, input.colour);
     DrawingRecord drawing;

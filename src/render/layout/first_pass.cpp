@@ -104,6 +104,9 @@ std::u32string normalisedPrefix(char32_t c) {
     return out;
 }
 
+// A run-time error of the layout: the record is not laid out any further.
+struct LayoutStop {};
+
 class Builder {
 public:
     Builder(const ScoreLineInput& input, const TextMeasurer& measurer) : in_(input), measurer_(measurer) {}
@@ -111,6 +114,7 @@ public:
     FirstPass run();
 
 private:
+    void runLines();
     enum class Previous { LineStart, BarLine, Other };
     enum class TokenKind { Note, Chord, Repeat };
 
@@ -166,7 +170,6 @@ private:
     double d_ = kQuarter32;  // duration of the coming token in 32nds
     Previous previous_ = Previous::LineStart;
     bool timeSinceBar_ = false;
-    bool lineFull_ = false;
     int lineBars_ = 0;
     int tokenIndex_ = 0;
     Tuplet tuplet_;
@@ -197,12 +200,10 @@ void Builder::configureLine(std::size_t line) {
     layout.font.italic = in_.record.italic;
     layout.font.sizePoints = voiceEntry(sizes_, line).value_or(wholePart(in_.record.fontSize));
     layout.extraSpacePx = voiceEntry(extras_, line).value_or(0);
-    // Sizes outside the tables take the nearest size the tables hold.
+    // A size the metric tables do not hold ends the layout.
     const auto index = textcode::NotationMetrics::fontSizeIndex(layout.font.sizePoints);
-    int metricSize = index.value_or(layout.font.sizePoints > textcode::kMaxMetricFontSize
-                                        ? textcode::kMaxMetricFontSize
-                                        : textcode::kMinMetricFontSize);
-    layout.noteUnitTwips = textcode::notationMetrics().NoteWidthUnits(metricSize).value_or(1) * kTwipsPerPixel;
+    if (!index) throw LayoutStop{};
+    layout.noteUnitTwips = textcode::notationMetrics().NoteWidthUnits(*index).value_or(1) * kTwipsPerPixel;
     layout.digitWidthTwips = measurer_.widthTwips(U"1", layout.font);
     layout.digitHeightTwips = measurer_.heightTwips(U"1", layout.font);
 
@@ -221,7 +222,6 @@ void Builder::configureLine(std::size_t line) {
     d_ = kQuarter32;
     previous_ = Previous::LineStart;
     timeSinceBar_ = false;
-    lineFull_ = false;
     lineBars_ = 0;
     tokenIndex_ = 0;
     tuplet_ = Tuplet{};
@@ -241,6 +241,15 @@ void Builder::measureBand(double top, double bottom) {
 }
 
 FirstPass Builder::run() {
+    try {
+        runLines();
+    } catch (const LayoutStop&) {
+        out_.failed = true;
+    }
+    return std::move(out_);
+}
+
+void Builder::runLines() {
     text_.assign(in_.text);
     text_ += U"\r\n";
     scan_ = text_;
@@ -274,21 +283,14 @@ FirstPass Builder::run() {
     while (i < text_.size()) {
         if (atLineBreak(i)) {
             const bool more = i + 2 < text_.size();
-            const bool dropRest = more && out_.lines.size() == kMaxVoiceLines;
-            endLine(!more || dropRest);
-            if (dropRest) {
-                out_.voiceLinesDropped = true;
-                break;
-            }
+            endLine(!more);
+            // The tables hold no further voice line.
+            if (more && out_.lines.size() == kMaxVoiceLines) throw LayoutStop{};
             i += 2;
             if (more) configureLine(out_.lines.size());
             continue;
         }
         const char32_t c = text_[i];
-        if (lineFull_) {
-            ++i;
-            continue;
-        }
         if (c == U' ') {
             P_ += c;
             W_ += width(c);
@@ -374,7 +376,6 @@ FirstPass Builder::run() {
         }
     }
     out_.grid.ensure(static_cast<std::size_t>(out_.endPosition) + 1);
-    return std::move(out_);
 }
 
 void Builder::openTuplet(std::size_t at, char32_t opener, long start) {
@@ -455,7 +456,8 @@ std::size_t Builder::handleChord(std::size_t open) {
             continue;
         }
         if (tuplet_.endChar != 0 && c == tuplet_.endChar) tuplet_.closePending = true;
-        if (textcode::isTimeToken(c)) ++notes;
+        // The gap table holds twenty notes; a larger chord ends the layout.
+        if (textcode::isTimeToken(c) && ++notes > kMaxChordNotes) throw LayoutStop{};
         P_ += c;
     }
     if (close < text_.size() - 2) P_ += U'w';
@@ -502,14 +504,7 @@ void Builder::spreadOver(long from, double units, double widthTwips) {
 }
 
 std::size_t Builder::completeSlot(std::size_t tokenIndex, TokenKind kind, std::size_t tokenOffsetInP) {
-    if (g_ > kMaxGridPosition) {
-        // Out of grid: the rest of this voice line is not laid out.
-        out_.lines[line_].truncated = true;
-        lineFull_ = true;
-        P_.clear();
-        pendingChords_.clear();
-        return tokenIndex + 1;
-    }
+    if (g_ > kMaxGridPosition) throw LayoutStop{};
     const auto gi = static_cast<std::size_t>(g_);
     out_.grid.ensure(gi + 1);
     out_.grid.noteUnit[gi] = std::max(out_.grid.noteUnit[gi], noteUnit_);
@@ -588,7 +583,8 @@ std::size_t Builder::completeSlot(std::size_t tokenIndex, TokenKind kind, std::s
         // Bar repeats and multi-bar rests sit in the middle of their span.
         store(g_, std::u32string_view(P_).substr(0, tokenOffsetInP), 0, std::move(chords));
         const long middle = g_ + static_cast<long>(roundHalfEven(tenD / 2));
-        if (middle <= kMaxGridPosition) store(middle, std::u32string_view(P_).substr(tokenOffsetInP), 0, {});
+        if (middle > kMaxGridPosition) throw LayoutStop{};
+        store(middle, std::u32string_view(P_).substr(tokenOffsetInP), 0, {});
         slotWidth = slotWidth - width(U'1') + repeatWidth_;
     } else {
         store(g_, P_, 1, std::move(chords));
@@ -628,10 +624,9 @@ std::size_t Builder::completeSlot(std::size_t tokenIndex, TokenKind kind, std::s
 
 void Builder::endLine(bool lastLine) {
     VoiceLineLayout& line = out_.lines[line_];
-    if (!lineFull_ && g_ <= kMaxGridPosition) {
-        store(g_, P_, 0, std::move(pendingChords_));
-        spreadOver(g_, kLineTailUnits, W_);
-    }
+    if (g_ > kMaxGridPosition) throw LayoutStop{};
+    store(g_, P_, 0, std::move(pendingChords_));
+    spreadOver(g_, kLineTailUnits, W_);
     pendingChords_.clear();
     g_ += kLineTailUnits;
     if (g_ % kGridUnitsPerQuarter == kGridUnitsPerQuarter - 1) ++g_;

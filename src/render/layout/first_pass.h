@@ -11,9 +11,9 @@ namespace cantivo::layout {
 
 // Grid positions are tenths of a 32nd note; a quarter note is 80 units.
 inline constexpr int kGridUnitsPerQuarter = 80;
-// The last grid position at which a slot may start; a voice line that runs past it is cut there.
+// The last grid position the tables hold; a voice line that runs past it ends the layout.
 inline constexpr long kMaxGridPosition = 10000;
-// Voice lines a record can hold; further lines are not laid out.
+// Voice lines the tables hold; a record with more ends the layout.
 inline constexpr std::size_t kMaxVoiceLines = 31;
 // Lyric minimum widths kept per voice line (time tokens 0..1000).
 inline constexpr std::size_t kLyricWidthSlots = 1001;
@@ -41,7 +41,6 @@ struct VoiceLineLayout {
     int barCount = 0;
     long endPosition = 0;         // grid position after the line's tail
     int timeTokens = 0;
-    bool truncated = false;       // ran past kMaxGridPosition
     SlotList slotList;
     std::vector<double> lyricMinWidths;  // empty unless lyrics were measured for it
 };
@@ -55,7 +54,10 @@ struct FirstPass {
     int referenceLine = 0;  // first line with the most bars
     long endPosition = 0;   // last position reached by any line
     bool equalBars = false;  // `exp` item 0 or the document option
-    bool voiceLinesDropped = false;  // more than kMaxVoiceLines lines
+    // A run-time error ended the pass (a font size outside 1 to 60, a line past the grid, more
+    // than kMaxVoiceLines lines, a chord of more than 20 notes, equal bars without a bar): the
+    // record is neither drawn nor walked, and its `h` stays.
+    bool failed = false;
     // Layer 1 only: entry 0 the top of line 0's band, then each band's bottom.
     std::vector<double> lyricBandTops;
     // Indices into ScoreLineInput::following of lyric records whose cached drawing must go.
@@ -63,7 +65,8 @@ struct FirstPass {
 };
 
 // The first pass: lays the text out on the time grid, one slot list per voice line, with the
-// widths of every grid position. Pure: it draws nothing and keeps nothing between calls.
+// widths of every grid position. Pure: it draws nothing and keeps nothing between calls. After
+// an error the lines and widths read so far stay, with `failed` set.
 FirstPass runFirstPass(const ScoreLineInput& input, const TextMeasurer& measurer);
 
 }  // namespace cantivo::layout

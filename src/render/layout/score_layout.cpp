@@ -53,6 +53,7 @@ ScoreLineLayout layoutScoreLine(const ScoreLineInput& input, const TextMeasurer&
     ScoreLineLayout layout;
     layout.pass = runFirstPass(input, measurer);
     spreadLine(layout.pass);
+    if (layout.pass.failed) return layout;
     layout.positions = placeNotes(layout.pass, input.record);
     const FirstPass& pass = layout.pass;
     if (pass.lines.size() == 1) {

@@ -22,7 +22,7 @@ struct NotePositions {
 };
 
 struct ScoreLineLayout {
-    FirstPass pass;  // spread
+    FirstPass pass;  // spread; nothing else is filled in when it failed
     NotePositions positions;
     // The record's new bottom edge `h`.
     double bottomTwips = 0;

@@ -60,7 +60,12 @@ bool spreadEqualBars(FirstPass& pass) {
 }
 
 void spreadLine(FirstPass& pass) {
-    if (pass.equalBars && spreadEqualBars(pass)) return;
+    if (pass.failed) return;
+    if (pass.equalBars) {
+        // Equal bars of a record without any bar divide by nothing: the layout ends.
+        if (!spreadEqualBars(pass)) pass.failed = true;
+        return;
+    }
     spreadNormal(pass);
 }
 

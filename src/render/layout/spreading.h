@@ -5,7 +5,8 @@
 namespace cantivo::layout {
 
 // Widens the grid units of a first pass to fill the record's width: equal bars when the pass
-// asks for them and has a bar, else the normal spreading. Each unit width takes in its lead-in.
+// asks for them, else the normal spreading. Each unit width takes in its lead-in. A failed pass
+// is left alone; equal bars without a bar fail it.
 void spreadLine(FirstPass& pass);
 
 // Normal spreading: every unit from 0 to the end position gets its lead-in and an equal share

@@ -147,6 +147,7 @@ TEST_F(InstrumentDialog, TheExportPlaysTheChosenInstrument) {
         mem.set("w", 9000.0);
         mem.set("h", 1400.0);
         mem.set("datap", std::string("1\r\n2\r\n3\r\n4"));
+        mem.set("fs", 16);
         mem.set("note", true);
         mem.update();
     }

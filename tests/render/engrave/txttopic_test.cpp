@@ -68,13 +68,48 @@ TEST(Txttopic, NewBottomOfOneAndOfSeveralLines) {
     EXPECT_EQ(two.result.lastVoiceLine, 1);
 }
 
-TEST(Txttopic, FontSizeWithoutMetricsStopsTheRecord) {
-    EngraveOptions options;
-    options.exp = "0,1,1,,61,";
-    const auto e = engraveText(U"1 2 3", options);
-    EXPECT_FALSE(e.result.completed);
-    EXPECT_FALSE(e.result.bottomTwips.has_value());
-    EXPECT_TRUE(e.items.empty());
+std::u32string repeated(std::u32string_view part, int times, std::u32string_view between = U"") {
+    std::u32string out;
+    for (int k = 0; k < times; ++k) {
+        if (k > 0) out += between;
+        out += part;
+    }
+    return out;
+}
+
+TEST(Txttopic, LayoutErrorsStopTheRecordBeforeAnythingIsDrawn) {
+    const struct {
+        const char* name;
+        std::u32string text;
+        std::string exp;
+    } cases[] = {
+        {"size 61", U"1 2 3", "0,1,1,,61,"},
+        {"size 0 on the second line", U"1 2\r\n3 4", "0,1,1,,16|0,"},
+        {"32 voice lines", repeated(U"1 2", 32, U"\r\n"), "0,"},
+        {"126 quarter notes", repeated(U"1 ", 126), "0,"},
+        {"a chord of 21 notes", U"q" + repeated(U"1", 21) + U"w", "0,"},
+        {"equal bars without a bar", U"  ", "1,"},
+    };
+    for (const auto& c : cases) {
+        EngraveOptions options;
+        options.exp = c.exp;
+        const auto e = engraveText(c.text, options);
+        EXPECT_FALSE(e.result.completed) << c.name;
+        EXPECT_FALSE(e.result.bottomTwips.has_value()) << c.name;
+        EXPECT_TRUE(e.items.empty()) << c.name;
+    }
+    // Just inside the tables the record is drawn.
+    const struct {
+        const char* name;
+        std::u32string text;
+    } fits[] = {{"31 voice lines", repeated(U"1 2", 31, U"\r\n")},
+                {"125 quarter notes", repeated(U"1 ", 125)},
+                {"a chord of 20 notes", U"q" + repeated(U"1", 20) + U"w"}};
+    for (const auto& f : fits) {
+        const auto e = engraveText(f.text);
+        EXPECT_TRUE(e.result.completed) << f.name;
+        EXPECT_FALSE(e.items.empty()) << f.name;
+    }
 }
 
 TEST(Txttopic, DrawnTextsWithTheSeparatorReplayUnchanged) {

@@ -201,16 +201,20 @@ TEST(FirstPass, UnclosedGroupsTakeTheRestOfTheRecord) {
     EXPECT_EQ(headPositions(chord), (std::vector<long>{0, 80}));
 }
 
-TEST(FirstPass, FontSizesOutsideTheTablesTakeTheNearestSize) {
+TEST(FirstPass, AFontSizeOutsideOneToSixtyEndsThePass) {
     FixedMeasurer measurer;
-    auto in = inputFor(U"1 2\r\n1 2\r\n1 2");
-    in.record.exp = "0,,,,61|0|-3,";
-    const FirstPass pass = runFirstPass(in, measurer);
-    ASSERT_EQ(pass.lines.size(), 3u);
-    EXPECT_EQ(pass.lines[0].noteUnitTwips, 33 * 15);  // size 60
-    EXPECT_EQ(pass.lines[1].noteUnitTwips, 1 * 15);   // size 1
-    EXPECT_EQ(pass.lines[2].noteUnitTwips, 1 * 15);
-    EXPECT_EQ(headPositions(pass, 0), (std::vector<long>{0, 80}));
+    const struct {
+        double fontSize;
+        const char* exp;
+        bool failed;
+    } cases[] = {{60.9, "0,", false}, {1, "0,", false},      {61, "0,", true},
+                 {0, "0,", true},     {16, "0,,,,|61,", true}, {16, "0,,,,60|1|-3,", true}};
+    for (const auto& c : cases) {
+        auto in = inputFor(U"1 2\r\n1 2\r\n1 2");
+        in.record.fontSize = c.fontSize;
+        in.record.exp = c.exp;
+        EXPECT_EQ(runFirstPass(in, measurer).failed, c.failed) << c.fontSize << " " << c.exp;
+    }
 }
 
 TEST(FirstPass, VoiceSizesComeFromTheRecordOrItsLineEntries) {
@@ -224,48 +228,47 @@ TEST(FirstPass, VoiceSizesComeFromTheRecordOrItsLineEntries) {
     EXPECT_EQ(pass.lines[1].noteUnitTwips, 7 * 15);
 }
 
-TEST(FirstPass, ALineLongerThanTheGridIsCutWhereTheGridEnds) {
+TEST(FirstPass, ALineLongerThanTheGridEndsThePass) {
     FixedMeasurer measurer;
-    std::u32string text;
-    for (int k = 0; k < 60; ++k) text += U"\u03BD ";  // 60 whole notes: 19200 units
-    text += U"\r\n1 2";
-    const FirstPass pass = runFirstPass(inputFor(text), measurer);
-    ASSERT_EQ(pass.lines.size(), 2u);
-    EXPECT_TRUE(pass.lines[0].truncated);
-    EXPECT_LE(pass.endPosition, kMaxGridPosition + 32 * 10 + 2 * kGridUnitsPerQuarter);
-    for (const Slot& slot : pass.lines[0].slotList.all()) EXPECT_LE(slot.gridUnits, kMaxGridPosition);
-    EXPECT_EQ(headPositions(pass, 1), (std::vector<long>{0, 80}));
+    std::u32string quarters;
+    for (int k = 0; k < 125; ++k) quarters += U"1 ";  // the grid's 10000 units exactly
+    EXPECT_FALSE(runFirstPass(inputFor(quarters), measurer).failed);
+    EXPECT_TRUE(runFirstPass(inputFor(quarters + U"1"), measurer).failed);
+    std::u32string rests;
+    for (int k = 0; k < 60; ++k) rests += U"\u03BD ";  // 60 whole notes: 19200 units
+    EXPECT_TRUE(runFirstPass(inputFor(U"1 2\r\n" + rests), measurer).failed);
 }
 
-TEST(FirstPass, RepeatsOfRepeatsStayWithinTheGrid) {
+TEST(FirstPass, RepeatsOfRepeatsEndThePassWithinTheGrid) {
     FixedMeasurer measurer;
     std::u32string text = U"1 1 1 1 |";
     for (int k = 0; k < 30; ++k) text += U"\u250C\u250C|";  // each bar twice the one before
     const FirstPass pass = runFirstPass(inputFor(text), measurer);
-    EXPECT_TRUE(pass.lines[0].truncated);
+    EXPECT_TRUE(pass.failed);
     EXPECT_LT(pass.grid.size(), 20000u);
 }
 
-TEST(FirstPass, MoreVoiceLinesThanTheTablesHoldAreDropped) {
+TEST(FirstPass, AThirtySecondVoiceLineEndsThePass) {
     FixedMeasurer measurer;
-    std::u32string text;
-    for (int k = 0; k < 40; ++k) text += U"1 2\r\n";
-    const FirstPass pass = runFirstPass(inputFor(text), measurer);
-    EXPECT_EQ(pass.lines.size(), kMaxVoiceLines);
-    EXPECT_TRUE(pass.voiceLinesDropped);
-    EXPECT_EQ(headPositions(pass, kMaxVoiceLines - 1), (std::vector<long>{0, 80}));
+    std::u32string text = U"1 2";
+    for (int k = 1; k < 31; ++k) text += U"\r\n1 2";
+    const FirstPass full = runFirstPass(inputFor(text), measurer);
+    EXPECT_FALSE(full.failed);
+    EXPECT_EQ(full.lines.size(), kMaxVoiceLines);
+    EXPECT_TRUE(runFirstPass(inputFor(text + U"\r\n1 2"), measurer).failed);
 }
 
-TEST(FirstPass, ChordOfMoreThanTwentyNotesIsStillOneSlot) {
+TEST(FirstPass, AChordOfMoreThanTwentyNotesEndsThePass) {
     FixedMeasurer measurer;
-    std::u32string text = U"q";
-    for (int k = 0; k < 25; ++k) text += U"8*1";
-    text += U"w 2";
-    const FirstPass pass = runFirstPass(inputFor(text), measurer);
+    std::u32string twenty = U"q";
+    for (int k = 0; k < 20; ++k) twenty += U"8*1";
+    const FirstPass pass = runFirstPass(inputFor(twenty + U"w 2"), measurer);
+    ASSERT_FALSE(pass.failed);
     EXPECT_EQ(headPositions(pass), (std::vector<long>{0, 80}));
     const Slot& chord = *pass.lines[0].slotList.find(0);
     ASSERT_EQ(chord.chords.size(), 1u);
     for (auto gap : chord.chords[0]) EXPECT_EQ(gap, 1);
+    EXPECT_TRUE(runFirstPass(inputFor(twenty + U"8*1w 2"), measurer).failed);
 }
 
 TEST(FirstPass, ArbitraryTextNeverBreaksThePass) {

@@ -78,18 +78,16 @@ TEST(Spreading, DocumentOptionAlsoSwitchesToEqualBars) {
     EXPECT_NEAR(barWidth(x, 0, 80), barWidth(x, 240, 560), 0.02 * barWidth(x, 0, 80));
 }
 
-TEST(Spreading, EqualBarsWithoutABarSpreadNormally) {
+TEST(Spreading, EqualBarsWithoutABarEndTheLayout) {
     FixedMeasurer measurer;
     for (const char32_t* text : {U"", U"/ /", U"  "}) {
         auto in = inputFor(text);
         in.record.exp = "1,";
-        const ScoreLineLayout equal = layoutScoreLine(in, measurer);
+        EXPECT_TRUE(layoutScoreLine(in, measurer).pass.failed);
         in.record.exp = "0,";
         const ScoreLineLayout normal = layoutScoreLine(in, measurer);
-        EXPECT_EQ(equal.pass.barCount, 0);
-        EXPECT_EQ(equal.pass.grid.unitWidth, normal.pass.grid.unitWidth);
-        for (double unit : equal.pass.grid.unitWidth) EXPECT_TRUE(std::isfinite(unit));
-        EXPECT_TRUE(std::isfinite(equal.bottomTwips));
+        EXPECT_FALSE(normal.pass.failed);
+        for (double unit : normal.pass.grid.unitWidth) EXPECT_TRUE(std::isfinite(unit));
     }
 }
 
