@@ -85,17 +85,16 @@ bool RecordToMidiEvents(const WalkRecord& record, std::span<const layout::PageRe
             Diao read = pitch.GetDiao(*text, v);
             const int p = pitch.applyTieRule(read.pitch, v, note);
             if (p == Diao::kHold) continue;
+            const bool sounds = p >= kLowestNote && p <= kHighestNote;
+            // A pitch out of range does not sound: the voice's note goes on.
+            if (!sounds && p != Diao::kNoNote && p != Diao::kRest) continue;
             voices.NoteOffHook(note, 0, v);
-            if (p == Diao::kNoNote) {
-                note = -1;
-                voices.setChordPrefix(v, {});
-            } else if (p >= kLowestNote && p <= kHighestNote) {
+            if (sounds) {
                 voices.NoteOnHook(p, 127, v);
                 note = p;
                 voices.setChordPrefix(v, std::move(read.chordPrefix));
             } else {
-                // A rest, or a pitch out of range: silence from here on.
-                note = Diao::kRest;
+                note = p == Diao::kNoNote ? -1 : Diao::kRest;
                 voices.setChordPrefix(v, {});
             }
         }

@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{U"<4 84", 0, "66,80;77,80;"},   // another octave is another written pitch
         ListCase{U"m1 v1 81 91", 0, "36,40;48,40;72,80;84,80;"},
         ListCase{U"(1 *1 %1 ^1", 0, "36,80;48,80;48,80;36,80;"},
-        // Out of range in key B: silence instead of the previous note ringing on.
-        ListCase{U"1 97 1", 11, "71,80;0,80;71,80;"},
+        // Out of range in key B: the previous note goes on.
+        ListCase{U"1 97 1", 11, "71,160;71,80;"},
+        ListCase{U"1 2 97 3", 11, "71,80;73,160;75,80;"},
         ListCase{U"1 (1 2", 0, "60,80;36,80;62,80;"}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,6 +119,17 @@ TEST(RecordToMidiEvents, AccidentalsCarryToTheNextRecordUntilCleared) {
     layout::testing::FixedMeasurer measurer;
     RecordToMidiEvents(scoreRecord(U"4", 1), {}, testing::plainSettings(), measurer, state);
     EXPECT_EQ(state.voices.list(0), "66,80;0,1;66,80;0,1;65,80;");
+}
+
+TEST(RecordToMidiEvents, ARecordTheLayoutCannotLayOutAddsNothing) {
+    auto tooLarge = scoreRecord(U"5 6", 0, 1500);
+    tooLarge.fields.fontSize = 61;
+    auto thirtyTwoLines = scoreRecord(U"5 6", 0, 1500);
+    for (int k = 1; k < 32; ++k) thirtyTwoLines.text += U"\r\n5 6";
+    const std::string without = walk({scoreRecord(U"1"), scoreRecord(U"2", 0, 2000)}).voices.list(0);
+    for (const WalkRecord& bad : {tooLarge, thirtyTwoLines}) {
+        EXPECT_EQ(walk({scoreRecord(U"1"), bad, scoreRecord(U"2", 0, 2000)}).voices.list(0), without);
+    }
 }
 
 TEST(RecordToMidiEvents, SkipsRowsThatAreNoScoreLine) {
