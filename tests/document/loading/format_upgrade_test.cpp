@@ -115,6 +115,26 @@ TEST_F(FormatUpgrade, CurrentDocumentOpenedTwiceKeepsItsRecords) {
   EXPECT_EQ(once[1].at("datap").toText(), "fd");
 }
 
+TEST_F(FormatUpgrade, ACurrentRecordKeepsItsFourSignsApartAndItsVoiceTags) {
+  // "d", "f", "\u2557" and "\u2558" are four signs of the current format (four palette
+  // buttons). The older formats' replacement of "d" and "f" would make two of them the same
+  // as the other two on every open, a merge that cannot be undone; and the tag characters
+  // after "JK" are voice tags now, not spacing digits to rebuild the gaps from.
+  const QString doc = makeDocument("signs.cvd", "5;True;1190;842;10716;15996;True;900;0.5;",
+                                   "1|2|||||||||||||||||||||||||||||||||||");
+  const std::string signs = "d1 f2 \u25573 \u25584 /";
+  addRecord(doc, {{"t", 1}, {"fn", kScore}, {"fs", 16}, {"datap", signs + "\r\n1 2 3 4 /"},
+                  {"note", true}, {"exp", "0,1,,,,,,"}, {"bak", "JK12"}});
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_EQ(upgradeDocument(doc, env), UpgradeResult::kUpgraded);
+    const std::vector<Row> r = records(doc);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("datap").toText(), signs + "\r\n1 2 3 4 /");
+    EXPECT_EQ(r[0].at("exp").toText(), "0,1,,,,,,");
+    EXPECT_EQ(r[0].at("bak").toText(), "JK12");
+  }
+}
+
 TEST_F(FormatUpgrade, OlderDocumentGainsTheCurrentFields) {
   const QString doc = makeDocument("old.cvd", "4.0;", "11000000");
   addRecord(doc, {{"t", 0}, {"fn", kScore}, {"fs", 16}, {"datap", "1f2d"}, {"draw", "old"}});
