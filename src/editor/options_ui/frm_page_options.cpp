@@ -195,10 +195,15 @@ frmWGX::frmWGX(const render::compositor::GridStepTwips& grid, int twipsPerPixel,
 }
 
 void frmWGX::typed(int axis) {
-  // Checked at OK; an emptied box is only typing.
+  // Every change is read at once; a text that is no number is reported and the working value
+  // keeps the last one read.
   const auto v = gridTwipsFrom(utf8(Text1[size_t(axis)]->text()), units_[size_t(axis)],
                                numberBoxParser(), twips_per_pixel_);
-  if (v) working_[size_t(axis)] = *v;
+  if (!v) {
+    notifyOr(notify_, lang_, this, QStringLiteral("Err_InputInvalid"));
+    return;
+  }
+  working_[size_t(axis)] = *v;
 }
 
 void frmWGX::unitChosen(int axis, int unit) {

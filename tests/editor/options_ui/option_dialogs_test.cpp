@@ -152,7 +152,7 @@ TEST_F(OptionDialogsTest, FrameDialogTurnsMarginsIntoTheFrame) {
   EXPECT_EQ(d.ruler().vertical, 284);
 }
 
-TEST_F(OptionDialogsTest, GridDialogUnitsAndItsCheckAtOk) {
+TEST_F(OptionDialogsTest, GridDialogUnitsTypingAndItsCheckAtOk) {
   frmWGX d({200, 200}, 15, lang);
   watch(d);
   d.Combo1[0]->setCurrentIndex(2);  // mm
@@ -163,15 +163,24 @@ TEST_F(OptionDialogsTest, GridDialogUnitsAndItsCheckAtOk) {
   d.Combo1[1]->setCurrentIndex(1);  // pixels
   EXPECT_EQ(d.Text1[1]->text(), "13");
   EXPECT_EQ(d.workingTwips(1), 195);
-  retype(d.Text1[0], "");
-  EXPECT_TRUE(shown.isEmpty()) << "an emptied box is typing";
-  QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+  // Typing is read as it happens: an emptied box is reported at once and again at OK.
+  d.Text1[0]->selectAll();
+  QTest::keyClick(d.Text1[0], Qt::Key_Backspace);
   EXPECT_EQ(shown, QStringList{"Err_InputInvalid"});
-  retype(d.Text1[0], "99");
+  EXPECT_EQ(d.workingTwips(0), 227);
+  QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+  EXPECT_EQ(shown, (QStringList{"Err_InputInvalid", "Err_InputInvalid"}));
+  const auto typeOver = [](QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  };
+  typeOver(d.Text1[0], "99");
+  EXPECT_EQ(d.workingTwips(0), 99);
   QTest::mouseClick(d.cmdOK, Qt::LeftButton);
   EXPECT_EQ(shown.last(), "GridSettingTips");
+  EXPECT_EQ(shown.size(), 3);
   EXPECT_TRUE(d.isVisible());
-  retype(d.Text1[0], "100");
+  typeOver(d.Text1[0], "100");
   QTest::mouseClick(d.cmdOK, Qt::LeftButton);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.grid().horizontal, 100);
