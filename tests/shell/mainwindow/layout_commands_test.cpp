@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
@@ -10,15 +11,18 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/lang/language_service.h"
 #include "document/schema/document_schema.h"
+#include "editor/autolayout_ui/frm_auto_pb.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "widgets/dialogs/frm_input.h"
 
 namespace cantivo::shell {
 namespace {
@@ -97,6 +101,77 @@ TEST_F(LayoutCommandsTest, F5AlignsTheSelectedRecordsLeftAsOneUndoStep) {
   EXPECT_TRUE(window->documents().current().DocModified);
   ASSERT_TRUE(window->commands().trigger("mnueditCenterJ"));
   EXPECT_EQ(left(a), (window->settings().PageWidth - 1000) / 2);
+}
+
+TEST_F(LayoutCommandsTest, SameDistanceStepsBySelectionSlotFromTheFirstRecord) {
+  std::int64_t c = 0;
+  {
+    db::Recordset mem(*window->workingCopy(), document::memTable());
+    c = add(mem, 100, 8000, 900, 8200);
+  }
+  auto& s = window->editing().selection();
+  s.ClearSel();
+  s.ToggleSelRec(a, 1200, 3000, 2200, 3300, 0);
+  s.ToggleSelRec(b, 500, 4000, 800, 4300, 0);
+  s.ToggleSelRec(c, 100, 8000, 900, 8200, 0);
+  s.ToggleSelRec(b, 500, 4000, 800, 4300, 0);  // frees slot 1: c stays in slot 2
+  window->commands().refresh();
+  const int undo = window->documents().current().undo.UndoPosition;
+  QTimer::singleShot(0, [] {
+    auto* input = qobject_cast<dialogs::frmInput*>(QApplication::activeModalWidget());
+    ASSERT_NE(input, nullptr);
+    QTest::mouseClick(input->cmdOK, Qt::LeftButton);  // the offered 1000 twips
+  });
+  ASSERT_TRUE(window->commands().trigger("mnueditdj"));
+  const auto top = [this](std::int64_t id) {
+    db::Recordset mem(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+    return mem.value("y").toDouble();
+  };
+  EXPECT_EQ(top(a), 3000);
+  EXPECT_EQ(top(c), 5000);  // two steps below the first
+  EXPECT_EQ(top(b), 4000);  // no longer selected
+  EXPECT_EQ(window->documents().current().undo.UndoPosition, undo + 1);
+}
+
+TEST_F(LayoutCommandsTest, AutomaticLayoutCentresLinesWiderThanThePagePastItsEdges) {
+  std::int64_t score = 0, lyric = 0;
+  {
+    db::Recordset mem(*window->workingCopy(), document::memTable());
+    score = add(mem, 900, 1500, 11000, 2100);
+    mem.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(score)));
+    mem.edit();
+    mem.set("t", 1);
+    mem.set("note", true);
+    mem.set("datap", std::string("1 2 3 4 /"));
+    mem.set("fn", std::string("rododudarodo"));
+    mem.set("fs", 16);
+    mem.update();
+    lyric = add(mem, 900, 2600, 11000, 2900);
+    mem.open(document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(lyric)));
+    mem.edit();
+    mem.set("t", 2);
+    mem.update();
+  }
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<editor::frmautoPB*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->txtTW->setText("120");
+    for (QLineEdit* gap : d->txtautoPB) gap->setText("5");
+    QTest::mouseClick(d->cmdok, Qt::LeftButton);
+  });
+  ASSERT_TRUE(window->commands().trigger("mnueditauto"));
+  const auto row = [this](std::int64_t id) {
+    return db::Recordset(*window->workingCopy(), document::memTable(),
+                         db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+  };
+  const double x = (window->settings().PageWidth - 12000) / 2;
+  for (const std::int64_t id : {score, lyric}) {
+    EXPECT_EQ(row(id).value("x").toDouble(), x) << id;
+    EXPECT_EQ(row(id).value("w").toDouble(), x + 12000) << id;
+  }
+  EXPECT_EQ(row(lyric).value("y").toDouble(), row(score).value("h").toDouble() + 500);
+  EXPECT_EQ(row(a).value("x").toDouble(), 1200);  // symbols stay
 }
 
 TEST_F(LayoutCommandsTest, UndoAndRedoTakeTheAlignmentBackAndForth) {

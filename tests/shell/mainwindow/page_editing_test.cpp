@@ -498,5 +498,18 @@ TEST_F(PageEditingTest, TransposedRecordsTakeNoAccidentalFromTheRecordBefore) {
   EXPECT_EQ(datap(next), "2 3 /");
 }
 
+TEST_F(PageEditingTest, CtrlMovesTheCodesOfTheNumberKeysASemitoneToo) {
+  doubleClick(QPoint(200, 115));
+  ASSERT_TRUE(box().isVisible());
+  ASSERT_EQ(window->editing().noteEntryState().noteLength, 8);
+  // The rest moves to the next code, "o", with sharps, and to note 95, "97", with flats.
+  QTest::keyPress(&box(), Qt::Key_0, Qt::ControlModifier);
+  QTest::keyRelease(&box(), Qt::Key_0, Qt::ControlModifier);
+  ASSERT_TRUE(window->commands().trigger("mnuoptUnd"));
+  QTest::keyPress(&box(), Qt::Key_0, Qt::ControlModifier);
+  QTest::keyRelease(&box(), Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + "o97");
+}
+
 }  // namespace
 }  // namespace cantivo::shell
