@@ -37,7 +37,7 @@ void setPaper(QPrinter& printer, const QSizeF& pageTwips) {
 }
 
 int run(const QString& docPath, const QString& outPath) {
-  // Printing stores the pages' display lists; they go into a copy, not into the document.
+  // Laying out may write record boxes; they go into a copy, not into the document.
   QTemporaryDir work;
   const QString copy = work.filePath(QStringLiteral("print.cvd"));
   if (!work.isValid() || !QFile::copy(docPath, copy)) {
@@ -45,8 +45,9 @@ int run(const QString& docPath, const QString& outPath) {
     return 1;
   }
   QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  db::Database db = db::Database::open(copy.toStdString());
-  render::output::DocumentPageOutput pages(db, {"Liberation Sans", platform::programFolder()});
+  db::Database db = db::Database::open(copy.toStdString(), db::Database::Durability::kScratch);
+  render::output::DocumentPageOutput pages(
+      db, {.sysFont = "Liberation Sans", .programFolder = platform::programFolder(), .storeDisplayLists = false});
 
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

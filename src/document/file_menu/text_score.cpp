@@ -63,8 +63,11 @@ bool makeDocumentFromText(const QString& text, const QString& templatePath, cons
   if (!QFile::copy(templatePath, path)) return fail(QStringLiteral("cannot copy the template to ") + path);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   try {
-    db::Database document = db::Database::open(path.toStdString());
+    // A scratch file that is copied or read once made: its records go in in one commit.
+    db::Database document = db::Database::open(path.toStdString(), db::Database::Durability::kScratch);
+    db::Transaction records(document);
     TXTToDB(text.toStdString(), document);
+    records.commit();
   } catch (const std::exception& e) {
     return fail(QString::fromLocal8Bit(e.what()));
   }

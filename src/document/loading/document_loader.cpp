@@ -74,12 +74,12 @@ bool FullDocumentLoader::loaddata(const QString& path, const QString& workingCop
     if (!QFileInfo::exists(path))
       return failed(LoadFailure::kFileNotFound, path, QStringLiteral("missing"), error);
     QString why;
-    if (!CopyFile(path, workingCopy, &why)) return failed(LoadFailure::kFileInUse, workingCopy, why, error);
+    if (!CopyFile(path, workingCopy, &why, CopyDurability::kScratch)) return failed(LoadFailure::kFileInUse, workingCopy, why, error);
   }
   if (!QFileInfo::exists(workingCopy))
     return failed(LoadFailure::kFileNotFound, workingCopy, QStringLiteral("missing"), error);
   try {
-    db_.emplace(db::Database::open(workingCopy.toStdString()));
+    db_.emplace(db::Database::open(workingCopy.toStdString(), db::Database::Durability::kScratch));
     dropForeignSchemaObjects(*db_);
     db::Recordset cursor(*db_, headerTable());
     settings_ = LoadOptions(cursor, config_.sysFont);

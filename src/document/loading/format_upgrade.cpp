@@ -314,13 +314,13 @@ UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QStrin
   QFile::remove(scratch.source);
   QFile::remove(scratch.target);
   QString why;
-  if (!CopyFile(path, scratch.source, &why)) return fail(UpgradeResult::kFailed, why);
-  if (!CopyFile(env.templatePath, scratch.target, &why)) return fail(UpgradeResult::kFailed, why);
+  if (!CopyFile(path, scratch.source, &why, CopyDurability::kScratch)) return fail(UpgradeResult::kFailed, why);
+  if (!CopyFile(env.templatePath, scratch.target, &why, CopyDurability::kScratch)) return fail(UpgradeResult::kFailed, why);
 
   BusyGuard busy(env);
   try {
-    db::Database src = db::Database::open(scratch.source.toStdString());
-    db::Database dst = db::Database::open(scratch.target.toStdString());
+    db::Database src = db::Database::open(scratch.source.toStdString(), db::Database::Durability::kScratch);
+    db::Database dst = db::Database::open(scratch.target.toStdString(), db::Database::Durability::kScratch);
     UpgradeResult refusal = UpgradeResult::kUnreadable;
     int fullScoreSpacing = 0;
     {
@@ -339,7 +339,7 @@ UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QStrin
     // A file that is no database at all is left to the load, which says so.
     return fail(UpgradeResult::kFailed, QString::fromStdString(e.what()));
   }
-  if (!CopyFile(scratch.target, path, &why)) return fail(UpgradeResult::kFailed, why);
+  if (!CopyFile(scratch.target, path, &why, CopyDurability::kScratch)) return fail(UpgradeResult::kFailed, why);
   return UpgradeResult::kUpgraded;
 }
 

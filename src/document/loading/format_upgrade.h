@@ -36,7 +36,7 @@ struct UpgradeEnv {
 // records are copied field by field, records get new ids and lose their cached drawings, and
 // the older field forms are brought up to date. The result replaces the file only when the
 // whole rebuild worked. Meant for a working copy: the user's own file is never passed here
-// by the loading code.
+// by the loading code, so the copy back over path does not wait for the disk.
 UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QString* error = nullptr);
 
 // True when path was rewritten in the current format.

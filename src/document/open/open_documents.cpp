@@ -85,7 +85,7 @@ bool OpenDocuments::add(const QString& path, bool untitled, const QString& from)
     return false;
   }
   QString reason;
-  if (!CopyFile(source, workingCopy, &reason)) {
+  if (!CopyFile(source, workingCopy, &reason, CopyDurability::kScratch)) {
     QFile::remove(workingCopy);
     questions_.reportError(kErrFileOpened, workingCopy, reason);
     return false;

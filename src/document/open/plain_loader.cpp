@@ -12,9 +12,9 @@ bool PlainDocumentLoader::loaddata(const QString& path, const QString& workingCo
                                    QString* error) {
   db_.reset();
   const bool same = QFileInfo(path).absoluteFilePath() == QFileInfo(workingCopy).absoluteFilePath();
-  if (!same && !CopyFile(path, workingCopy, error)) return false;
+  if (!same && !CopyFile(path, workingCopy, error, CopyDurability::kScratch)) return false;
   try {
-    db_.emplace(db::Database::open(workingCopy.toStdString()));
+    db_.emplace(db::Database::open(workingCopy.toStdString(), db::Database::Durability::kScratch));
   } catch (const db::DbError& e) {
     if (error) *error = QString::fromStdString(e.what());
     return false;

@@ -26,7 +26,7 @@ bool SnapshotStore::store(const QString& workingCopy, int workingCopyNumber, int
     if (error) *error = "cannot create " + folder_;
     return false;
   }
-  return CopyFile(workingCopy, path(workingCopyNumber, snapshotNumber), error);
+  return CopyFile(workingCopy, path(workingCopyNumber, snapshotNumber), error, CopyDurability::kScratch);
 }
 
 QString SnapshotStore::fileInFolder(const QString& name) const {

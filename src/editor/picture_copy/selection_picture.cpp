@@ -66,9 +66,11 @@ std::unique_ptr<QMimeData> selectionPicture(db::Database& document, const Select
   }
   QFile::setPermissions(scratchPath, QFile::ReadOwner | QFile::WriteOwner);
   try {
-    db::Database scratch = db::Database::open(scratchPath.toStdString());
+    db::Database scratch = db::Database::open(scratchPath.toStdString(), db::Database::Durability::kScratch);
     keepOnly(scratch, ids);
-    render::output::DocumentPageOutput output(scratch, options);
+    render::output::PageOutputOptions once = options;
+    once.storeDisplayLists = false;  // the scratch copy is drawn once and thrown away
+    render::output::DocumentPageOutput output(scratch, once);
     const QRectF area(QPointF(box->x1, box->y1), QPointF(box->x2, box->y2));
     return render::output::areaMimeData(output.scene(), output.view(page, 1), area, error);
   } catch (const db::DbError& e) {

@@ -26,7 +26,8 @@ std::string registryKey(const std::string& path) {
   return ec ? path : p.string();
 }
 
-std::shared_ptr<detail::Connection> connect(const std::string& path, bool create) {
+std::shared_ptr<detail::Connection> connect(const std::string& path, bool create,
+                                            Database::Durability durability) {
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
   if (create && exists) throw DbError(ErrorCode::kDatabaseExists, "file exists: " + path);
@@ -57,6 +58,8 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, bool create
   detail::Statement(*conn, "PRAGMA trusted_schema=OFF").run();
   // Reading the journal mode also checks that the file is a database at all.
   detail::Statement(*conn, "PRAGMA journal_mode=DELETE").run();
+  // A scratch file keeps the rollback journal, so its copies stay plain whole files.
+  if (durability == Database::Durability::kScratch) detail::Statement(*conn, "PRAGMA synchronous=OFF").run();
   return conn;
 }
 
@@ -87,8 +90,12 @@ Database::~Database() {
   if (conn_) conn_->close();
 }
 
-Database Database::open(const std::string& path) { return Database(connect(path, false)); }
-Database Database::create(const std::string& path) { return Database(connect(path, true)); }
+Database Database::open(const std::string& path, Durability durability) {
+  return Database(connect(path, false, durability));
+}
+Database Database::create(const std::string& path, Durability durability) {
+  return Database(connect(path, true, durability));
+}
 
 void Database::close() {
   if (conn_) conn_->close();

@@ -28,11 +28,17 @@ struct SchemaObject {
 // The journal is a side file that is deleted after each write, so a closed file is complete.
 class Database {
  public:
+  // How a commit reaches the disk. kDurable waits until the disk holds it. kScratch is for
+  // files that nothing reads after the machine stops (working copies, print and batch copies):
+  // a commit hands its writes to the system without waiting, and the journal is still written
+  // before the file changes, so a process that dies mid-write leaves a file that opens whole.
+  enum class Durability { kDurable, kScratch };
+
   // Opens an existing file (kFileNotFound when it is missing, kUnrecognizedFormat when it is
   // no database).
-  static Database open(const std::string& path);
+  static Database open(const std::string& path, Durability durability = Durability::kDurable);
   // Makes a new, empty file (kDatabaseExists when the path already exists).
-  static Database create(const std::string& path);
+  static Database create(const std::string& path, Durability durability = Durability::kDurable);
 
   Database(Database&&) noexcept;
   Database& operator=(Database&&) noexcept;

@@ -43,8 +43,9 @@ ScoreResult DocumentScoreConverter::Txt2Pic(const QString& scoreFile, const QStr
   env.measurer = setup_.measurer;
   document::ChangDB(workingCopy, env);  // an old score is brought up to date without a word
   try {
-    db::Database file = db::Database::open(workingCopy.toStdString());
-    output::DocumentPageOutput pages(file, {setup_.sysFont, setup_.programFolder});
+    db::Database file = db::Database::open(workingCopy.toStdString(), db::Database::Durability::kScratch);
+    output::DocumentPageOutput pages(
+        file, {.sysFont = setup_.sysFont, .programFolder = setup_.programFolder, .storeDisplayLists = false});
     pages.scene().ctx.OutlineCurves = true;
     result.opened = true;
     const int count = pages.pageCount();

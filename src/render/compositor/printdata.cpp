@@ -102,9 +102,10 @@ std::vector<PageRow> readPage(db::Recordset& cursor, int page)
 }
 
 // Writes the new list and box of a row; nothing when neither changed.
-bool storeRow(db::Recordset& cursor, PageRow& row, const QString& list, const RecordLayoutOutcome& outcome)
+bool storeRow(db::Recordset& cursor, PageRow& row, const QString& list, const RecordLayoutOutcome& outcome,
+              bool storeList)
 {
-    const bool drawChanged = list != row.draw;
+    const bool drawChanged = storeList && list != row.draw;
     const bool xChanged = outcome.x && float(*outcome.x) != float(row.x);
     const bool wChanged = outcome.w && float(*outcome.w) != float(row.w);
     const bool hChanged = outcome.h && float(*outcome.h) != float(row.h);
@@ -294,7 +295,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     if (!outcome.completed)
                         list.clear();  // laid out again next time rather than cached half-drawn
                     ++result.laidOut;
-                    if (storeRow(cursor, row, list, outcome))
+                    if (storeRow(cursor, row, list, outcome, scene.storeDisplayLists))
                         ++result.rowsUpdated;
                     for (const std::int64_t stale : outcome.staleRows)
                         for (size_t k = i + 1; k < rows.size(); ++k)

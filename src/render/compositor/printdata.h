@@ -91,6 +91,8 @@ struct PageScene {
     std::function<void()> HideTxtTemp{};
     // Page images of replayed records, composed again while their lists stay the same; may be null.
     RecordImageCache* recordImages = nullptr;
+    // False on a copy that is thrown away after output: laid-out rows keep no display list.
+    bool storeDisplayLists = true;
 };
 
 // Draws the page through the scene: the current page, or ExportPage in metafile output mode.

@@ -47,6 +47,7 @@ DocumentPageOutput::DocumentPageOutput(db::Database& document, PageOutputOptions
     : state_(std::make_unique<State>(document, options)) {
   base_.sysFont = options.sysFont;
   state_->ctx.TextAsCurves = options.textAsCurves;
+  state_->scene.storeDisplayLists = options.storeDisplayLists;
   if (const auto& doc = options.settings) {
     state_->ctx.showBarNumbers = doc->showsBarCount;
     state_->ctx.barNumbers = {QString::fromStdString(doc->barNumText), doc->bnShowInBars, doc->bnCountFrom,

@@ -25,6 +25,8 @@ struct PageOutputOptions {
   // The document's running options; none: the defaults.
   std::optional<cantivo::document::DocumentSettings> settings = std::nullopt;
   bool textAsCurves = false;  // "Text2Curve": text of metafiles as outlines
+  // False when the document is a copy thrown away after output: no display lists are stored.
+  bool storeDisplayLists = true;
 };
 
 // The pages of one document as they leave the program: its own compositor scene over the

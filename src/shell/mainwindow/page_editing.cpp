@@ -1,5 +1,7 @@
 #include "shell/mainwindow/page_editing.h"
 
+#include <optional>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +18,7 @@
 #include "editor/marking_ui/frm_ff_str.h"
 #include "editor/note_entry_ui/tiny_operation_window.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 
 namespace cantivo::shell {
@@ -145,6 +148,11 @@ void PageEditing::mnupop2BianJi() {
 
 void PageEditing::commit() {
   if (!session_.visible) return;
+  // The record and the display lists of its redraw are one commit of the working copy; the
+  // undo snapshot inside is taken before anything is written.
+  db::Database* db = window_.workingCopy ? window_.workingCopy() : nullptr;
+  std::optional<db::Transaction> action;
+  if (db) action.emplace(*db);
   bool written = true;
   withRecords([&](document::RecordOperations& ops) {
     switch (ops.changrecord()) {
@@ -158,6 +166,11 @@ void PageEditing::commit() {
   if (!written) return;
   HideTxtTemp();
   window_.printdata();
+  try {
+    if (action) action->commit();
+  } catch (const db::DbError&) {
+    ui().showMessage(QStringLiteral("Err_RecordCreatFail"), QString(), document::MessageIcon::kInformation);
+  }
 }
 
 void PageEditing::pageDrawn(double newRecordWidth, double pageWidth, double pageHeight) {
