@@ -85,6 +85,8 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   connect(tabs_, &document::TabStrip::activeTabSkin, this,
           [this](int x, int y) { panel_skins_->PaintTabSkin(x, y); });
   connect(tabs_, &document::TabStrip::tabClicked, this, [this](int label) {
+    // The open editor's text is kept or let go before another document shows.
+    if (editing_ && !editing_->DoTxttemp()) return;
     docs_->LoadMutilFile(label);
   });
   modal_wait_.setInterval(300);

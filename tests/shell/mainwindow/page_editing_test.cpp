@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "document/schema/document_schema.h"
+#include "document/tabstrip/tab_strip.h"
 #include "editor/inline_editor_ui/txt_temp.h"
 #include "editor/note_entry_ui/tiny_operation_window.h"
 #include "platform/db/database.h"
@@ -509,6 +510,31 @@ TEST_F(PageEditingTest, CtrlMovesTheCodesOfTheNumberKeysASemitoneToo) {
   QTest::keyPress(&box(), Qt::Key_0, Qt::ControlModifier);
   QTest::keyRelease(&box(), Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + "o97");
+}
+
+TEST_F(PageEditingTest, ATabClickPassesTheGateBeforeAnotherDocumentShows) {
+  ASSERT_TRUE(window->openUntitled());
+  ASSERT_EQ(window->documents().count(), 2);
+  QTest::mouseClick(window->tabStrip()->labTab(0), Qt::LeftButton);
+  ASSERT_EQ(window->documents().CurrentDocIndex(), 0);
+  doubleClick(QPoint(200, 115));
+  QTest::keyClicks(&box(), " 6");
+  GateAnswer answer = GateAnswer::kCancel;
+  int asked = 0;
+  window->editing().setGateQuestion([&] {
+    ++asked;
+    return answer;
+  });
+  QTest::mouseClick(window->tabStrip()->labTab(1), Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window->documents().CurrentDocIndex(), 0);
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 6");
+  answer = GateAnswer::kYes;
+  QTest::mouseClick(window->tabStrip()->labTab(1), Qt::LeftButton);
+  EXPECT_EQ(window->documents().CurrentDocIndex(), 1);
+  EXPECT_FALSE(box().isVisible());
+  QTest::mouseClick(window->tabStrip()->labTab(0), Qt::LeftButton);
+  EXPECT_EQ(datap(score), std::string(kLine) + " 6");
 }
 
 }  // namespace
