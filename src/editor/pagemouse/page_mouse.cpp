@@ -236,7 +236,10 @@ void PageMouse::KeyDown(int keyCode, int shift) {
     return;
   }
   if (keyCode == kKeyControl) {
-    if (current_ == PointerKind::kIBeam) SetMousePointer("default");
+    if (current_ == PointerKind::kIBeam) {
+      SetMousePointer("default");
+      ctrlSwitched_ = true;
+    }
     return;
   }
   if (!isArrow(keyCode) || selection_.empty()) return;
@@ -258,7 +261,10 @@ void PageMouse::KeyUp(int keyCode, int shift, bool autoRepeat) {
   // Holding a key repeats its presses; only the real release ends the press.
   if (autoRepeat || !host_.DocEditable()) return;
   if (keyCode == kKeyControl) {
-    if (previous_ == PointerKind::kIBeam) SetMousePointer("back");
+    // Only the edit tool that Ctrl turned into the default one comes back; a tool chosen on
+    // the toolbar stays.
+    if (ctrlSwitched_ && previous_ == PointerKind::kIBeam) SetMousePointer("back");
+    ctrlSwitched_ = false;
   } else if (isArrow(keyCode)) {
     if (nudging_ && !selection_.empty() && selection_.moved()) host_.ApplySelMove();
     nudging_ = false;

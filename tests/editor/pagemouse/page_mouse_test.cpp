@@ -427,6 +427,11 @@ TEST_F(PageMouseTest, CtrlShowsTheDefaultToolOverTheEditToolAndItsReleaseGoesBac
   mouse->KeyDown(kKeyControl, kCtrlState);
   mouse->KeyUp(kKeyControl, 0);
   EXPECT_EQ(mouse->currentPointer(), PointerKind::kIBeam);
+  // The default tool chosen from the edit tool stays when Ctrl comes and goes (Ctrl+C).
+  mouse->SetMousePointer("default");
+  mouse->KeyDown(kKeyControl, kCtrlState);
+  mouse->KeyUp(kKeyControl, 0);
+  EXPECT_EQ(mouse->currentPointer(), PointerKind::kDefault);
 }
 
 TEST_F(PageMouseTest, MiddleButtonPansFromAnyToolAndBackReturnsToIt) {

@@ -226,6 +226,26 @@ TEST_F(PageToolsTest, RightClickShowsTheRecordPopUpWithTheSelectionsCommands) {
 }
 
 
+TEST_F(PageToolsTest, CtrlComingAndGoingKeepsTheToolChosenOnTheToolbar) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  releaseButton(23);
+  click({150, 105});
+  canvas()->setFocus();
+  QTest::keyPress(canvas(), Qt::Key_Control, Qt::ControlModifier);
+  QTest::keyRelease(canvas(), Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(window->tools().mouse().currentPointer(), PointerKind::kDefault);
+  // A click on the selected record still leaves the editor closed.
+  click({150, 105});
+  EXPECT_FALSE(window->editing().session().visible);
+  // Over the edit tool Ctrl is the default tool while it is held.
+  releaseButton(24);
+  QTest::keyPress(canvas(), Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(window->tools().mouse().currentPointer(), PointerKind::kDefault);
+  QTest::keyRelease(canvas(), Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(window->tools().mouse().currentPointer(), PointerKind::kIBeam);
+}
+
 // A second record B below A, from 1500,4500 to 4500,5400 twips (100,300 to 300,360 pixels), on
 // the same layer; the window is active so that its menu shortcuts take keys.
 class PageBandTest : public PageToolsTest {
