@@ -62,10 +62,11 @@ bool picChiCun::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void picChiCun::showPanel(const document::PropertiesPanel& panel) {
-  txtPosX->setText(pixels(panel.xPixels));
-  txtPosY->setText(pixels(panel.yPixels));
-  txtPosW->setText(pixels(panel.wPixels));
-  txtPosH->setText(pixels(panel.hPixels));
+  shown_ = {pixels(panel.xPixels), pixels(panel.yPixels), pixels(panel.wPixels), pixels(panel.hPixels)};
+  txtPosX->setText(shown_.x);
+  txtPosY->setText(shown_.y);
+  txtPosW->setText(shown_.w);
+  txtPosH->setText(shown_.h);
   chkshuxing[2]->setCaption(lang_.GetLangText(QString::fromStdString(panel.barEquallySplitCaptionKey)));
   const document::PanelCheck* checks[] = {&panel.alignWithNote, &panel.barEquallySplit, &panel.allowBarCount};
   for (int i = 0; i < 3; ++i) {
@@ -75,7 +76,12 @@ void picChiCun::showPanel(const document::PropertiesPanel& panel) {
 }
 
 PropertyTexts picChiCun::texts() const {
-  return {txtPosX->text(), txtPosY->text(), txtPosW->text(), txtPosH->text()};
+  // A box still showing the record's rounded value keeps the record's exact value.
+  const auto edited = [](const QLineEdit* box, const QString& shown) {
+    return box->text() == shown ? QString() : box->text();
+  };
+  return {edited(txtPosX, shown_.x), edited(txtPosY, shown_.y), edited(txtPosW, shown_.w),
+          edited(txtPosH, shown_.h)};
 }
 
 document::PropertiesPanel picChiCun::withFlags(document::PropertiesPanel panel) const {

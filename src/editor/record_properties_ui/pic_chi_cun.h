@@ -32,6 +32,7 @@ class picChiCun : public QWidget {
 
   // Fills the boxes and flags from the panel of the last record read.
   void showPanel(const document::PropertiesPanel& panel);
+  // The boxes the user changed; a box left as shown is empty (the record keeps its value).
   PropertyTexts texts() const;
   // The panel with the window's flags.
   document::PropertiesPanel withFlags(document::PropertiesPanel panel) const;
@@ -52,6 +53,7 @@ class picChiCun : public QWidget {
  private:
   const lang::LanguageService& lang_;
   std::function<std::optional<SelBox>()> selectedBox_;
+  PropertyTexts shown_;  // the boxes as the last record showed them
 };
 
 }  // namespace cantivo::editor

@@ -38,7 +38,15 @@ class WindowPropertiesStore : public editor::PropertiesStore {
             break;
           }
         }
-        w_.editing().panel() = kept;
+        // Written, the window goes on showing what it applied: a box left empty keeps its value.
+        document::PropertiesPanel shown = panel;
+        const std::pair<std::optional<double>*, const std::optional<double>*> boxes[] = {
+            {&shown.xPixels, &kept.xPixels}, {&shown.yPixels, &kept.yPixels},
+            {&shown.wPixels, &kept.wPixels}, {&shown.hPixels, &kept.hPixels}};
+        for (const auto& [now, before] : boxes) {
+          if (!*now) *now = *before;
+        }
+        w_.editing().panel() = written ? shown : kept;
         if (written) tx.commit();
       } catch (const std::exception&) {
         written = false;

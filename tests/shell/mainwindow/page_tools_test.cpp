@@ -403,6 +403,33 @@ TEST_F(PageBandTest, ChangeKeepsAPicturesAlignmentUnlessItsOwnBoxSaysOtherwise) 
   EXPECT_EQ(bakOf(other), "DQN");
 }
 
+TEST_F(PageBandTest, ChangeOfOneBoxLeavesTheOtherSidesWhereTheyWere) {
+  {
+    // A box off the whole pixels: the window shows it rounded.
+    db::Recordset rs(*window->editing().workingCopy(), document::memTable(),
+                     db::Query().where("bh", db::Op::kEq, static_cast<long long>(record)));
+    rs.edit();
+    rs.set("x", 1507.0);
+    rs.set("w", 4493.0);
+    rs.update();
+    window->editing().printdata();
+  }
+  releaseButton(23);
+  click({150, 105});
+  ASSERT_EQ(properties->txtPosX->text(), "100");
+  const auto before = boxOf(record);
+  properties->txtPosY->setText("200");
+  change();
+  EXPECT_EQ(boxOf(record), (std::array<double, 4>{1507, 3000, 4493, 3000 + before[3] - before[1]}));
+  EXPECT_EQ(properties->txtPosY->text(), "200");  // the window shows what it wrote
+  // A box typed to the value it showed is still the user's: the record takes it.
+  properties->txtPosX->setText("99");
+  change();
+  properties->txtPosX->setText("100");
+  change();
+  EXPECT_EQ(boxOf(record)[0], 1500);
+}
+
 TEST_F(PageBandTest, AFreeSelectClickWithoutMovingIsAnEmptyBandAtThePoint) {
   bandOverBoth();
   ASSERT_EQ(selected().size(), 2u);
