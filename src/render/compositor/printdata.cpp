@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "document/schema/document_schema.h"
@@ -203,6 +205,17 @@ bool replayRow(PageScene& scene, QPainter* page, draw::DrawTarget& target, const
     return false;
 }
 
+// The list a record drew before its layout failed with the inputs it has now; null when it must
+// be laid out. Records below a score line laid out afresh in this pass are laid out again.
+const QString* keptFailure(const PageScene& scene, std::span<const PageRow> rows, size_t index,
+                           bool scoreLineLaidOut)
+{
+    if (!scene.failedLayouts || scoreLineLaidOut || scene.failedLayouts->size() == 0)
+        return nullptr;
+    const PageRow& row = rows[index];
+    return scene.failedLayouts->find(row.bh, layoutInputs(row, rows.subspan(index + 1), scene.ctx.RecordFirstBar));
+}
+
 }  // namespace
 
 int zoomedPixels(double twips, float zoom)
@@ -265,6 +278,8 @@ PrintResult printdata(PageScene& scene, const PageView& view)
             scene.HideTxtTemp();
         scene.layouter.beginPage();
         double widest = -1;
+        // A score line laid out afresh gives the records below it new note positions.
+        bool scoreLineLaidOut = false;
 
         for (size_t i = 0; i < rows.size(); ++i) {
             PageRow& row = rows[i];
@@ -289,14 +304,33 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                         // A list naming a font this machine lacks keeps what it drew; the page goes on.
                     }
                     ++result.replayed;
+                } else if (const QString* kept = keptFailure(scene, rows, i, scoreLineLaidOut)) {
+                    // Failed before with the same inputs: what it drew then, without a new layout.
+                    ctx.DisplayListRecording = false;
+                    try {
+                        draw::DrawStrItems(ctx, *target, *kept);
+                    } catch (const draw::DrawError&) {
+                    }
+                    ++result.failedKept;
                 } else {
                     const RecordLayoutOutcome outcome = layOut(scene, rows, i, *target);
                     QString list = ctx.endRecording();
+                    QString partial;
                     if (!outcome.completed)
-                        list.clear();  // laid out again next time rather than cached half-drawn
+                        partial = std::exchange(list, QString());  // not cached half-drawn in the file
                     ++result.laidOut;
                     if (storeRow(cursor, row, list, outcome, scene.storeDisplayLists))
                         ++result.rowsUpdated;
+                    if (scene.failedLayouts) {
+                        if (outcome.completed)
+                            scene.failedLayouts->forget(row.bh);
+                        else
+                            scene.failedLayouts->store(
+                                row.bh, layoutInputs(row, std::span(rows).subspan(i + 1), ctx.RecordFirstBar),
+                                std::move(partial));
+                    }
+                    if (row.note && outcome.completed)
+                        scoreLineLaidOut = true;
                     for (const std::int64_t stale : outcome.staleRows)
                         for (size_t k = i + 1; k < rows.size(); ++k)
                             if (rows[k].bh == stale && !rows[k].draw.isEmpty()) {

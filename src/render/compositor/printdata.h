@@ -8,6 +8,7 @@
 #include "document/pages/bar_counts.h"
 #include "document/selection/selection_set.h"
 #include "platform/db/recordset.h"
+#include "render/compositor/failed_layouts.h"
 #include "render/compositor/record_image_cache.h"
 #include "render/compositor/record_layouter.h"
 #include "render/draw/drawing_context.h"
@@ -74,6 +75,7 @@ struct PrintResult {
     int laidOut = 0;          // records laid out afresh
     int replayed = 0;         // records drawn from their cache
     int composed = 0;         // of those, records composed from their kept page image
+    int failedKept = 0;       // records whose earlier failed layout was drawn again as it was
     int rowsUpdated = 0;      // rows written back
 };
 
@@ -93,6 +95,8 @@ struct PageScene {
     RecordImageCache* recordImages = nullptr;
     // False on a copy that is thrown away after output: laid-out rows keep no display list.
     bool storeDisplayLists = true;
+    // Records whose layout failed, not laid out again while they stay the same; may be null.
+    FailedLayouts* failedLayouts = nullptr;
 };
 
 // Draws the page through the scene: the current page, or ExportPage in metafile output mode.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -214,6 +215,58 @@ TEST_F(PrintdataTest, FailedLayoutIsNotCachedAndTheRestOfThePageIsDrawn)
     EXPECT_EQ(spy_.layouts[rows.lyric1], 2);
     EXPECT_EQ(spy_.layouts[rows.symbol], 2);
     EXPECT_FALSE(field(rows.lyric1, "draw").isEmpty());
+}
+
+TEST_F(PrintdataTest, AFailedLayoutIsRememberedUntilTheRecordChanges)
+{
+    FailedLayouts failed;
+    scene_.failedLayouts = &failed;
+    const FixtureRows rows = testing::addFixtureRows(mem_);
+    const auto set = [&](std::int64_t key, const char* name, db::Value value) {
+        cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, key));
+        cursor_.edit();
+        cursor_.set(name, std::move(value));
+        cursor_.update();
+    };
+    const struct {
+        const char* what;
+        std::int64_t failing;
+        std::function<void()> change;
+    } cases[] = {
+        {"the lyric's text", rows.lyric1, [&] { set(rows.lyric1, "datap", "Two ti gers"); }},
+        {"the lyric's place", rows.lyric1, [&] { set(rows.lyric1, "y", 2350.0); }},
+        {"the lyric's font", rows.lyric1, [&] { set(rows.lyric1, "fs", 14.0); }},
+        // A score line laid out afresh above it gives it other notes to follow.
+        {"the score line above", rows.lyric1, [&] { set(rows.score, "draw", db::Value()); }},
+        {"the score line's text", rows.score, [&] { set(rows.score, "datap", "1 2 3 1 /"); }},
+        // The score line reads the lyrics below it.
+        {"a lyric below the score line", rows.score, [&] { set(rows.lyric2, "datap", "Bro ther"); }},
+    };
+    for (const auto& c : cases) {
+        failed.clear();
+        spy_.layouts.clear();
+        spy_.failing = {c.failing};
+        set(c.failing, "draw", db::Value());
+        const PrintResult first = printdata(scene_, view_);
+        ASSERT_TRUE(first.completed) << c.what;
+        const QImage drawn = canvas_.Piczoom.copy();
+        EXPECT_EQ(spy_.layouts[c.failing], 1) << c.what;
+        EXPECT_TRUE(field(c.failing, "draw").isEmpty()) << c.what << ": nothing half-drawn goes into the file";
+
+        // However often the page is drawn again, the record is not laid out again and looks the same.
+        spy_.failing.clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            const PrintResult again = printdata(scene_, view_);
+            EXPECT_EQ(spy_.layouts[c.failing], 1) << c.what;
+            EXPECT_EQ(again.failedKept, 1) << c.what;
+            EXPECT_EQ(canvas_.Piczoom, drawn) << c.what;
+        }
+        c.change();
+        printdata(scene_, view_);
+        EXPECT_EQ(spy_.layouts[c.failing], 2) << c.what;
+        EXPECT_FALSE(field(c.failing, "draw").isEmpty()) << c.what << ": laid out in full this time";
+        EXPECT_EQ(failed.size(), 0u) << c.what;
+    }
 }
 
 TEST_F(PrintdataTest, ScoreLineDropsTheCacheOfTheLyricsItNames)
