@@ -124,7 +124,7 @@ RecordLayoutOutcome EngravingLayouter::layoutRecord(const PageRow& row, draw::Dr
     setup.notes = &notes_;
     records::EngravedMarks marks(measurer_, std::move(setup));
     records::TextRecordScene scene{ctx,    target, measurer_, marks, pictures_, options_.programFolder,
-                                   options_.autoAlign, &notes_};
+                                   options_.autoAlign, &notes_, options_.missingPictureMarks};
     const records::RecordBoxUpdate box = records::TxtToPic2(fields, scene);
     RecordLayoutOutcome outcome;
     outcome.x = box.x;

@@ -21,6 +21,7 @@ struct EngravingOptions {
     bool autoAlign = false;   // "W-SAutoAlign"
     bool autoBraces = true;   // "AutoBraces"
     QString programFolder;    // where picture records find their files
+    bool missingPictureMarks = false;  // the screen marks pictures that cannot be shown
 };
 
 // Lays out score records through `txttopic` and the other records through `TxtToPic2`, keeping

@@ -39,7 +39,7 @@ constexpr std::u32string_view kPictureMark = U">img";
 constexpr QStringView kNotSnapped = u"DQN";
 
 // Placeholder of a picture that cannot be shown: an outlined box with its diagonals.
-constexpr QRgb kPlaceholderColour = 0xffc03030;
+constexpr QRgb kPlaceholderColour = 0xffd8d8d8;
 constexpr qreal kPlaceholderPenPixels = 1;
 constexpr qreal kPlaceholderMinPixels = 8;
 
@@ -288,7 +288,7 @@ private:
             target->setWorldTransform(QTransform::fromScale(ctx.zoom.x, ctx.zoom.y));
             if (ref.problem == PicturePathProblem::None && picture.problem == PictureProblem::None)
                 target->drawImage(picture.image, box);
-            else
+            else if (scene_.missingPictureMarks && ctx.MetaOutputMode != kMetafileMode)
                 drawPicturePlaceholder(*target, box);
         } catch (...) {
             // A device that fails drops the picture; a snapping already made is kept.

@@ -56,6 +56,9 @@ struct TextRecordScene {
     // The note positions of the score record laid out last in this pass; null (or LastVoiceLine
     // -1) before the first one.
     const layout::NotePositions* notes = nullptr;
+    // A picture that cannot be shown leaves a faint mark of its box (the screen, so the record
+    // can still be found and picked); on paper and in files it is simply missing.
+    bool missingPictureMarks = false;
 };
 
 // `TxtToPic2`: lays out and draws a record that is not a score line (text, lyrics, a symbol or a
@@ -63,7 +66,7 @@ struct TextRecordScene {
 // keeps what was drawn and writes nothing back.
 RecordBoxUpdate TxtToPic2(const TextRecordFields& record, TextRecordScene& scene);
 
-// The visible mark of a picture that cannot be shown: its box outlined and crossed.
+// The screen's mark of a picture that cannot be shown: its box outlined and crossed, faintly.
 void drawPicturePlaceholder(draw::DrawTarget& target, const QRectF& boxPixels);
 
 // The voice line of the score record above that a record at `y` belongs to.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSvgRenderer>
@@ -15,6 +16,9 @@
 #include "render/page_output/page_export.h"
 #include "render/page_output/picture_save.h"
 #include "support/test_files.h"
+#include "fixture_document.h"
+#include "document/schema/document_schema.h"
+#include "platform/db/recordset.h"
 #include "three_page_document.h"
 
 namespace cantivo::render::output {
@@ -179,6 +183,35 @@ TEST_F(PageExport, TheClipboardAreaComesAsMetafileSvgAndPngOfTheBand) {
   EXPECT_EQ(pages_->scene().ctx.MetaOutputMode, 0);
 
   EXPECT_FALSE(areaMimeData(pages_->scene(), view, QRectF(600, 1200, 0, 1800)));
+}
+
+}  // namespace
+}  // namespace cantivo::render::output
+
+namespace cantivo::render::output {
+namespace {
+
+// A picture record whose file is missing or unreadable is simply missing from every way a page
+// leaves the program: no figure in the metafile, not one pixel in the picture.
+TEST(PageExportOfMissingPictures, LeaveNothingOnThePage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QDir(dir.path()).mkpath(QStringLiteral("pic"));
+  test_support::writeFile(dir.filePath(QStringLiteral("pic/junk.png")), QByteArray("junk"));
+  db::Database db = compositor::testing::makeDocument(dir.filePath(QStringLiteral("doc.cvd")).toStdString());
+  {
+    db::Recordset mem(db, cantivo::document::memTable());
+    compositor::testing::addRow(mem, {.layer = 3, .x = 1500, .y = 3000, .w = 4500, .h = 4500, .text = ">img2none.png"});
+    compositor::testing::addRow(mem, {.layer = 3, .x = 6000, .y = 3000, .w = 9000, .h = 4500, .text = ">img2junk.png"});
+  }
+  DocumentPageOutput pages(db, PageOutputOptions{"Liberation Sans", dir.path()});
+  EXPECT_TRUE(pages.exportFigures(0).deviceBounds().isEmpty());
+  const QImage picture = pages.picture(0, 1);
+  ASSERT_FALSE(picture.isNull());
+  int marked = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) marked += picture.pixel(x, y) != picture.pixel(0, 0);
+  EXPECT_EQ(marked, 0);
 }
 
 }  // namespace

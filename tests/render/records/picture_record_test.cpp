@@ -259,6 +259,7 @@ TEST_F(PictureFolderTest, PictureThatCannotBeShownLeavesAPlaceholder)
 {
     writeBytes(home.filePath(QStringLiteral("pic/junk.png")), QByteArray("junk"));
     writeBytes(home.filePath(QStringLiteral("pic/huge.bmp")), hugeBmpHeader());
+    scene.missingPictureMarks = true;
     for (const QString& text : {QStringLiteral(">img2none.png"), QStringLiteral(">img2junk.png"),
                                 QStringLiteral(">img2huge.bmp"), QStringLiteral(">img2../x.png"),
                                 QStringLiteral(">img1/dev/zero")}) {
@@ -269,6 +270,30 @@ TEST_F(PictureFolderTest, PictureThatCannotBeShownLeavesAPlaceholder)
         EXPECT_TRUE(scene.target.images.empty()) << text.toStdString();
         ASSERT_EQ(scene.target.strokes.size(), 1u) << text.toStdString();
         EXPECT_EQ(scene.target.strokes[0].boundingRect(), QRectF(67, 133, 333, 20));
+    }
+}
+
+TEST_F(PictureFolderTest, PictureThatCannotBeShownIsMissingOnPaperAndInFiles)
+{
+    writeBytes(home.filePath(QStringLiteral("pic/junk.png")), QByteArray("junk"));
+    testing::PictureTarget metafile;
+    const struct {
+        const char* what;
+        bool marks;
+        bool meta;
+    } outputs[] = {{"a page picture", false, false}, {"a metafile", false, true}, {"a metafile of the screen", true, true}};
+    for (const auto& output : outputs) {
+        for (const QString& text : {QStringLiteral(">img2none.png"), QStringLiteral(">img2junk.png")}) {
+            scene.target = {};
+            metafile = {};
+            scene.missingPictureMarks = output.marks;
+            scene.ctx.MetaOutputMode = output.meta ? 1 : 0;
+            scene.ctx.metafileTarget = output.meta ? &metafile : nullptr;
+            scene.draw(testing::textRecord(text, kSymbolLayer));
+            EXPECT_TRUE(scene.target.strokes.empty() && metafile.strokes.empty() && scene.target.images.empty() &&
+                        metafile.images.empty())
+                << output.what << ": " << text.toStdString();
+        }
     }
 }
 

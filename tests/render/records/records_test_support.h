@@ -94,6 +94,7 @@ struct Scene {
     layout::NotePositions notes;
     bool haveNotes = false;
     bool autoAlign = true;
+    bool missingPictureMarks = false;
 
     Scene() { ctx.beginRecording(); }
 
@@ -101,7 +102,7 @@ struct Scene {
     {
         ctx.DisplayListBuffer.truncate(0);
         TextRecordScene scene{ctx, target, measurer, marks, pictures, programFolder, autoAlign,
-                              haveNotes ? &notes : nullptr};
+                              haveNotes ? &notes : nullptr, missingPictureMarks};
         return TxtToPic2(record, scene);
     }
 
