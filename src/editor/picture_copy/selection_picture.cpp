@@ -54,7 +54,7 @@ std::optional<SelBox> overallBox(const SelectionSet& selection) {
 
 std::unique_ptr<QMimeData> selectionPicture(db::Database& document, const SelectionSet& selection,
                                             int page, const render::output::PageOutputOptions& options,
-                                            QString* error) {
+                                            const render::compositor::PageView& view, QString* error) {
   const std::vector<SelRecordId> ids = selection.selectedIds();
   const std::optional<SelBox> box = overallBox(selection);
   if (ids.empty() || !box) return failed(error, QStringLiteral("nothing is selected"));
@@ -71,8 +71,9 @@ std::unique_ptr<QMimeData> selectionPicture(db::Database& document, const Select
     render::output::PageOutputOptions once = options;
     once.storeDisplayLists = false;  // the scratch copy is drawn once and thrown away
     render::output::DocumentPageOutput output(scratch, once);
+    output.setBaseView(view);
     const QRectF area(QPointF(box->x1, box->y1), QPointF(box->x2, box->y2));
-    return render::output::areaMimeData(output.scene(), output.view(page, 1), area, error);
+    return render::output::areaMimeData(output.scene(page), output.view(page, 1), area, error);
   } catch (const db::DbError& e) {
     return failed(error, QString::fromStdString(e.what()));
   }

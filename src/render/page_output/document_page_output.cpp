@@ -6,36 +6,26 @@
 #include "document/selection/selection_set.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "render/compositor_layout/document_engraving.h"
 #include "render/compositor_layout/engraving_layouter.h"
-#include "render/engrave/engrave_settings.h"
-#include "render/layout/document_layout_settings.h"
 #include "render/page_output/page_export.h"
 
 namespace cantivo::render::output {
 
 struct DocumentPageOutput::State {
   State(db::Database& document, const PageOutputOptions& options)
-      : cursor(document, cantivo::document::headerTable()), layouter(engravingOptions(options)),
+      : cursor(document, cantivo::document::headerTable()),
+        layouter(compositor::documentEngravingOptions(options.settings ? &*options.settings : nullptr,
+                                                      options.sysFont, options.programFolder)),
+        documentBars(layouter.options().barNumbers),
+        sysFont(options.sysFont),
         scene{cursor, layouter, selection, barNumbers, ctx, canvas} {}
-
-  static compositor::EngravingOptions engravingOptions(const PageOutputOptions& options) {
-    compositor::EngravingOptions engraving;
-    engraving.systemFont = options.sysFont;
-    engraving.programFolder = options.programFolder;
-    engraving.barNumbers = {options.sysFont, 8, 0, true};
-    if (const auto& doc = options.settings) {
-      engraving.engrave = engrave::EngraveSettings::fromDocument(*doc);
-      engraving.layout = layout::layoutSettingsFrom(*doc);
-      engraving.autoAlign = doc->autoAlign;
-      engraving.autoBraces = doc->autoBraces;
-      engraving.barNumbers = {doc->barNumFontName.empty() ? options.sysFont : doc->barNumFontName,
-                              double(doc->barNumFontSize), 0, doc->showsBarCount};
-    }
-    return engraving;
-  }
 
   db::Recordset cursor;
   compositor::EngravingLayouter layouter;
+  // The document's bar-number style; each page engraves with its own bar-count record over it.
+  engrave::BarNumberStyle documentBars;
+  std::string sysFont;
   editor::SelectionSet selection;
   cantivo::document::BarNumberSettings barNumbers;
   draw::DrawingContext ctx;
@@ -48,12 +38,7 @@ DocumentPageOutput::DocumentPageOutput(db::Database& document, PageOutputOptions
   base_.sysFont = options.sysFont;
   state_->ctx.TextAsCurves = options.textAsCurves;
   state_->scene.storeDisplayLists = options.storeDisplayLists;
-  if (const auto& doc = options.settings) {
-    state_->ctx.showBarNumbers = doc->showsBarCount;
-    state_->ctx.barNumbers = {QString::fromStdString(doc->barNumText), doc->bnShowInBars, doc->bnCountFrom,
-                              doc->bnStartFrom, doc->bnShowInLineStart == 1,
-                              QString::fromStdString(doc->bnHideText)};
-  }
+  if (const auto& doc = options.settings) compositor::setBarNumberContext(state_->ctx, *doc);
   db::Recordset& header = state_->cursor;
   if (!header.eof()) {
     const double width = header.value("picw").toDouble();
@@ -83,13 +68,19 @@ compositor::PageView DocumentPageOutput::view(int page, float zoom) const {
   return v;
 }
 
-draw::FigureList DocumentPageOutput::exportFigures(int page) { return recordExportPage(state_->scene, view(page)); }
+draw::FigureList DocumentPageOutput::exportFigures(int page) { return recordExportPage(scene(page), view(page)); }
 
 bool DocumentPageOutput::saveEmf(int page, const QString& path, QString* error) {
-  return SaveEMF(state_->scene, view(page), path, error);
+  return SaveEMF(scene(page), view(page), path, error);
 }
 
-QImage DocumentPageOutput::picture(int page, float zoom) { return pagePicture(state_->scene, view(page, zoom)); }
+QImage DocumentPageOutput::picture(int page, float zoom) { return pagePicture(scene(page), view(page, zoom)); }
+
+compositor::PageScene& DocumentPageOutput::scene(int page) {
+  State& s = *state_;
+  s.layouter.options().barNumbers = compositor::pageBarNumbers(s.cursor, page, s.documentBars, s.sysFont);
+  return s.scene;
+}
 
 compositor::PageScene& DocumentPageOutput::scene() { return state_->scene; }
 

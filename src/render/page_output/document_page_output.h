@@ -55,6 +55,9 @@ class DocumentPageOutput {
   // The page picture at a zoom, for the picture formats.
   QImage picture(int page, float zoom);
 
+  // The scene set up to draw a page (its bar numbers as the page's bar-count record says).
+  compositor::PageScene& scene(int page);
+  // The scene as it was last set up.
   compositor::PageScene& scene();
 
  private:

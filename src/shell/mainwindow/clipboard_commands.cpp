@@ -10,6 +10,7 @@
 #include "editor/picture_copy/selection_picture.h"
 #include "platform/db/db_error.h"
 #include "platform/files/program_folder.h"
+#include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/frm_main.h"
 #include "widgets/dialogs/frm_input.h"
 
@@ -68,8 +69,15 @@ void ClipboardCommands::CopyToClipboard() {
   }
   const render::output::PageOutputOptions options{
       window_.language().GetLangText(QStringLiteral("SysFont")).toStdString(), platform::programFolder()};
-  std::unique_ptr<QMimeData> picture =
-      editor::picture_copy::selectionPicture(*file, editing.selection(), window_.pageIndex(), options);
+  std::unique_ptr<QMimeData> picture;
+  try {
+    // The picture follows the layer ticks: selected records of hidden layers are left out.
+    db::Recordset header(*file, document::headerTable());
+    picture = editor::picture_copy::selectionPicture(*file, editing.selection(), window_.pageIndex(), options,
+                                                     windowPageView(header, {window_.settings(), window_.viewOptions()}));
+  } catch (const db::DbError&) {
+    return;
+  }
   if (!picture) return;  // nothing could be drawn: the command ends quietly
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();

@@ -12,12 +12,34 @@
 #include "platform/db/recordset.h"
 #include "platform/files/program_folder.h"
 #include "render/compositor/printdata.h"
+#include "render/compositor_layout/document_engraving.h"
 #include "render/compositor_layout/engraving_layouter.h"
-#include "render/engrave/engrave_settings.h"
 #include "render/page_output/area_clipboard.h"
-#include "render/layout/document_layout_settings.h"
 
 namespace cantivo::shell {
+
+render::compositor::PageView windowPageView(db::Recordset& header, const PageOptions& options) {
+  const document::DocumentSettings& settings = options.settings;
+  render::compositor::PageView view;
+  header.open(document::headerTable());
+  if (!header.eof()) {
+    const db::Value w = header.value("picw");
+    const db::Value h = header.value("pich");
+    // The load replaces a size no page may have; a row changed since is held to A4 as well.
+    if (!w.isNull() && !h.isNull() && document::pageSizeAllowed(w.toDouble(), h.toDouble())) {
+      view.PageWidth = w.toDouble();
+      view.PageHeight = h.toDouble();
+    }
+  }
+  view.PageFrame = {double(settings.PageFrame.left), double(settings.PageFrame.top),
+                    double(settings.PageFrame.right), double(settings.PageFrame.bottom)};
+  view.showFrame = settings.showFrame;
+  view.showGrid = options.view.showGrid;
+  view.GridStep = options.view.GridStep;
+  view.layerShown = options.view.layerShown;
+  view.background = options.view.background;
+  return view;
+}
 
 struct CompositorPageRenderer::State {
   std::string sysFont;
@@ -31,9 +53,12 @@ struct CompositorPageRenderer::State {
   render::draw::DrawingContext ctx;
   render::compositor::PageCanvas canvas;
   render::compositor::RecordImageCache recordImages;
+  render::compositor::FailedLayouts failedLayouts;
   float zoom = 1;
   render::compositor::PrintResult last;
   PageOptions options;
+  // The document's bar-number style, under each page's bar-count record.
+  engrave::BarNumberStyle documentBars;
 };
 
 CompositorPageRenderer::CompositorPageRenderer(std::string sysFont, editor::SelectionSet* selection)
@@ -61,55 +86,30 @@ bool CompositorPageRenderer::withScene(db::Database* workingCopy, int page, cons
   // The layouter (with its picture cache) and the record images belong to one loaded document;
   // documentLoaded() drops them.
   if (!s.layouter) {
-    render::compositor::EngravingOptions options;
-    options.systemFont = s.sysFont;
-    options.programFolder = platform::programFolder();
-    options.engrave = engrave::EngraveSettings::fromDocument(settings);
-    options.layout = layout::layoutSettingsFrom(settings);
-    options.autoAlign = settings.autoAlign;
-    options.autoBraces = settings.autoBraces;
+    render::compositor::EngravingOptions options =
+        render::compositor::documentEngravingOptions(&settings, s.sysFont, platform::programFolder());
+    options.missingPictureMarks = true;
     s.layouter = std::make_unique<render::compositor::EngravingLayouter>(options);
+    s.documentBars = options.barNumbers;
     s.recordImages.clear();
+    s.failedLayouts.clear();
   }
   s.ctx.ThinCurves = !shown.thickCurves;
   s.ctx.TextAsCurves = shown.textAsCurves;
-  s.ctx.showBarNumbers = settings.showsBarCount;
-  s.ctx.barNumbers = {QString::fromStdString(settings.barNumText), settings.bnShowInBars,
-                      settings.bnCountFrom, settings.bnStartFrom, settings.bnShowInLineStart == 1,
-                      QString::fromStdString(settings.bnHideText)};
+  render::compositor::setBarNumberContext(s.ctx, settings);
   try {
     db::Recordset cursor(*workingCopy, document::headerTable());
-    render::compositor::PageView view;
-    if (!cursor.eof()) {
-      const db::Value w = cursor.value("picw");
-      const db::Value h = cursor.value("pich");
-      // The load replaces a size no page may have; a row changed since is held to A4 as well.
-      if (!w.isNull() && !h.isNull() && document::pageSizeAllowed(w.toDouble(), h.toDouble())) {
-        view.PageWidth = w.toDouble();
-        view.PageHeight = h.toDouble();
-      }
-    }
+    render::compositor::PageView view = windowPageView(cursor, s.options);
     view.ZoomFactor = s.zoom;
-    view.PageFrame = {double(settings.PageFrame.left), double(settings.PageFrame.top),
-                      double(settings.PageFrame.right), double(settings.PageFrame.bottom)};
-    view.showFrame = settings.showFrame;
-    view.showGrid = shown.showGrid;
-    view.GridStep = shown.GridStep;
-    view.layerShown = shown.layerShown;
-    view.background = shown.background;
-    // The page's bar-count record carries the bar-number font, size and frame.
-    document::BarNumberSettings pageBars{settings.barNumFontName, settings.barNumFontSize, false};
-    document::GetCurBars(cursor, page, pageBars);
-    s.layouter->options().barNumbers = {pageBars.fontName.empty() ? s.sysFont : pageBars.fontName,
-                                        double(pageBars.fontSize > 0 ? pageBars.fontSize
-                                                                     : document::kDefaultBarNumberFontSize),
-                                        pageBars.BarShowBorder ? 1 : 0, settings.showsBarCount};
+    s.layouter->options().barNumbers =
+        render::compositor::pageBarNumbers(cursor, page, s.documentBars, s.sysFont);
     view.currentPage = page;
     view.ExportPage = page;
     view.sysFont = s.sysFont;
     render::compositor::PageScene scene{cursor, *s.layouter, *s.selection, s.barNumbers, s.ctx,
                                         s.canvas};
     scene.recordImages = &s.recordImages;
+    scene.failedLayouts = &s.failedLayouts;
     scene.HideTxtTemp = s.hideTxtTemp;
     use(scene, view);
     return true;

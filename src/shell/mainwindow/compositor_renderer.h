@@ -13,6 +13,10 @@ class SelectionSet;
 
 namespace cantivo::shell {
 
+// The view the window draws its pages with: the header's page size, the document's frame, the
+// window's grid, layers shown and back colour (page 0, zoom 1). Prints and exports follow it.
+render::compositor::PageView windowPageView(db::Recordset& header, const PageOptions& options);
+
 // Draws a page of the working copy through the page compositor and the engraver.
 class CompositorPageRenderer : public PageRenderer {
  public:

@@ -29,6 +29,7 @@
 #include "render/page_output/picture_save.h"
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainlayout/panels.h"
+#include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/frm_main.h"
 #include "document/tabstrip/tab_strip.h"
 #include "shell/mainwindow/desk_top.h"
@@ -195,6 +196,9 @@ class FileMenu : public QObject {
         *doc, render::output::PageOutputOptions{
                   window_.language().GetLangText(QStringLiteral("SysFont")).toStdString(),
                   platform::programFolder(), window_.settings(), window_.viewOptions().textAsCurves});
+    // Pages leave the program as the window shows them: hidden layers stay hidden.
+    db::Recordset header(*doc, document::headerTable());
+    output_->setBaseView(windowPageView(header, {window_.settings(), window_.viewOptions()}));
     return output_.get();
   }
 

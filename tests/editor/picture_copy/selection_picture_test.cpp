@@ -49,6 +49,7 @@ class SelectionPictureTest : public ::testing::Test {
   }
   QTemporaryDir dir;
   render::output::PageOutputOptions options{"Liberation Sans", dir.path()};
+  render::compositor::PageView view;
   std::string path;
   std::optional<db::Database> file;
 };
@@ -61,7 +62,7 @@ TEST_F(SelectionPictureTest, OnlyTheSelectedRecordsAreDrawnInTheirBox) {
   selection.ToggleSelRec(score, 1500, 2000, 9000, 2400, 0);
 
   QString error;
-  const auto data = selectionPicture(*file, selection, 0, options, &error);
+  const auto data = selectionPicture(*file, selection, 0, options, view, &error);
   ASSERT_TRUE(data) << error.toStdString();
   for (const char* mime : {render::output::kEmfMimeType, render::output::kSvgMimeType,
                            render::output::kPngMimeType}) {
@@ -86,7 +87,7 @@ TEST_F(SelectionPictureTest, OnlyTheSelectedRecordsAreDrawnInTheirBox) {
     mem.update();
     SelectionSet one;
     one.ToggleSelRec(*mem.lastModified(), 1500, 2000, 9000, 2400, 0);
-    const auto expected = selectionPicture(alone, one, 0, options);
+    const auto expected = selectionPicture(alone, one, 0, options, view);
     ASSERT_TRUE(expected);
     EXPECT_GT(inkPixels(picture), 0);
     EXPECT_EQ(picture, png(*expected));
@@ -104,7 +105,7 @@ TEST_F(SelectionPictureTest, NothingSelectedGivesNoPicture) {
   add(1, 1500, 2000, 9000, 2400, "1 2 3 4/", true);
   SelectionSet none;
   QString error;
-  EXPECT_FALSE(selectionPicture(*file, none, 0, options, &error));
+  EXPECT_FALSE(selectionPicture(*file, none, 0, options, view, &error));
   EXPECT_FALSE(error.isEmpty());
 }
 
