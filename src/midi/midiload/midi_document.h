@@ -9,8 +9,6 @@
 namespace cantivo::midi::midiload {
 
 inline constexpr double kImportedFontSize = 16;
-// The inline editor's text colour until one is chosen (Windows RGB).
-inline constexpr long kImportedTextColour = 0;
 
 // The page size of a document, from its header row (the defaults when it has none).
 MidiPageLayout pageLayoutOf(db::Database& document, std::string notationFont);

@@ -124,13 +124,21 @@ constexpr char kFontControlsName[] = "fontControls";
 
 }  // namespace
 
-QString notationFontName(const frmmain& window) {
+static const FontControls* fontControlsOf(const frmmain& window) {
   for (QObject* child : window.children()) {
-    if (child->objectName() == QLatin1String(kFontControlsName)) {
-      return static_cast<const FontControls*>(child)->state.NotationFontName;
-    }
+    if (child->objectName() == QLatin1String(kFontControlsName)) return static_cast<const FontControls*>(child);
   }
+  return nullptr;
+}
+
+QString notationFontName(const frmmain& window) {
+  if (const FontControls* controls = fontControlsOf(window)) return controls->state.NotationFontName;
   return QString::fromLatin1(editor::kDefaultNotationFont);
+}
+
+int editorTextColour(const frmmain& window) {
+  const FontControls* controls = fontControlsOf(window);
+  return controls ? controls->fonts.fontColour() : 0;
 }
 
 void addFontControls(frmmain& window) {

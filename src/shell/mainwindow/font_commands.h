@@ -12,5 +12,7 @@ void addFontControls(frmmain& window);
 
 // `NotationFontName`: the font of notation entry (the default before the controls exist).
 QString notationFontName(const frmmain& window);
+// The inline editor's text colour (the font-colour swatch, Windows RGB).
+int editorTextColour(const frmmain& window);
 
 }  // namespace cantivo::shell

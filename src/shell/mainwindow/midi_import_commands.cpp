@@ -5,7 +5,7 @@
 #include "midi/midiload/midi_document.h"
 #include "midi/midiload_ui/frm_midi_load.h"
 #include "platform/db/db_error.h"
-#include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -34,10 +34,11 @@ bool importMidiTracks(frmmain& window, const ImportTracks& tracks, const ImportO
   if (!file) return false;
   bool written = true;
   try {
-    const std::string font = render::kScoreFontFamily;
+    // The records take the notation font and the text colour the editor would give them.
+    const std::string font = notationFontName(window).toStdString();
     const MidiPageLayout page = pageLayoutOf(*file, font);
     writeImportedLines(*file, LoadMidiStr(tracks, options, page, window.measurer()), font,
-                       kImportedTextColour);
+                       editorTextColour(window));
   } catch (const db::DbError&) {
     written = false;
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include "midi/midiload_ui/frm_midi_load.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "support/test_files.h"
@@ -34,6 +37,7 @@ class MidiImportCommandTest : public ::testing::Test {
   void SetUp() override {
     home = dir.filePath("home");
     seedProgramFolder(home);
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     lang.LoadLanguageFile(home + "/language.ini");
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([](const QString&, const QString&) {});
@@ -158,6 +162,45 @@ TEST_F(MidiImportCommandTest, BothTracksBecomeTwoVoiceLinesAndTheOptionsAreKept)
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "*1 *2 *3 *4/*5 *1 *2 *3/*4 *5 *1 *2/*3 *4 *5 *1/\r\n"
                       "1 2 3 4/5 6 7 1/2 3 4 5/6 7 1 2/");
+}
+
+TEST_F(MidiImportCommandTest, TheRecordsTakeTheNotationFontAndTheEditorsColourChosenInTheWindow) {
+  // The tool box: notation layer, another notation font; Edit > Font Colour: a green.
+  auto* layers = window->findChild<QListWidget*>("lstlayer");
+  ASSERT_NE(layers, nullptr);
+  layers->setCurrentRow(1);
+  auto* fonts = window->findChild<QComboBox*>("cbowtype");
+  ASSERT_NE(fonts, nullptr);
+  int other = -1;
+  for (int i = 0; i < fonts->count(); ++i)
+    if (!fonts->itemText(i).isEmpty() && fonts->itemText(i) != "rododudarodo") other = i;
+  ASSERT_GE(other, 0) << "a second notation font is offered";
+  const QString font = fonts->itemText(other);
+  fonts->setCurrentIndex(other);
+  emit fonts->activated(other);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->setCurrentColor(QColor(0x10, 0x80, 0x20));
+    dialog->accept();
+  });
+  ASSERT_TRUE(window->commands().trigger("mnueditWColor"));
+
+  midi::midiload::ImportTracks tracks;
+  midi::midiload::ImportOptions options;
+  options.path = midiPath.toStdString();
+  ASSERT_TRUE(midi::midiload::ParseMidiFile(options.path, options, tracks));
+  tracks.tracks[2].selected = true;
+  ASSERT_TRUE(importMidiTracks(*window, tracks, options));
+  db::Recordset mem(*window->workingCopy(), document::memTable(), db::Query{}.where("t", db::Op::kEq, 1));
+  int lines = 0;
+  for (; !mem.eof(); mem.moveNext()) {
+    if (mem.value("bak").toText() == document::kBarCountTag) continue;
+    ++lines;
+    EXPECT_EQ(QString::fromStdString(mem.value("fn").toText()), font);
+    EXPECT_EQ(mem.value("fc").toInt(), 0x208010);  // Windows RGB: red in the low byte
+  }
+  EXPECT_GT(lines, 0);
 }
 
 }  // namespace
