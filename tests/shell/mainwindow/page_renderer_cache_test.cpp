@@ -172,6 +172,32 @@ TEST_F(PageRendererCacheTest, RecordsAreLaidOutOnceThenReplayedThenComposed) {
   EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("|"));
 }
 
+// A score line that cannot be laid out (a chord of more notes than a chord holds) is tried
+// once; the repaints after it lay out nothing until the line is edited.
+TEST_F(PageRendererCacheTest, ALineThatFailedToLayOutIsNotLaidOutAgainUntilItChanges) {
+  ASSERT_TRUE(window->openDocumentPath(song("song.cvd", "q111111111111111111111w 2 3 /")));
+  redraw();
+  takePasses();
+  for (int i = 0; i < 3; ++i) {
+    redraw();
+    EXPECT_EQ(pass().laidOut, 0) << i;
+    EXPECT_EQ(pass().failedKept, 1) << i;
+  }
+  {
+    db::Recordset mem(*window->workingCopy(), document::memTable(), db::Query().where("t", db::Op::kEq, 1));
+    ASSERT_FALSE(mem.eof());
+    mem.edit();
+    mem.set("datap", std::string("q11111w 2 3 /"));
+    mem.update();
+  }
+  redraw();
+  EXPECT_EQ(pass().failedKept, 0);
+  EXPECT_GE(pass().laidOut, 1);
+  redraw();
+  EXPECT_EQ(pass().laidOut, 0);
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("|"));
+}
+
 // Records of two documents share their ids (each rebuilt document numbers its records from 1):
 // a page image kept for one must never be shown for the other.
 TEST_F(PageRendererCacheTest, AnotherLoadedDocumentIsLaidOutAfresh) {
