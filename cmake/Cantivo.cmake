@@ -69,12 +69,41 @@ function(cantivo_test name)
     CANTIVO_SHARE_DIR="${CANTIVO_SHARE_DIR}"
     CANTIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   cantivo_warnings(${name})
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "CANTIVO_SHARE=set:${CANTIVO_SHARE_DIR}")
+  if(CANTIVO_TEST_WHOLE)
+    cantivo_add_test_shards(${name} "${sources}")
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "CANTIVO_SHARE=set:${CANTIVO_SHARE_DIR}")
+  endif()
+endfunction()
+
+# A test program run as a few whole processes, each one gtest shard of it, instead of one process
+# a test: the start of Qt and of the fonts is paid once a shard, which matters under the
+# sanitizers. About one shard for every 12 tests written in the sources, so the window suites
+# still spread over every core.
+function(cantivo_add_test_shards name sources)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH tests n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + 11) / 12")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}/${i} COMMAND ${name} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}/${i} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
+      COST ${count})
+  endforeach()
 endfunction()
 
 # cantivo_bench(NAME LIBS ...): one Google Benchmark executable of the calling folder.

@@ -1,4 +1,5 @@
 #include "control/midi_file_writer.h"
+#include "control/midi_values.h"
 
 #include "core/smf/var_len.h"
 #include "platform/synth/midi_out.h"
@@ -8,16 +9,6 @@
 namespace cantivo::control {
 
 namespace {
-
-bool isDataByte(int value)
-{
-    return value >= 0 && value <= 0x7F;
-}
-
-bool isChannel(int tract)
-{
-    return tract >= 1 && tract <= 16;
-}
 
 void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -89,7 +80,7 @@ bool MidiFileWriter::AppendTempo(int speed)
 
 bool MidiFileWriter::AppendProgramChange(int tract, int program)
 {
-    if (!isChannel(tract) || !isDataByte(program))
+    if (!isFileChannel(tract) || !isDataByte(program))
         return false;
     track_.insert(track_.end(), {0x00, std::uint8_t(synth::kProgramChange + tract - 1), std::uint8_t(program)});
     return true;
@@ -97,7 +88,7 @@ bool MidiFileWriter::AppendProgramChange(int tract, int program)
 
 bool MidiFileWriter::AppendNote(int tract, int pitch, int velocity, std::uint32_t lengthTicks)
 {
-    if (!isChannel(tract) || !isDataByte(pitch) || !isDataByte(velocity) || lengthTicks > kMaxVarLen)
+    if (!isFileChannel(tract) || !isDataByte(pitch) || !isDataByte(velocity) || lengthTicks > kMaxVarLen)
         return false;
     track_.insert(track_.end(), {0x00, std::uint8_t(synth::kNoteOn + tract - 1), std::uint8_t(pitch),
                                  std::uint8_t(velocity)});

@@ -1,4 +1,5 @@
 #include "control/play_score_thread.h"
+#include "control/midi_values.h"
 
 #include "control/score_normaliser.h"
 #include "control/score_walker.h"
@@ -14,16 +15,6 @@
 namespace cantivo::control {
 
 namespace {
-
-bool isDataByte(int value)
-{
-    return value >= 0 && value <= 0x7F;
-}
-
-bool isLiveChannel(int tract)
-{
-    return tract >= 0 && tract <= 15;
-}
 
 // Offset of a length from the start of the score, as a clock duration; clamped far in the future.
 RunControl::Clock::duration offsetOf(Parts parts, std::int32_t btim)

@@ -1,4 +1,5 @@
 #include "control/tessitor_ctrl.h"
+#include "control/midi_values.h"
 
 #include "control/score_walker.h"
 #include "platform/synth/fluid_synth_out.h"
@@ -16,21 +17,6 @@ constexpr int kMinDiao = -kMiddleC;        // a rest sounds at diao + 60, which 
 constexpr int kMaxDiao = 127 - kMiddleC;
 constexpr int kMinSpeed = 4;               // 60,000,000 / speed must fit three bytes
 constexpr int kMaxSpeed = 60000000;
-
-bool isDataByte(int v)
-{
-    return v >= 0 && v <= 0x7F;
-}
-
-bool isLiveChannel(int v)
-{
-    return v >= 0 && v <= 15;
-}
-
-bool isFileChannel(int v)
-{
-    return v >= 1 && v <= 16;
-}
 
 bool isPowerOfTwo(int v)
 {

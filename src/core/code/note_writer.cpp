@@ -19,7 +19,8 @@ constexpr std::u32string_view kBandPrefixes[5][4] = {
     {U"9", U"9z", U"9x", U"9c"},
 };
 
-int lengthColumn(int len32) {
+// Column of kBandPrefixes for length 8, 4, 2, 1; -1 for any other length.
+int prefixColumn(int len32) {
     switch (len32) {
         case 8: return 0;
         case 4: return 1;
@@ -30,7 +31,7 @@ int lengthColumn(int len32) {
 }
 
 std::u32string_view bandPrefix(int band, int len32) {
-    const int column = lengthColumn(len32);
+    const int column = prefixColumn(len32);
     // A length without a duration letter keeps only the octave mark of the band.
     const std::u32string_view* row = kBandPrefixes[band - kLowestBand];
     return column < 0 ? row[0] : row[column];

@@ -22,7 +22,7 @@ constexpr std::u32string_view kGraphicLine = U">yueduanxian4";
 constexpr std::u32string_view kBeatStart = U"6";
 constexpr std::u32string_view kArrowLetters = U"zxc";
 
-bool inRange(int index, int first, int last) { return index >= first && index <= last; }
+bool isBetween(int index, int first, int last) { return index >= first && index <= last; }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void SymbolPalette::leftClick(int index, int shift) {
     ports_.commands.runCommand(*id);
     return;
   }
-  if (inRange(index, 0, 5)) {
+  if (isBetween(index, 0, 5)) {
     insert(insertedText(index));
     entry.MyKeyPress(kBlank);
     return;
@@ -84,7 +84,7 @@ void SymbolPalette::leftClick(int index, int shift) {
     entry.MyKeyPress(textcode::UpperDurKey(length), static_cast<int>(PaletteChars[index]));
     return;
   }
-  if (inRange(index, 36, 38)) {
+  if (isBetween(index, 36, 38)) {
     std::u32string text = ports_.editor.selectedText();
     const QString letter = note_entry::GetCTLWhenEdit(length, QString::fromUcs4(kArrowLetters.data(), 3));
     if (!letter.isEmpty()) text += static_cast<char32_t>(letter.at(0).unicode());
@@ -105,12 +105,12 @@ void SymbolPalette::leftClick(int index, int shift) {
     if (ports_.commands.DoTxttemp()) ports_.commands.addGraphicRecord(kGraphicLine);
     return;
   }
-  if (inRange(index, kFirstLength, kFirstLength + 3)) {
+  if (isBetween(index, kFirstLength, kFirstLength + 3)) {
     entry.setNoteLength(1 << (index - kFirstLength));
     ports_.commands.statusChanged();
     return;
   }
-  if (inRange(index, kFirstOctave, kFirstOctave + 4)) {
+  if (isBetween(index, kFirstOctave, kFirstOctave + 4)) {
     entry.setOctaveBase(12 * index - 649);
     ports_.commands.statusChanged();
     return;
@@ -140,13 +140,13 @@ void SymbolPalette::leftClick(int index, int shift) {
     entry.MyKeyPress(':');
   } else if (index == 64) {
     entry.MyKeyPress(textcode::UpperDurKey(length), ';');
-  } else if (inRange(index, kFirstNumberKey, kFirstNumberKey + 7)) {
+  } else if (isBetween(index, kFirstNumberKey, kFirstNumberKey + 7)) {
     // The number layout alone: a key bound to a palette button must not press one here.
     const ShortcutKeyTable noBindings;
     const note_entry::LayoutResult r =
         note_entry::keyboard1(platform::vk::kNumpad0 + index - kFirstNumberKey, 0, entry.state(), noBindings);
     if (r.note != note_entry::kNoNote) entry.Keys(r.note);
-  } else if (inRange(index, kFirstSpecialCode, kFirstSpecialCode + 2)) {
+  } else if (isBetween(index, kFirstSpecialCode, kFirstSpecialCode + 2)) {
     entry.Keys(note_entry::kPlaceholderCode + index - kFirstSpecialCode);
   } else if (index == 76) {
     entry.MyKeyPress('/', kBlank);

@@ -12,11 +12,11 @@ namespace cantivo::render::draw {
 
 namespace {
 
-constexpr float kTpp = DrawingContext::kTwipsPerPixel;
+constexpr float kTwipsPerPx = DrawingContext::kTwipsPerPixel;
 // The reference screen has 96 pixels per inch, a point is 1/72 inch.
 constexpr qreal kScreenPixelsPerPoint = 96.0 / 72.0;
 // Padding of a bar number's box: 2 px either side of the text.
-constexpr float kBarNumberPadTwips = 2 * kTpp;
+constexpr float kBarNumberPadTwips = 2 * kTwipsPerPx;
 constexpr int kMetafileMode = 1;
 
 // Runs `draw` on the target of the current output mode.
@@ -169,7 +169,7 @@ std::optional<QString> barNumberText(qint32 CurRecbars, qint32 RecordFirstBar, c
 QSizeF measureTextTwips(const QString& text, const QString& fontName, float fontSize)
 {
     const TextFont font = TextFont::find(fontName, fontSize * kScreenPixelsPerPoint, false, false);
-    return {font.advanceWidth(text) * kTpp, (font.ascent() + font.descent()) * kTpp};
+    return {font.advanceWidth(text) * kTwipsPerPx, (font.ascent() + font.descent()) * kTwipsPerPx};
 }
 
 void DrawBarNumber(DrawingContext& ctx, DrawTarget& hdc, float x, float y, qint32 CurRecbars, qint32 boxed,

@@ -6,7 +6,7 @@ namespace cantivo::editor::inline_editor {
 namespace {
 
 // 100 units per byte of the widest line; a line is 300 high.
-class FakeMeasure : public document::TextMeasure {
+class WidestLineMeasure : public document::TextMeasure {
  public:
   double widthTwips(std::string_view text, const document::EditorFont&) const override {
     std::size_t widest = 0;
@@ -36,7 +36,7 @@ TxtSizeInput input(std::string text, int layer) {
 }
 
 TEST(GetTxtSize, TextAndSymbolBoxesFitTheWidestLineAndScoreLinesKeepTheirWidth) {
-  FakeMeasure measure;
+  WidestLineMeasure measure;
   // Widest line 30 wide + "a".
   EXPECT_EQ(GetTxtSize(input("0123456789012345678901234567890\r\n12", 0), measure).box.Width, 3200);
   EXPECT_EQ(GetTxtSize(input("12", 3), measure).box.Width, 900);  // never narrower
@@ -45,7 +45,7 @@ TEST(GetTxtSize, TextAndSymbolBoxesFitTheWidestLineAndScoreLinesKeepTheirWidth) 
 }
 
 TEST(GetTxtSize, HeightFollowsTheLinesInsideTheCanvas) {
-  FakeMeasure measure;
+  WidestLineMeasure measure;
   EXPECT_EQ(GetTxtSize(input("1", 1), measure).box.Height, 700);             // one line: A + 400
   EXPECT_EQ(GetTxtSize(input("1\r\n2", 1), measure).box.Height, 1300);       // A x 3 + 400
   EXPECT_EQ(GetTxtSize(input("1\r\n2\r\n3", 1), measure).box.Height, 1600);
@@ -64,7 +64,7 @@ TEST(GetTxtSize, HeightFollowsTheLinesInsideTheCanvas) {
 }
 
 TEST(GetTxtSize, LyricsInNotationModeTakeTheSystemFont) {
-  FakeMeasure measure;
+  WidestLineMeasure measure;
   TxtSizeInput in = input("la", 2);
   EXPECT_EQ(GetTxtSize(in, measure).fontName, "rododudarodo");
   in.notationMode = true;
@@ -74,7 +74,7 @@ TEST(GetTxtSize, LyricsInNotationModeTakeTheSystemFont) {
 }
 
 TEST(GetTxtSize, SizesBeyondSixteenBitsOverflow) {
-  FakeMeasure measure;
+  WidestLineMeasure measure;
   EXPECT_FALSE(GetTxtSize(input(std::string(32767, '1'), 1), measure).overflow);
   EXPECT_TRUE(GetTxtSize(input(std::string(32768, '1'), 1), measure).overflow);
   // 108 lines: 300 x 109 + 400 = 33100.

@@ -15,16 +15,8 @@ namespace cantivo::db {
 namespace {
 
 using testing::DbTest;
+using testing::errorOf;
 using testing::kRows;
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DbError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 int rowCount(Database& db) { return Recordset(db, kRows).recordCount(); }
 

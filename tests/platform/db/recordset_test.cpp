@@ -11,18 +11,9 @@ namespace cantivo::db {
 namespace {
 
 using testing::DbTest;
+using testing::errorOf;
 using testing::kPlain;
 using testing::kRows;
-
-// Runs f and returns the error number it raised, 0 when none.
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const DbError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 class RecordsetTest : public DbTest {
  protected:

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/table_def.h"
 
 namespace cantivo::db::testing {
@@ -32,6 +34,16 @@ inline constexpr FieldDef kPlainFields[] = {
     {"q", FieldType::kInteger, 7, true},
 };
 inline const TableDef kPlain{"tract", kPlainFields};
+
+// Runs f and returns the error number it raised, 0 when none.
+inline int errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const DbError& e) {
+    return e.number();
+  }
+  return 0;
+}
 
 // A fresh folder per test with one database holding both tables.
 class DbTest : public ::testing::Test {

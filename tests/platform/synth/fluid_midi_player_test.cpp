@@ -1,4 +1,5 @@
 #include "platform/synth/fluid_midi_player.h"
+#include "audio_drivers.h"
 
 #include "platform/synth/fluid_synth_out.h"
 #include "support/hang_guard.h"
@@ -18,11 +19,7 @@ using namespace std::chrono_literals;
 using Mode = MidiFilePlayer::Mode;
 constexpr std::chrono::milliseconds kGuard{kHangGuardMs};
 
-bool hasDriver(const std::string& name)
-{
-    const auto drivers = FluidSynthOut::availableAudioDrivers();
-    return std::find(drivers.begin(), drivers.end(), name) != drivers.end();
-}
+using testing::hasDriver;
 
 class FluidPlayer : public ::testing::Test {
 protected:

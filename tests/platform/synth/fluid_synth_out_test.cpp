@@ -1,4 +1,5 @@
 #include "platform/synth/fluid_synth_out.h"
+#include "audio_drivers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 namespace cantivo::synth {
 namespace {
 
-bool hasDriver(const std::string& name)
-{
-    const auto drivers = FluidSynthOut::availableAudioDrivers();
-    return std::find(drivers.begin(), drivers.end(), name) != drivers.end();
-}
+using testing::hasDriver;
 
 TEST(FluidSynthOut, MissingSoundFontIsAClearError)
 {
