@@ -19,6 +19,8 @@ AutoLayoutResult mnueditauto(AutoLayoutSettings& settings, AutoLayoutStore& stor
     return AutoLayoutResult::kReadOnly;
   }
   if (!store.DoTxttemp()) return AutoLayoutResult::kRefused;
+  // One snapshot before anything is touched, also when the dialog is cancelled.
+  store.undoSave();
   // Laying the page out once gives every line of it its current box.
   store.resetAndRedraw();
   const int current = store.currentPage();
@@ -32,7 +34,6 @@ AutoLayoutResult mnueditauto(AutoLayoutSettings& settings, AutoLayoutStore& stor
   run.firstPage = scope == FlowScope::kAllPages ? 0 : current;
   const int last = scope == FlowScope::kAllPages ? store.pageListCount() : current;
   const std::vector<FlowRow> rows = store.flowRows(run.firstPage, last);
-  store.undoSave();
   const bool written = store.writeRows(planFlow(rows, settings, scope, run));
   if (!written) store.showMessage(QStringLiteral("Err_AutoAlignFail"), QStringLiteral("Msg_Tips"));
   store.printdata();

@@ -42,9 +42,9 @@ enum class AutoLayoutResult { kFlowed, kReadOnly, kRefused, kCancelled, kFailed 
 // the page width.
 double initialAutoWidth(const std::vector<FlowRow>& rowsOfPage, double pageWidthTwips);
 
-// `mnueditauto`: asks for the values, then re-flows the score and lyric lines of the current
-// page or of every page with one undo snapshot and one transaction. A store error leaves
-// every row as it was and is reported with "Err_AutoAlignFail".
+// `mnueditauto`: takes one undo snapshot (a cancelled dialog keeps it), asks for the values,
+// then re-flows the score and lyric lines of the current page or of every page in one
+// transaction. A store error leaves every row as it was and is reported with "Err_AutoAlignFail".
 AutoLayoutResult mnueditauto(AutoLayoutSettings& settings, AutoLayoutStore& store);
 
 // The reading and writing of the flow on the shared cursor of the working copy.

@@ -152,6 +152,9 @@ void TxtTemp::hideEditor() {
   syncing_ = true;
   clear();
   syncing_ = false;
+  // A hidden box would keep the keyboard (the text box never passes its focus on), and with it
+  // the window's keys: the page under it takes the focus.
+  if (hasFocus() && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
   hide();
   ok_->hide();
   cancel_->hide();
@@ -213,7 +216,7 @@ void TxtTemp::syncToModel() {
 
 bool TxtTemp::event(QEvent* event) {
   // Ctrl+Z is the editor's own one-step undo, not the box's.
-  if (event->type() == QEvent::ShortcutOverride) {
+  if (event->type() == QEvent::ShortcutOverride && isVisible()) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier) {
       event->accept();

@@ -1,6 +1,10 @@
 #include "editor/transpose/zhuan_diao.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/code/char_classes.h"
 #include "editor/note_entry/key_layouts.h"
@@ -201,6 +205,17 @@ std::optional<inline_editor::EditText> caretCommand(const inline_editor::EditTex
   if (!rewritten) return std::nullopt;
   text.replace(start, end - start, *rewritten);
   return inline_editor::EditText{text, start + rewritten->size(), 0};
+}
+
+std::optional<std::int16_t> pitchWindowMove(std::string_view typed, int sign) {
+  bool ok = false;
+  const double n = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size())).trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(n)) return std::nullopt;
+  const double move = std::trunc(n) * (sign < 0 ? -1 : 1);
+  if (move < std::numeric_limits<std::int16_t>::min() || move > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(move);
 }
 
 }  // namespace cantivo::editor::transpose

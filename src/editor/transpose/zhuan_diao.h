@@ -45,4 +45,9 @@ enum class CaretCommand { kNoteUp, kNoteDown, kTimeUp, kTimeDown, kNoteUpByStep,
 std::optional<inline_editor::EditText> caretCommand(const inline_editor::EditText& edit, CaretCommand command,
                                                     textcode::NoteEntryState& state);
 
+// The pitch window's move: the whole-number part of the typed number (blanks around it
+// allowed, any size of step) with the sign of the button pressed, as the 16-bit value
+// `ZhuanDiao` takes; nothing for a text that is not a number or a move outside 16 bits.
+std::optional<std::int16_t> pitchWindowMove(std::string_view typed, int sign);
+
 }  // namespace cantivo::editor::transpose

@@ -62,15 +62,14 @@ void addPitchWindow(frmmain& window) {
   grid->addWidget(up, 2, 0);
   grid->addWidget(down, 2, 1);
   contents->setGeometry(0, 0, panel->width(), panel->height());
-  const auto move = [&editing, &window, value](int sign) {
-    bool ok = false;
-    // The whole-number part of any number, also outside 1 to 12.
-    const double n = value->currentText().trimmed().toDouble(&ok);
-    if (!ok) {
+  const auto move = [&editing, value](int sign) {
+    const std::optional<std::int16_t> semitones =
+        editor::transpose::pitchWindowMove(value->currentText().toStdString(), sign);
+    if (!semitones) {
       editing.recordUi().showMessage(QStringLiteral("Err_InputInvalid"), QString(), document::MessageIcon::kNone);
       return;
     }
-    editing.transpose(sign * static_cast<int>(n));
+    editing.transpose(*semitones);
   };
   QObject::connect(up, &QPushButton::clicked, contents, [move] { move(1); });
   QObject::connect(down, &QPushButton::clicked, contents, [move] { move(-1); });

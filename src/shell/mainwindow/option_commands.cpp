@@ -130,7 +130,10 @@ void addOptionCommands(frmmain& w) {
   addItem(w, "mnuoptmore2(1)", "Arc2FlatSetting", [&w] { arc2FlatSetting(w); }, true, true);
   addItem(w, "mnuoptHXYFSX", "ChordNote...", [&w] { chordNote(w); }, true, false);
   addItem(w, "mnuoptJSXST", "CTLPPSettings...", [&w] { spacingSettings(w); }, true, false);
-  addItem(w, "mnuoptpre", "Properties...", [&w] { w.showDocumentProperties(); }, true, false);
+  // Also toolbar button 4; like every command that leaves the record, it passes the editor's gate.
+  addItem(w, "mnuoptpre", "Properties...", [&w] {
+    if (w.editing().DoTxttemp()) w.showDocumentProperties();
+  }, true, false);
   addItem(w, "mnuoptxxx(0)", "NoteSetup", [&w] { noteSetup(w); }, true, true);
   view("mnuoptDQHX");
   addItem(w, "mnuoptLYXZF", "", [&w] { slurMode(w, false); }, true, true,

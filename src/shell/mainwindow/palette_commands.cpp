@@ -1,5 +1,6 @@
 #include "shell/mainwindow/palette_commands.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QStyle>
@@ -71,7 +72,14 @@ void WindowPalettes::wire(PaletteButton* button) {
   buttons_.push_back(button);
   connect(button, &PaletteButton::released, this, [this](int index, int mouse, int shift, QPoint at) {
     palette_.MouseUp(index, mouse, shift, {at.x(), at.y()});
+    keysBackToEditor(mouse);
   });
+}
+
+void WindowPalettes::keysBackToEditor(int mouse) {
+  // Other buttons open the shortcut-key window, which keeps the focus.
+  if (mouse != editor::palettes::kLeftButton || !editorVisible() || QApplication::activeModalWidget()) return;
+  w_.editing().TxtTemp().setFocus(Qt::OtherFocusReason);
 }
 
 void WindowPalettes::buildSymbolBar() {
@@ -116,6 +124,7 @@ void WindowPalettes::buildLibrary() {
           [this](int slot, int mouse, QPoint at) {
             if (library_->generalSet()) {
               palette_.compactMouseDown(slot, mouse, {at.x(), at.y()});
+              keysBackToEditor(mouse);
             } else {
               palette_.pictureSlotMouseDown(library_->slotPath(slot).toStdString(), mouse);
             }

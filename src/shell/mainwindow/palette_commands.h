@@ -78,6 +78,9 @@ class WindowPalettes : public QObject,
   void addLibraryButtons();
   void buildSpecialChars();
   void wire(editor::palettes_ui::PaletteButton* button);
+  // After a left click the keyboard is the open editor's again: the tool window under the
+  // button took the focus with the press.
+  void keysBackToEditor(int mouse);
 
   frmmain& w_;
   editor::palettes::SymbolPalette palette_;

@@ -21,6 +21,7 @@ class AutoLayoutTest : public document::records_testing::RecordsTest, public Aut
   std::vector<FlowRow> flowRows(int first, int last) override { return RecordsFlowRows(*cursor).read(first, last); }
   FlowScope askSettings(AutoLayoutSettings& s) override {
     openedWidth = s.autoWidthTwips;
+    snapshotsAtDialog = snapshots;
     if (answer != FlowScope::kCancelled) s = chosen;
     return answer;
   }
@@ -46,7 +47,7 @@ class AutoLayoutTest : public document::records_testing::RecordsTest, public Aut
   AutoLayoutSettings chosen{.autoWidthTwips = 10000, .gapTwips = {500, 500, 500, 500}};
   AutoLayoutSettings kept;
   double openedWidth = -1;
-  int resets = 0, snapshots = 0, redraws = 0, pageLists = 0;
+  int resets = 0, snapshots = 0, redraws = 0, pageLists = 0, snapshotsAtDialog = -1;
   std::vector<std::string> messages;
 };
 
@@ -66,6 +67,7 @@ TEST_F(AutoLayoutTest, FlowsScoreAndLyricLinesAndLeavesTheOthers) {
   EXPECT_EQ(box(bars), "0,0,0,0 p0");
   EXPECT_EQ(field(bars, "draw"), "cached");
   EXPECT_EQ(snapshots, 1);
+  EXPECT_EQ(snapshotsAtDialog, 1);  // taken before the dialog
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(pageLists, 1);
   EXPECT_EQ(kept.autoWidthTwips, 10000);
@@ -97,18 +99,20 @@ TEST_F(AutoLayoutTest, AStoreErrorLeavesEveryRowAsItWasAndNoNegativePage) {
   EXPECT_EQ(pageLists, 1);
 }
 
-TEST_F(AutoLayoutTest, CancelReadOnlyAndARefusingEditorTakeNoSnapshot) {
+TEST_F(AutoLayoutTest, CancelKeepsItsSnapshotButReadOnlyAndARefusingEditorTakeNone) {
   const auto a = add({.t = 1, .x = 5, .y = 100, .w = 50, .h = 200});
   answer = FlowScope::kCancelled;
   EXPECT_EQ(mnueditauto(kept, *this), AutoLayoutResult::kCancelled);
   EXPECT_EQ(resets, 1);  // the page was redrawn before the dialog
+  EXPECT_EQ(snapshots, 1);
+  EXPECT_EQ(box(a), "5,100,50,200 p0");
 
   gate = false;
   EXPECT_EQ(mnueditauto(kept, *this), AutoLayoutResult::kRefused);
   editable = false;
   EXPECT_EQ(mnueditauto(kept, *this), AutoLayoutResult::kReadOnly);
   EXPECT_EQ(messages, std::vector<std::string>{"Err_NoInTextBox|Msg_Tips"});
-  EXPECT_EQ(snapshots, 0);
+  EXPECT_EQ(snapshots, 1);
   EXPECT_EQ(box(a), "5,100,50,200 p0");
 }
 

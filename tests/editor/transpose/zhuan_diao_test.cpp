@@ -91,5 +91,33 @@ TEST(ZhuanDiao, CaretCommandsRewriteTheTokenBeforeTheCaret) {
   EXPECT_FALSE(caretCommand({U"1", 0, 0}, CaretCommand::kNoteUp, state));
 }
 
+TEST(PitchWindowMove, TakesTheWholePartOfAnyNumberThatFitsSixteenBits) {
+  struct Case {
+    const char* typed;
+    int sign;
+    std::optional<std::int16_t> want;
+  } cases[] = {
+      {"2", 1, 2},
+      {" 12 ", -1, -12},
+      {"2.7", 1, 2},
+      {"-3.9", 1, -3},
+      {"40", 1, 40},  // outside 1 to 12 still counts
+      {"32767", 1, 32767},
+      {"-32768", 1, -32768},
+      {"32768", -1, -32768},
+      {"-32768", -1, std::nullopt},  // turned up by the other button it no longer fits
+      {"40000", 1, std::nullopt},
+      {"1e10", 1, std::nullopt},
+      {"-1e10", -1, std::nullopt},
+      {"inf", 1, std::nullopt},
+      {"nan", 1, std::nullopt},
+      {"x", 1, std::nullopt},
+      {"", 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pitchWindowMove(c.typed, c.sign), c.want) << c.typed << " " << c.sign;
+  }
+}
+
 }  // namespace
 }  // namespace cantivo::editor::transpose
