@@ -234,6 +234,8 @@ void frmmain::redrawRulers() {
 }
 
 void frmmain::zoomAt(const ZoomStep& step, double x, double y) {
+  // The zoom closes the editor: its typing is kept or let go first.
+  if (editing_ && !editing_->DoTxttemp()) return;
   const TwipRect before = pagePlace();
   canvas_->hide();
   if (step.changed()) {
@@ -280,6 +282,7 @@ bool frmmain::webPanelAttached() const {
 }
 
 void frmmain::ZoomAuto() {
+  if (editing_ && !editing_->DoTxttemp()) return;
   canvas_->hide();
   const double available = pixelsToTwips(desk_->width()) -
                            pixelsToTwips(panel(Panel::kLeftBox)->width()) -

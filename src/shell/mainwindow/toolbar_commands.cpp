@@ -103,6 +103,7 @@ void addToolbarCommands(frmmain& w) {
   add(33, [&w, miniPoint] { w.ZoomOut(miniPoint().x(), miniPoint().y()); });
   add(34, [&w] { w.ZoomAuto(); });
   add(35, [&w] {
+    if (!w.editing().DoTxttemp()) return;
     w.canvas()->hide();
     w.setZoomFactor({1, 1});
     w.picreset();

@@ -23,6 +23,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "shell/mainwindow/tool_window.h"
 
@@ -350,6 +351,44 @@ TEST_F(PageEditingTest, PitchWindowTransposesTheSelectedRecords) {
   value->setCurrentText("x");
   up->click();
   EXPECT_EQ(ui.messages.last(), "Err_InputInvalid");
+}
+
+TEST_F(PageEditingTest, ZoomingPassesTheGateBeforeItClosesTheEditor) {
+  GateAnswer answer = GateAnswer::kCancel;
+  int asked = 0;
+  window->editing().setGateQuestion([&] {
+    ++asked;
+    return answer;
+  });
+  // Zoom in, zoom out, fit width and actual size on the mouse-tool window.
+  for (const int button : {32, 33, 34, 35}) {
+    SCOPED_TRACE(button);
+    doubleClick(QPoint(200, 115));
+    ASSERT_TRUE(box().isVisible());
+    QTest::keyClicks(&box(), " 6");
+    const ZoomFactor zoom = window->zoomFactor();
+    asked = 0;
+    answer = GateAnswer::kCancel;
+    ToolButton* b = window->toolbar().button(button);
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::mouseRelease(b, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->zoomFactor(), zoom);
+    EXPECT_TRUE(box().isVisible());
+    EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 6");
+    answer = GateAnswer::kNo;
+    window->editing().DoTxttemp();
+    window->setZoomFactor({1, 1});
+  }
+  // Yes keeps the typing in the record and zooms.
+  doubleClick(QPoint(200, 115));
+  QTest::keyClicks(&box(), " 7");
+  answer = GateAnswer::kYes;
+  ToolButton* in = window->toolbar().button(32);
+  QTest::mousePress(in, Qt::LeftButton);
+  QTest::mouseRelease(in, Qt::LeftButton);
+  EXPECT_EQ(window->zoomFactor(), (ZoomFactor{1.25, 1.25}));
+  EXPECT_EQ(datap(score), std::string(kLine) + " 7");
 }
 
 TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {
