@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "midi/keyboard/midi_keyboard.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
@@ -29,6 +30,8 @@ using namespace cantivo;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // A file-size limit makes a save fail with its message instead of ending the program.
+  platform::reportFileSizeLimitAsError();
   QApplication::setApplicationName(QStringLiteral("Cantivo"));
   const QString commandLine = shell::commandLineText(QApplication::arguments().mid(1));
 

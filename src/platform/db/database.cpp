@@ -48,13 +48,15 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, bool create
   auto conn = std::make_shared<detail::Connection>(handle, path, key);
   if (rc != SQLITE_OK) conn->fail(rc, "open " + path);
   sqlite3_extended_result_codes(handle, 1);
-  // What a file holds in its schema never runs with more rights than plain SQL: no writable
-  // schema, no functions of the schema that are not harmless, no changes to the file's
-  // structure behind the engine's back.
+  // A file that another process is writing is waited for, not given up at once.
+  sqlite3_busy_timeout(handle, 10000);
+  // Nothing a file holds in its schema runs: its triggers never fire, its views cannot be
+  // read, its schema is not writable and its functions are only the harmless ones.
   int on = 0;
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &on);
   detail::Statement(*conn, "PRAGMA trusted_schema=OFF").run();
   // Reading the journal mode also checks that the file is a database at all.
   detail::Statement(*conn, "PRAGMA journal_mode=DELETE").run();
@@ -95,6 +97,25 @@ Database Database::open(const std::string& path, Durability durability) {
 }
 Database Database::create(const std::string& path, Durability durability) {
   return Database(connect(path, true, durability));
+}
+
+Database Database::openCopy(const std::string& source, const std::string& copy) {
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) throw DbError(ErrorCode::kFileNotFound, "file not found: " + source);
+  // A journal or write-ahead log beside the file comes along, so the copy reads as the file
+  // does; the file itself is only read.
+  for (const char* side : {"", "-wal", "-journal"}) {
+    const std::string from = source + side;
+    const std::string to = copy + side;
+    fs::remove(to, ec);
+    if (*side && !fs::exists(from, ec)) continue;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec)
+      throw DbError(ErrorCode::kCannotOpen, "cannot copy " + from + ": " + ec.message());
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  }
+  Database db(connect(copy, false, Durability::kScratch));
+  for (const SchemaObject& o : db.triggersAndViews()) db.drop(o);
+  return db;
 }
 
 void Database::close() {

@@ -35,8 +35,13 @@ class Database {
   enum class Durability { kDurable, kScratch };
 
   // Opens an existing file (kFileNotFound when it is missing, kUnrecognizedFormat when it is
-  // no database).
+  // no database). Every file is opened this way: nothing its schema holds runs (triggers never
+  // fire, views cannot be read, only harmless functions).
   static Database open(const std::string& path, Durability durability = Durability::kDurable);
+  // Copies a file that is only to be read to `copy` and opens the copy (a scratch file),
+  // without its triggers and views; the file itself is never opened or written (kCannotOpen
+  // when the copy fails).
+  static Database openCopy(const std::string& source, const std::string& copy);
   // Makes a new, empty file (kDatabaseExists when the path already exists).
   static Database create(const std::string& path, Durability durability = Durability::kDurable);
 

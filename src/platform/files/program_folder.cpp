@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace cantivo::platform {
 namespace {
@@ -66,6 +71,29 @@ QString installedResourceDir() {
   return installed;
 }
 
+namespace {
+
+// Copies a seed file under a name of its own and links it into place only when no file of
+// that name is there yet: two first starts at once both succeed, and neither ever sees a
+// half-copied file.
+bool seedFile(const QString& from, const QString& to) {
+  QTemporaryFile scratch(to + QStringLiteral(".seed-XXXXXX"));
+  if (!scratch.open()) return false;
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  while (!source.atEnd()) {
+    const QByteArray chunk = source.read(1 << 16);
+    if (chunk.isEmpty() || scratch.write(chunk) != chunk.size()) return false;
+  }
+  if (!scratch.flush()) return false;
+  scratch.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  const QByteArray target = QFile::encodeName(to);
+  if (::link(QFile::encodeName(scratch.fileName()).constData(), target.constData()) == 0) return true;
+  return errno == EEXIST;  // another start seeded it first
+}
+
+}  // namespace
+
 bool seedProgramFolder(QString* error) {
   const QString source = installedResourceDir();
   const QString target = programFolder();
@@ -81,12 +109,10 @@ bool seedProgramFolder(QString* error) {
     const QString to = target + '/' + relative;
     if (QFileInfo::exists(to)) continue;
     QDir().mkpath(QFileInfo(to).absolutePath());
-    if (!QFile::copy(from, to)) {
+    if (!seedFile(from, to)) {
       if (error) *error = QStringLiteral("cannot copy ") + from + QStringLiteral(" to ") + to;
       return false;
     }
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                  QFile::ReadOther);
   }
   QDir().mkpath(target + "/doc");
   return true;

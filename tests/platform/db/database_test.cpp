@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -111,12 +112,54 @@ TEST_F(DbTest, WhatAFileStoresRunsWithoutTrust) {
                          "CREATE TRIGGER t AFTER INSERT ON mem BEGIN SELECT side_effect(); END;"),
             "");
   EXPECT_NE(rawSql(db(), "SELECT * FROM v"), "");
-  EXPECT_NE(errorOf([&] { addRow(db()); }), 0) << "the trigger did not run unchecked";
+  EXPECT_EQ(errorOf([&] { addRow(db()); }), 0) << "the trigger never fires";
   EXPECT_EQ(calls, 1);
 
   rawSql(db(), "PRAGMA writable_schema=ON");
   EXPECT_NE(rawSql(db(), "UPDATE sqlite_schema SET sql = 'CREATE TABLE mem (x)' WHERE name = 'mem'"), "");
   EXPECT_EQ(db().fieldNames("mem").size(), std::size(testing::kRowFields));
+}
+
+static std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A trigger stored in a file never fires and a view of it is never read, however the file is
+// opened; a copy for reading holds neither, and the file it was made from stays as it was.
+TEST_F(DbTest, StoredTriggersNeverFireAndViewsAreNeverRead) {
+  addRow(db());
+  ASSERT_EQ(rawSql(db(), "CREATE TABLE loot (x);"
+                         "CREATE TRIGGER wipe AFTER INSERT ON mem BEGIN DELETE FROM mem; INSERT INTO loot VALUES (1); END;"
+                         "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                         "SELECT i FROM n;"),
+            "");
+  file.reset();
+  const std::string before = fileBytes(path);
+  {
+    Database again = Database::open(path);
+    addRow(again);
+    EXPECT_EQ(rowCount(again), 2) << "the trigger fired";
+    EXPECT_NE(rawSql(again, "SELECT count(*) FROM endless"), "");
+    EXPECT_EQ(rawSql(again, "DELETE FROM mem WHERE bh = (SELECT max(bh) FROM mem)"), "");
+  }
+  const std::string copyPath = (dir / "copy.cvd").string();
+  {
+    Database copy = Database::openCopy(path, copyPath);
+    EXPECT_TRUE(copy.triggersAndViews().empty());
+    EXPECT_EQ(rowCount(copy), 1);
+  }
+  const std::string afterOpen = fileBytes(path);
+  EXPECT_EQ(afterOpen.size(), before.size());
+  {
+    Database copy = Database::openCopy(path, copyPath);  // over an earlier copy
+    addRow(copy);
+  }
+  EXPECT_EQ(fileBytes(path), afterOpen) << "the copy's source was written";
+  EXPECT_EQ(errorOf([&] { Database::openCopy((dir / "missing.cvd").string(), copyPath); }),
+            int(ErrorCode::kFileNotFound));
+  EXPECT_EQ(errorOf([&] { Database::openCopy(path, (dir / "no/folder/copy.cvd").string()); }),
+            int(ErrorCode::kCannotOpen));
 }
 
 // Names of triggers and views come from the file: one that looks like SQL is dropped as a name.
