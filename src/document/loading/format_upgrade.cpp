@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/files/scratch_folder.h"
 #include "core/code/text_measurer.h"
 
 namespace cantivo::document {
@@ -307,12 +308,12 @@ UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QStrin
     if (error) *error = why;
     return r;
   };
-  ScratchFiles scratch{QDir(env.scratchFolder).filePath(kUpgradeSourceName),
-                       QDir(env.scratchFolder).filePath(kUpgradeTargetName)};
-  // Stale scratch files of an earlier run are never used: both are made afresh or the
-  // rebuild stops here.
-  QFile::remove(scratch.source);
-  QFile::remove(scratch.target);
+  // The scratch copies lie in a folder of this process alone, so two instances on one program
+  // folder never use or remove each other's.
+  const platform::ScratchFolder folder(env.scratchFolder, QStringLiteral("upgrade"));
+  if (!folder.isValid()) return fail(UpgradeResult::kFailed, QStringLiteral("no scratch folder in ") + env.scratchFolder);
+  ScratchFiles scratch{folder.filePath(QLatin1String(kUpgradeSourceName)),
+                       folder.filePath(QLatin1String(kUpgradeTargetName))};
   QString why;
   if (!CopyFile(path, scratch.source, &why, CopyDurability::kScratch)) return fail(UpgradeResult::kFailed, why);
   if (!CopyFile(env.templatePath, scratch.target, &why, CopyDurability::kScratch)) return fail(UpgradeResult::kFailed, why);

@@ -18,7 +18,7 @@ namespace cantivo::document {
 inline constexpr int kCurrentFormatVersion = 5;
 // Before this format a record was a notation record when its font was the score font.
 inline constexpr char kOldScoreFontName[] = "rododudarodo";
-// Scratch copies in the program folder while a document is rebuilt.
+// Scratch copies while a document is rebuilt, in a folder of their own in the program folder.
 inline constexpr char kUpgradeSourceName[] = "changSrcdb.tmp";
 inline constexpr char kUpgradeTargetName[] = "changTardb.tmp";
 

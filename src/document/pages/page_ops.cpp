@@ -44,7 +44,9 @@ bool delPage(db::Recordset& cursor, int currentPage, int pageCount) {
 }
 
 int highestPage(db::Recordset& cursor) {
-  cursor.open(memTable(), db::Query().orderBy("p", true).top(1));
+  // A page number past the field's 16-bit range is no page of the document: it never sizes
+  // a page list, a print run or a walk over the pages.
+  cursor.open(memTable(), db::Query().where("p", db::Op::kLe, kLastPage).orderBy("p", true).top(1));
   if (cursor.eof()) return 0;
   const db::Value p = cursor.value("p");
   // Records on a negative page belong to no page that is listed.

@@ -13,7 +13,10 @@ bool addPage(db::Recordset& cursor, int currentPage, bool after);
 // false when the page list holds a single page or on a store error (then nothing changes).
 bool delPage(db::Recordset& cursor, int currentPage, int pageCount);
 
-// The highest page number any record uses; 0 without records.
+// The highest page number a record can have.
+inline constexpr int kLastPage = 32767;
+
+// The highest page number any record uses, up to kLastPage; 0 without records.
 int highestPage(db::Recordset& cursor);
 
 }  // namespace cantivo::document
