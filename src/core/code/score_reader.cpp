@@ -4,6 +4,7 @@
 #include "core/code/duration_tables.h"
 #include "core/code/rounding.h"
 #include "core/code/text_lines.h"
+#include "core/code/tuplet_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ int octaveOf(const PrefixInfo& prefix) { return -prefix.shift; }
 
 class Reader {
 public:
-    explicit Reader(std::u32string_view text) : text_(text) {}
+    explicit Reader(std::u32string_view text) : text_(text), tuplets_(text) {}
 
     std::vector<VoiceLine> run() {
         startLine(0);
@@ -101,7 +102,7 @@ private:
         }
         if (c == U'T' || c == ch::kTheta) {
             const char32_t endChar = c == U'T' ? U'V' : U'R';
-            tuplet_ = OpenTuplet{jsuandly(i, text_, endChar), std::nullopt, endChar, false};
+            tuplet_ = OpenTuplet{tuplets_.at(i, endChar), std::nullopt, endChar, false};
             pendingTupletOpen_ = true;
             return i + 1;
         }
@@ -316,6 +317,7 @@ private:
     }
 
     std::u32string_view text_;
+    TupletNumbers tuplets_;
     std::vector<VoiceLine> lines_;
     VoiceLine line_;
 

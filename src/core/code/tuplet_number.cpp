@@ -56,8 +56,10 @@ int jsuandly(std::size_t position, std::u32string_view text, char32_t endChar) {
         current = kQuarterLen32;
     };
 
+    // The sum never falls, and no tuplet number times a power of two goes past this.
+    constexpr double kLargestFittingSum = double(kMaxTupletCount) * (1 << 8);
     std::size_t i = start;
-    while (i < text.size() && lineBreakAt(text, i) == 0) {
+    while (i < text.size() && lineBreakAt(text, i) == 0 && sum <= kLargestFittingSum) {
         const char32_t c = text[i];
         if (c == endChar) {
             endSeen = true;
@@ -113,6 +115,19 @@ int jsuandly(std::size_t position, std::u32string_view text, char32_t endChar) {
         }
     }
     return 0;
+}
+
+int TupletNumbers::at(std::size_t position, char32_t endChar) {
+    position = std::min(position, text_.size());
+    bool sameStart = last_ && endChar == lastEnd_ && position >= *last_;
+    for (std::size_t k = sameStart ? *last_ + 1 : position + 1; sameStart && k <= position; ++k) {
+        const char32_t c = text_[k - 1];
+        sameStart = !lineBreakEndsAt(text_, k) && !isTimeToken(c) && c != U'w';
+    }
+    if (!sameStart) lastNumber_ = jsuandly(position, text_, endChar);
+    last_ = position;
+    lastEnd_ = endChar;
+    return lastNumber_;
 }
 
 TupletRatio tupletRatio(int count, std::optional<long long> explicitNormal) {

@@ -17,6 +17,21 @@ inline constexpr int kMaxTupletNormal = 1000;
 // the summed duration of the group; 0 when none fits. The walk stays within the voice line.
 int jsuandly(std::size_t position, std::u32string_view text, char32_t endChar);
 
+// `jsuandly` for the openers of one text met from left to right. Openers with no time token,
+// "w" or line end between them start their walk at the same place and share one result, so
+// a run of openers costs one walk.
+class TupletNumbers {
+ public:
+  explicit TupletNumbers(std::u32string_view text) : text_(text) {}
+  int at(std::size_t position, char32_t endChar);
+
+ private:
+  std::u32string_view text_;
+  std::optional<std::size_t> last_;
+  char32_t lastEnd_ = 0;
+  int lastNumber_ = 0;
+};
+
 // How the durations of a tuplet of n notes are scaled: each duration is multiplied by `factor`
 // and the time position after the group is rounded up to a multiple of `normal` 32nds.
 struct TupletRatio {

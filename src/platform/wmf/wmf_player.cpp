@@ -283,8 +283,11 @@ private:
     {
         ++drawingRecords_;
         pointsDrawn_ += points;
-        // Filling costs by the pixels covered: the box on the image, whatever its size.
-        const QRectF box = windowTransform().mapRect(logicalBox.normalized()).intersected(QRectF(QPointF(0, 0), viewport_));
+        // Filling costs by the pixels covered: the box on the image, whatever its size, widened
+        // by the pen that strokes it (a line of a wide pen covers as much as a filled box).
+        const qreal halfPen = state_.pen.style() == Qt::NoPen ? 0 : state_.pen.widthF() / 2;
+        const QRectF stroked = logicalBox.normalized().adjusted(-halfPen, -halfPen, halfPen, halfPen);
+        const QRectF box = windowTransform().mapRect(stroked).intersected(QRectF(QPointF(0, 0), viewport_));
         if (!box.isEmpty())
             pixelsCovered_ += qint64(box.width() * box.height());
         overBudget_ = overBudget_ || drawingRecords_ > kMaxDrawingRecords || pointsDrawn_ > kMaxPointsDrawn ||

@@ -376,6 +376,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         } else {
             sizeCanvas(scene.canvas, view);
             scene.NewRecordWidth = view.PageWidth * kNewRecordWidthShare;
+            result.error = error.what();
         }
     }
     return result;

@@ -77,6 +77,7 @@ struct PrintResult {
     int composed = 0;         // of those, records composed from their kept page image
     int failedKept = 0;       // records whose earlier failed layout was drawn again as it was
     int rowsUpdated = 0;      // rows written back
+    std::string error;        // why the pass stopped short (a read or a write of the document failed)
 };
 
 // Everything the pass works with; one per open document window.

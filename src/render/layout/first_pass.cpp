@@ -153,6 +153,7 @@ private:
     FirstPass out_;
     std::u32string text_;  // the record's text with a final CR LF
     std::u32string scan_;  // the same, safe for the text-code readers' line-end test
+    std::optional<textcode::TupletNumbers> tuplets_;  // over scan_
 
     std::vector<std::string> sizes_, extras_;
     bool measureLyrics_ = false;
@@ -256,6 +257,7 @@ void Builder::runLines() {
     for (char32_t& c : scan_) {
         if (c == ch::kLineEnd) c = U'\uFFFD';  // a typed line-end marker is only a character
     }
+    tuplets_.emplace(scan_);
 
     const std::string exp = in_.record.exp.value_or("0,") + ",,,,,,,,";
     const std::vector<std::string> items = splitPadded(exp, ',');
@@ -380,7 +382,7 @@ void Builder::runLines() {
 
 void Builder::openTuplet(std::size_t at, char32_t opener, long start) {
     const char32_t endChar = opener == U'T' ? U'V' : U'R';
-    const int n = textcode::jsuandly(at, scan_, endChar);
+    const int n = tuplets_->at(at, endChar);
     P_ += opener;
     for (char digit : std::to_string(n)) P_ += static_cast<char32_t>(digit);
     P_ += U'Y';

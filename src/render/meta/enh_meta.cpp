@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -236,9 +238,29 @@ void EnhMeta::drawText(const draw::TextRun& run) {
   });
 }
 
-void EnhMeta::drawImage(const QImage& image, const QRectF& targetPixels) {
+namespace {
+
+// Picture pixels a metafile keeps per pixel of the box a picture fills: four times the page's
+// resolution each way, enough for print; a picture of far more pixels is scaled down to that
+// instead of storing (and converting) every one of its pixels.
+constexpr double kPicturePixelsPerBoxPixel = 4 * 4;
+constexpr qint64 kMinKeptPicturePixels = 256 * 256;
+
+QImage fittedToBox(const QImage& image, const QRectF& box) {
+  const double kept = std::max(double(kMinKeptPicturePixels), box.width() * box.height() * kPicturePixelsPerBoxPixel);
+  const double pixels = double(image.width()) * image.height();
+  if (pixels <= kept) return image;
+  const double scale = std::sqrt(kept / pixels);
+  const QSize size(std::max(1, int(std::lround(image.width() * scale))), std::max(1, int(std::lround(image.height() * scale))));
+  return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+void EnhMeta::drawImage(const QImage& original, const QRectF& targetPixels) {
   guarded([&] {
-    if (image.isNull() || targetPixels.isEmpty()) return;
+    if (original.isNull() || targetPixels.isEmpty()) return;
+    const QImage image = fittedToBox(original, targetPixels);
     // Pictures with transparent parts keep them (the notes below show through), as on screen.
     if (hasTransparentPixels(image)) {
       writer_->alphaBlend(toLogical(targetPixels), image.width(), image.height(),

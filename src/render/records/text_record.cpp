@@ -1,6 +1,7 @@
 #include "render/records/text_record.h"
 
 #include "core/code/rounding.h"
+#include "document/options/option_codec.h"
 #include "render/draw/primitives.h"
 #include "render/records/picture_path.h"
 #include "render/records/symbol_records.h"
@@ -23,6 +24,8 @@ constexpr double kTwipsPerPixel = draw::DrawingContext::kTwipsPerPixel;
 constexpr int kMetafileMode = 1;
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 60;
+// Right of the widest page the program keeps (a wider one is reset), with as much again to spare.
+constexpr double kFarthestVisibleTwips = 2 * document::kMaxPageSideTwips;
 
 // `exp` fields of text records.
 constexpr int kJustifyField = 0;
@@ -239,6 +242,10 @@ private:
         }
         double x = record_.x;
         for (const TextToken& token : tokens) {
+            // Past the widest page nothing is ever seen: a line of a million words stops there
+            // instead of filling the display list with words no page shows.
+            if (x > kFarthestVisibleTwips && spread >= 0)
+                break;
             drawText(token, x, y);
             x += width(token) + spread;
         }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 namespace cantivo::textcode {
 namespace {
 
@@ -36,6 +39,35 @@ TEST(Jsuandly, NumberFromTheDurationsOfTheGroup) {
     for (const Case& c : cases) {
         const char32_t endChar = !c.text.empty() && c.text[0] == U'\u03B8' ? U'R' : U'V';
         EXPECT_EQ(jsuandly(c.position, c.text, endChar), c.expected) << c.position << " " << c.text.size();
+    }
+}
+
+// A whole note (four dashed quarters) and quarters up to 12800 32nds: 50 times 2^8 is the
+// largest sum a number fits, one quarter more fits none.
+TEST(Jsuandly, LargestGroupThatFitsAndOneNoteMore) {
+    const auto group = [](int quarters) { return U"T1:::" + std::u32string(std::size_t(quarters), U'1') + U"V"; };
+    EXPECT_EQ(jsuandly(0, group(1596), U'V'), 50);
+    EXPECT_EQ(jsuandly(0, group(1597), U'V'), 0);
+}
+
+// Read from left to right, the shared walks give what a walk of each opener gives.
+TEST(TupletNumbers, SameNumbersAsAWalkOfEachOpener) {
+    const std::u32string alphabet = U"TTTV\u03B8R1122:;zxcq w!@\r\n";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::u32string text;
+        const std::size_t length = 1 + next() % 60;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+        TupletNumbers numbers(text);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != U'T' && text[i] != U'\u03B8') continue;
+            const char32_t endChar = text[i] == U'T' ? U'V' : U'R';
+            ASSERT_EQ(numbers.at(i, endChar), jsuandly(i, text, endChar)) << round << " at " << i;
+        }
     }
 }
 

@@ -289,5 +289,34 @@ TEST_F(WmfTest, DrawingBeyondTheBudgetGivesNoPicture)
     EXPECT_LT(clock.elapsed(), kLargeFileGuardMs);
 }
 
+// A pen strokes its width around a line: lines of a wide pen fill the picture as boxes do and
+// count so against the budget, whatever the area of the line itself.
+TEST_F(WmfTest, WidePenLinesCountTheAreaTheyStroke)
+{
+    constexpr quint16 kMoveTo = 0x0214;
+    constexpr quint16 kLineTo = 0x0213;
+    struct Case {
+        const char* name;
+        int penWidth;
+        int lines;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a few wide lines", 32767, 20, true},
+        {"many thin lines", 1, 10'000, true},
+        {"many lines of the widest pen", 32767, 10'000, false},
+    };
+    for (const Case& c : cases) {
+        WmfBuilder b(1000, 1000);
+        b.record(kWindowExt, {1000, 1000}).record(kCreatePen, {0, c.penWidth, 0, 0, 0}).record(kSelect, {0});
+        for (int i = 0; i < c.lines; ++i)
+            b.record(kMoveTo, {500, 0}).record(kLineTo, {500, 1000});
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(!renderWmf(b.finished()).isNull(), c.drawn) << c.name;
+        EXPECT_LT(clock.elapsed(), kHangGuardMs) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace cantivo::platform::wmf

@@ -410,6 +410,32 @@ TEST_F(EnhMetaTest, TransparentPicturesKeepTheirAlpha) {
   EXPECT_EQ(c.u32(r + offBits + 4), 0x80000080u);  // premultiplied
 }
 
+// A picture of far more pixels than its box can show is kept at four times the page's
+// resolution, not pixel for pixel; a small one keeps every pixel.
+TEST_F(EnhMetaTest, PicturesKeepNoMorePixelsThanTheirBoxShows) {
+  struct Case {
+    QSize picture;
+    QRectF box;
+    QSize kept;
+  };
+  const Case cases[] = {
+      {{50, 40}, {0, 0, 100, 100}, {50, 40}},
+      {{4000, 4000}, {0, 0, 100, 100}, {400, 400}},
+      {{6000, 3000}, {0, 0, 200, 100}, {800, 400}},
+  };
+  for (const Case& k : cases) {
+    QImage picture(k.picture, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 100, 50));
+    const EmfContents c = recordPage([&](EnhMeta& m) { m.drawImage(picture, k.box); });
+    ASSERT_EQ(c.error, "");
+    const auto bits = c.ofType(type(emf::RecordType::StretchDiBits));
+    ASSERT_EQ(bits.size(), 1u);
+    const std::size_t r = bits[0].offset;
+    EXPECT_EQ(QSize(c.i32(r + 40), c.i32(r + 44)), k.kept) << k.picture.width();  // cxSrc, cySrc
+    EXPECT_LE(bits[0].size, std::uint32_t(k.kept.width() * k.kept.height() * 4 + 1024));
+  }
+}
+
 TEST_F(EnhMetaTest, ZoomIsFoldedIntoTheWorldTransform) {
   const EmfContents c = recordPage([](EnhMeta& m) {
     m.setWorldTransform(QTransform::fromScale(2, 2));
