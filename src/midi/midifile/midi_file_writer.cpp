@@ -1,7 +1,6 @@
 #include "midi/midifile/midi_file_writer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <charconv>
@@ -10,6 +9,7 @@
 
 #include "core/code/rounding.h"
 #include "core/smf/var_len.h"
+#include "platform/files/atomic_file.h"
 
 namespace cantivo::midi {
 
@@ -159,22 +159,11 @@ std::optional<std::vector<std::uint8_t>> buildMidiFile(const MidiWalkState& stat
 }
 
 bool writeFileWhole(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        error = file.errorString().toStdString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    QString why;
+    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (platform::writeFileAtomically(QString::fromStdString(path), data, &why)) return true;
+    error = why.toStdString();
+    return false;
 }
 
 bool WriteMidiFile(const std::string& path, const MidiWalkState& state, std::string& error) {

@@ -46,9 +46,16 @@ void writeImportedLines(db::Database& document, const std::vector<ImportedLine>&
 
 bool importMidiFile(const std::string& midiPath, db::Database& document,
                     const ImportOptions& options, const std::string& notationFont,
-                    const layout::TextMeasurer& measurer) {
+                    const layout::TextMeasurer& measurer, std::string& error) {
   ImportTracks tracks;
-  if (!ParseMidiFile(midiPath, options, tracks)) return false;
+  if (!ParseMidiFile(midiPath, options, tracks)) {
+    error = "not a readable MIDI file of format 1";
+    return false;
+  }
+  if (tracks.count == 0) {
+    error = "the MIDI file holds no track";
+    return false;
+  }
   for (int i = 0; i < tracks.count; ++i) tracks.tracks[static_cast<std::size_t>(i)].selected = true;
   const MidiPageLayout page = pageLayoutOf(document, notationFont);
   writeImportedLines(document, LoadMidiStr(tracks, options, page, measurer), notationFont, 0);

@@ -19,9 +19,10 @@ void writeImportedLines(db::Database& document, const std::vector<ImportedLine>&
                         const std::string& notationFont, long textColour);
 
 // Reads, lays out and writes a file into an empty document with the options, every track
-// chosen (the import tool). False when the file cannot be read.
+// chosen (the import tool). False, with the reason in `error`, when the file cannot be read
+// or holds no track.
 bool importMidiFile(const std::string& midiPath, db::Database& document,
                     const ImportOptions& options, const std::string& notationFont,
-                    const layout::TextMeasurer& measurer);
+                    const layout::TextMeasurer& measurer, std::string& error);
 
 }  // namespace cantivo::midi::midiload

@@ -14,9 +14,15 @@ bool exportMidiFile(db::Database& db, const std::string& path, const layout::Lay
         return false;
     }
     try {
+        documentPageCount(db);
+    } catch (const db::DbError& e) {
+        error = std::string("the records of the document cannot be read: ") + e.what();
+        return false;
+    }
+    try {
         state.applyKey(loadPlayKey(db));
     } catch (const db::DbError& e) {
-        error = e.what();
+        error = std::string("the key of the document cannot be read: ") + e.what();
         return false;
     }
     ScorePlayOrWrite(db, settings, measurer, host, state, busy);
