@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/lang/language_service.h"
+#include "shell/online/html_nesting.h"
 #include "shell/online/link_routes.h"
 #include "shell/online/url_codec.h"
 #include "widgets/dialogs/frm_show_msg.h"
@@ -171,7 +172,9 @@ void WebPanel::arrived(const platform::net::HttpReply& reply, const QUrl& asked,
     browser_->setPlainText(lang_.GetLangText(QStringLiteral("Err_NetworkError")));
   } else {
     const QString html = online::ReplyText(reply.body, reply.contentType, &charset_);
-    browser_->setHtml(html);
+    // The browser's layout recurses per level of nesting: a page nested past any real page's
+    // depth is flattened before it sees it.
+    browser_->setHtml(online::flattenDeepNesting(html));
     if (isUploadPage(current_)) showUploadForm(html);
   }
   emit loaded(current_);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -8,12 +9,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QToolButton>
 
 #include "core/lang/language_service.h"
 #include "shell/online/url_codec.h"
 #include "shell/webpanel/web_panel.h"
 #include "support/hang_guard.h"
+#include "shell/online/html_nesting.h"
+#include "support/hostile_documents.h"
 #include "support/local_http_server.h"
 #include "widgets/dialogs/frm_show_msg.h"
 
@@ -84,6 +89,28 @@ TEST_F(WebPanelTest, ButtonsShowTheLibrarysPagesAndTheHistoryGoesBackAndForth) {
   EXPECT_EQ(server_.log(), (QStringList{"/cv/cvlist.asp", "/cv/cvlist2.asp", "/cv/cvupload.asp", "/cv/cvlist2.asp",
                                         "/cv/cvlist.asp", "/cv/cvlist2.asp", "/cv/cvlist2.asp"}));
   EXPECT_TRUE(panel_->browser()->toPlainText().contains("cvlist2.asp"));
+}
+
+// Deepest nesting of frames (tables) in a shown page.
+int frameDepth(const QTextFrame* frame) {
+  int deepest = 0;
+  for (const QTextFrame* child : frame->childFrames()) deepest = std::max(deepest, 1 + frameDepth(child));
+  return deepest;
+}
+
+// A page nested thousands deep is shown flattened (its text kept) instead of overflowing the
+// stack of the browser's layout; a page of ordinary depth keeps every level.
+TEST_F(WebPanelTest, DeeplyNestedPagesAreFlattenedBeforeTheyAreShown) {
+  for (const int depth : {online::kMaxHtmlTableNesting, 3000}) {
+    server_.on("/cv/cvlist.asp", [depth] {
+      return LocalHttpServer::ok(test_support::nestedTables(depth).toUtf8(), "text/html");
+    });
+    QTest::mouseClick(panel_->Imgweb(0), Qt::LeftButton);
+    ASSERT_TRUE(waitLoaded()) << depth;
+    EXPECT_TRUE(panel_->browser()->toPlainText().contains("deep")) << depth;
+    const int shown = frameDepth(panel_->browser()->document()->rootFrame());
+    EXPECT_EQ(shown, online::kMaxHtmlTableNesting) << depth;
+  }
 }
 
 TEST_F(WebPanelTest, LinksGoToTheirPlaceAndOnlyTheLibraryIsAsked) {
