@@ -10,6 +10,7 @@
 #include "document/schema/document_schema.h"
 #include "midi/midiload/midi_document.h"
 #include "platform/db/db_error.h"
+#include "platform/files/atomic_file.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/layout_measure/font_measurer.h"
@@ -18,28 +19,40 @@ namespace {
 
 using namespace cantivo;
 
+// The document under its scratch name, removed unless it was put in place.
+struct PartFile {
+  QString path;
+  bool kept = false;
+  ~PartFile() {
+    if (!kept) {
+      QFile::remove(path);
+      QFile::remove(path + QStringLiteral("-journal"));
+    }
+  }
+};
+
 int run(const QString& midiPath, const QString& outPath) {
-  const QString temporary = outPath + QStringLiteral(".part");
-  QFile::remove(temporary);
-  document::createEmptyDocument(temporary.toStdString());
+  PartFile part{outPath + QStringLiteral(".part")};
+  QFile::remove(part.path);
+  document::createEmptyDocument(part.path.toStdString());
   bool imported = false;
+  std::string why;
   {
-    db::Database file = db::Database::open(temporary.toStdString());
+    db::Database file = db::Database::open(part.path.toStdString());
     layout::FontMeasurer measurer;
     imported = midi::midiload::importMidiFile(midiPath.toStdString(), file, {},
-                                              render::kScoreFontFamily, measurer);
+                                              render::kScoreFontFamily, measurer, why);
   }
   if (!imported) {
-    QFile::remove(temporary);
-    std::fprintf(stderr, "%s: not a readable MIDI file of format 1\n", qPrintable(midiPath));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(midiPath), why.c_str());
     return 1;
   }
   QFile::remove(outPath);
-  if (!QFile::rename(temporary, outPath)) {
+  if (!QFile::rename(part.path, outPath)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
-    QFile::remove(temporary);
     return 1;
   }
+  part.kept = true;
   return 0;
 }
 
@@ -47,6 +60,7 @@ int run(const QString& midiPath, const QString& outPath) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  platform::reportFileSizeLimitAsError();
   if (argc != 3) {
     std::fprintf(stderr, "usage: cantivo_import_midi <in.mid> <out.cvd>\n");
     return 2;
@@ -60,6 +74,8 @@ int main(int argc, char** argv) {
   try {
     code = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   } catch (const db::DbError& error) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], error.what());
+  } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", argv[2], error.what());
   }
   render::draw::TextFont::releaseCachedFonts();

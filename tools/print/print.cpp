@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <numeric>
@@ -14,7 +13,9 @@
 
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/scratch_folder.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/page_output/document_page_output.h"
@@ -36,22 +37,33 @@ void setPaper(QPrinter& printer, const QSizeF& pageTwips) {
   printer.setFullPage(true);
 }
 
+bool pdfIsWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
+  file.seek(file.size() - 16);
+  return file.read(16).trimmed().endsWith("%%EOF");
+}
+
 int run(const QString& docPath, const QString& outPath) {
-  // Laying out may write record boxes; they go into a copy, not into the document.
-  QTemporaryDir work;
-  const QString copy = work.filePath(QStringLiteral("print.cvd"));
-  if (!work.isValid() || !QFile::copy(docPath, copy)) {
-    std::fprintf(stderr, "cannot read %s\n", qPrintable(docPath));
+  // Laying out may write record boxes; they go into a private copy, not into the document.
+  const platform::ScratchFolder work(platform::temporaryFolder(), QStringLiteral("cantivo_print"));
+  if (!work.isValid()) {
+    std::fprintf(stderr, "cannot make a scratch folder in %s\n", qPrintable(platform::temporaryFolder()));
     return 1;
   }
-  QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  db::Database db = db::Database::open(copy.toStdString(), db::Database::Durability::kScratch);
+  db::Database db = db::Database::openCopy(docPath.toStdString(), work.filePath(QStringLiteral("print.cvd")).toStdString());
   render::output::DocumentPageOutput pages(
       db, {.sysFont = "Liberation Sans", .programFolder = platform::programFolder(), .storeDisplayLists = false});
 
+  // The PDF is printed under a scratch name and replaces an earlier file only once it is whole.
+  platform::AtomicFileTarget out(outPath);
+  if (out.scratchPath().isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(out.error()));
+    return 1;
+  }
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(outPath);
+  printer.setOutputFileName(out.scratchPath());
   setPaper(printer, pages.pageTwips());
 
   std::vector<int> all(size_t(pages.pageCount()));
@@ -62,6 +74,16 @@ int run(const QString& docPath, const QString& outPath) {
     std::fprintf(stderr, "printing stopped after %d pages: %s\n", result.pagesPrinted, qPrintable(result.error));
     return 1;
   }
+  // The printer does not report a failed write; a PDF cut short lacks its closing line.
+  QString why;
+  if (!pdfIsWhole(out.scratchPath())) {
+    std::fprintf(stderr, "cannot write %s: the file was cut short (is the disk full?)\n", qPrintable(outPath));
+    return 1;
+  }
+  if (!out.commit(&why)) {
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    return 1;
+  }
   std::printf("%d pages printed\n", result.pagesPrinted);
   return 0;
 }
@@ -70,6 +92,7 @@ int run(const QString& docPath, const QString& outPath) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  platform::reportFileSizeLimitAsError();
   if (argc != 3) {
     std::fprintf(stderr, "usage: cantivo_print <document.cvd> <out.pdf>\n");
     return 2;

@@ -2,7 +2,9 @@
 // Draws the page (0-based) of the document through the page compositor. A path ending in
 // ".emf" is written through the metafile recorder; any other as a picture. Cached display
 // lists found in the document are replayed and new ones written back, as the editor does.
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -13,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "render/compositor/printdata.h"
 #include "render/compositor_layout/engraving_layouter.h"
@@ -61,7 +64,7 @@ QImage opaquePage(const QImage& page)
 // Writes the page without its alpha channel: as grey when it holds only grey (a third of the
 // bytes to filter and pack), and as PNG at zlib level 1 (compressing took two thirds of the
 // tool's time at the default level).
-bool writePagePicture(const QImage& page, const QString& outPath)
+bool writePagePicture(const QImage& page, const QString& outPath, QString* error)
 {
     const QImage opaque = opaquePage(page);
     const bool png = outPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
@@ -70,10 +73,18 @@ bool writePagePicture(const QImage& page, const QString& outPath)
     // the page has been drawn, so no picture needs a plugin any more.
     if (png)
         QCoreApplication::setLibraryPaths({});
-    QImageWriter writer(outPath);
+    // The picture is made in memory and replaces an earlier file only once it is on the disk whole.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, png ? QByteArrayLiteral("png") : QFileInfo(outPath).suffix().toLatin1());
     if (png)
         writer.setQuality(85);  // zlib level 1
-    return writer.write(opaque);
+    if (!writer.write(opaque)) {
+        *error = writer.errorString();
+        return false;
+    }
+    return platform::writeFileAtomically(outPath, bytes, error);
 }
 
 int run(const QString& docPath, int page, float zoom, const QString& outPath)
@@ -115,6 +126,10 @@ int run(const QString& docPath, int page, float zoom, const QString& outPath)
         const auto result = render::compositor::printdata(scene, view);
         ctx.metafileTarget = nullptr;
         ctx.MetaOutputMode = 0;
+        if (!result.error.empty()) {
+            std::fprintf(stderr, "cannot draw page %d of %s: %s\n", page, qPrintable(docPath), result.error.c_str());
+            return 1;
+        }
         if (!meta.CloseMeta()) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(outPath), qPrintable(meta.lastError()));
             return 1;
@@ -124,10 +139,15 @@ int run(const QString& docPath, int page, float zoom, const QString& outPath)
         return 0;
     }
     const auto result = render::compositor::printdata(scene, view);
+    if (!result.error.empty()) {
+        std::fprintf(stderr, "cannot draw page %d of %s: %s\n", page, qPrintable(docPath), result.error.c_str());
+        return 1;
+    }
     // The selection code paints the canvas only for a page with rows.
     const QImage& image = result.empty ? canvas.Piczoom : canvas.pic;
-    if (!writePagePicture(image, outPath)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
+    QString why;
+    if (!writePagePicture(image, outPath, &why)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(outPath), qPrintable(why));
         return 1;
     }
     std::printf("page %d: %d laid out, %d replayed, %d bars\n", result.page, result.laidOut, result.replayed,
@@ -140,6 +160,7 @@ int run(const QString& docPath, int page, float zoom, const QString& outPath)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    platform::reportFileSizeLimitAsError();
     if (argc != 5) {
         std::fprintf(stderr, "usage: cantivo_render_page <document.cvd> <page> <zoom> <out.png|out.emf>\n");
         return 2;
@@ -161,6 +182,8 @@ int main(int argc, char** argv)
     try {
         code = run(QString::fromLocal8Bit(argv[1]), page, zoom, QString::fromLocal8Bit(argv[4]));
     } catch (const db::DbError& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
     }
     render::draw::TextFont::releaseCachedFonts();
