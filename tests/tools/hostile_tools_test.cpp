@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "support/hang_guard.h"
 #include "support/hostile_documents.h"
 #include "support/test_files.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 using test_support::hostileCount;
 using test_support::hostileSql;
-
-// A hang guard only: far above a loaded sanitizer run of any case.
-constexpr int kHangGuardMs = 5 * 60 * 1000;
 
 const char kMemColumns[] =
     "i AS bh, 900.0 AS x, 1500.0 AS y, 11000.0 AS w, 2100.0 AS h, 1 AS t, 0 AS p, 'rododudarodo' AS fn, "
