@@ -1,9 +1,11 @@
 #include "document/loading/format_upgrade.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "document/options/record_exp.h"
 #include "loading_fixture.h"
+#include "platform/files/scratch_folder.h"
 
 namespace cantivo::document {
 namespace {
@@ -260,6 +262,28 @@ TEST_F(FormatUpgrade, StaleScratchFilesAreNotUsed) {
   const std::vector<Row> r = records(doc);
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].at("datap").toText(), "1");
+}
+
+// Two instances on one program folder: a rebuild uses scratch copies of its own and never
+// removes another's, whether they lie in a folder the other holds or under the fixed names.
+TEST_F(FormatUpgrade, ScratchCopiesOfAnotherInstanceAreLeftAlone) {
+  const platform::ScratchFolder other(env.scratchFolder, QStringLiteral("upgrade"));
+  ASSERT_TRUE(other.isValid());
+  const QString othersCopy = other.filePath(QLatin1String(kUpgradeSourceName));
+  const QString fixedName = path(kUpgradeSourceName);
+  for (const QString& file : {othersCopy, fixedName}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("another instance's copy");
+  }
+  const QString doc = makeDocument("mine.cvd", "4.0;", "1");
+  addRecord(doc, {{"t", 1}, {"fn", kScore}, {"datap", "1"}});
+  const QStringList before = QDir(env.scratchFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  ASSERT_TRUE(ChangDB(doc, env));
+  EXPECT_EQ(bytes(othersCopy), QByteArray("another instance's copy"));
+  EXPECT_EQ(bytes(fixedName), QByteArray("another instance's copy"));
+  EXPECT_EQ(QDir(env.scratchFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+      << "no scratch copy of this rebuild is left";
 }
 
 TEST_F(FormatUpgrade, BusyPanelAroundTheRebuild) {

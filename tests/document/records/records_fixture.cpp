@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "document/schema/document_schema.h"
+#include "platform/db/connection.h"
 
 namespace cantivo::document::records_testing {
 
@@ -70,6 +71,10 @@ void RecordsTest::failUpdatesOf(RecordId id) {
                           " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
   EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);
+  // Triggers of a file never fire on the program's connection; this one is the test's own
+  // stand-in for a failing store, so it is let fire there.
+  int on = 0;
+  sqlite3_db_config(file->connection().handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
 }
 
 }  // namespace cantivo::document::records_testing

@@ -15,6 +15,7 @@
 #include "core/lang/language_service.h"
 #include "document/schema/document_schema.h"
 #include "editor/insert_dialogs_ui/frm_page_num.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
@@ -95,6 +96,10 @@ class KeySignCommandsTest : public ::testing::Test {
                             " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
     EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
+    // Triggers of a file never fire on the program's connection; this one is the test's own
+    // stand-in for a failing store, so it is let fire there.
+    int on = 0;
+    sqlite3_db_config(window_->workingCopy()->connection().handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
   }
   static editor::PageNumberSettings numbers(int start) {
     editor::PageNumberSettings s;
