@@ -188,7 +188,8 @@ std::vector<Note> importedAndExported(const QTemporaryDir& dir, const std::strin
   document::createEmptyDocument(docPath);
   db::Database doc = db::Database::open(docPath);
   layout::testing::FixedMeasurer measurer;
-  EXPECT_TRUE(midiload::importMidiFile(in, doc, {}, "rododudarodo", measurer));
+  std::string why;
+  EXPECT_TRUE(midiload::importMidiFile(in, doc, {}, "rododudarodo", measurer, why)) << why;
   const std::string out = dir.filePath("out.mid").toStdString();
   PlainPageWalkHost host(doc);
   bool busy = false;
