@@ -136,7 +136,8 @@ TEST_F(HostileTools, HostileDocumentsRunNothingAndEndInBoundedTime) {
       {"a record on page 1e9, exported",
        "INSERT INTO mem (p, t, x, y, w, h, datap, note, bak) VALUES (1000000000, 1, 900, 1500, 11000, 2100, '1', -1, 'DQY')",
        normal, true, {kExport}, nullptr},
-      {"32000 tuplet openers", "", test_support::repeated("T", 32000) + "1 \"", true, {kRender, kExport}, nullptr},
+      // Each opener used to walk to the end of the line and back: 32000 took 24 s, these hours.
+      {"200000 tuplet openers", "", test_support::repeated("T", 200000) + "1 \"", true, {kRender, kExport}, nullptr},
       {"100000 tuplet openers each before a note", "", test_support::repeated("T1", 100000) + " \"", true,
        {kRender, kExport}, nullptr},
       {"a key out of range", "UPDATE header SET diao = 1e300", normal, false, {kExport},

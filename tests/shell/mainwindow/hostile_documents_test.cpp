@@ -213,13 +213,14 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
          EXPECT_GE(t.workingCopyRows("mem WHERE bak = 'BC'"), 1);
          EXPECT_EQ(t.workingCopyRows("loot"), 0);
        }},
-      {"32000 tuplet openers",
-       sql("UPDATE mem SET datap = '" + test_support::repeated("T", 32000) + "1 \"'"), true, nullptr,
+      {"200000 tuplet openers",
+       sql("UPDATE mem SET datap = '" + test_support::repeated("T", 200000) + "1 \"'"), true, nullptr,
        [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 1); }},
-      {"a text record of a million words",
+      // Every word of the line used to be drawn and kept, far past the page: 350 MB here.
+      {"a text record of two million characters on one line",
        sql("INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note, bak, exp) VALUES "
            "(900, 5000, 11000, 8000, 0, 0, 'Liberation Serif', 12, '" +
-           test_support::repeated("lorem ipsum dolor sit amet ", 40000) + "', 0, 'JJ', '0,')"),
+           test_support::repeated("lorem ipsum dolor sit amet ", 80000) + "', 0, 'JJ', '0,')"),
        true, nullptr, nullptr},
       {"a 12 MB metafile of create records",
        [wmf](HostileDocumentTest&, const QString& file) {
