@@ -38,6 +38,10 @@ int main(int argc, char* argv[]) {
   lang::LanguageService lang;
   lang::SetCurrentLanguage(&lang);
   platform::SingleInstance instance;
+  // How long a hand-over may take at either end; tests on a loaded machine set it long.
+  const bool handOverSet = qEnvironmentVariableIsSet("CANTIVO_HANDOVER_MS");
+  const int handOverMs = handOverSet ? qEnvironmentVariableIntValue("CANTIVO_HANDOVER_MS") : 5000;
+  if (handOverSet) instance.server().setReadTimeout(handOverMs);
   std::unique_ptr<shell::frmmain> window;
 
   const auto fail = [&](const shell::StepFailure& failure) {
@@ -79,7 +83,7 @@ int main(int argc, char* argv[]) {
          }
          // The running instance has its own working folder: paths go over absolute.
          const QString absolute = shell::absoluteCommandLine(commandLine, QDir::currentPath());
-         if (instance.handOver(absolute, 5000, &error)) {
+         if (instance.handOver(absolute, handOverMs, &error)) {
            handOver = HandOver::kDone;
          } else {
            std::fprintf(stderr, "cantivo: hand-over to the running instance failed: %s\n",

@@ -244,6 +244,7 @@ TEST(TwoProcesses, SecondStartDeliversItsPathAndExits) {
   env.insert("CANTIVO_HOME", folder.home);
   env.insert("XDG_RUNTIME_DIR", folder.runtime);
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("CANTIVO_HANDOVER_MS", QString::number(kHangGuardMs));
   QProcess first;
   first.setProcessEnvironment(env);
   first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -282,6 +283,7 @@ TEST(TwoProcesses, StartAfterACrashedInstanceBecomesTheRunningOne) {
   env.insert("CANTIVO_HOME", folder.home);
   env.insert("XDG_RUNTIME_DIR", folder.runtime);
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("CANTIVO_HANDOVER_MS", QString::number(kHangGuardMs));
   const QString socket = folder.runtime + "/cantivo.socket";
   QProcess crashed;
   crashed.setProcessEnvironment(env);
@@ -323,6 +325,7 @@ QProcessEnvironment instanceEnvironment(const ProgramFolder& folder) {
   env.insert("CANTIVO_HOME", folder.home);
   env.insert("XDG_RUNTIME_DIR", folder.runtime);
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("CANTIVO_HANDOVER_MS", QString::number(kHangGuardMs));
   return env;
 }
 
@@ -362,7 +365,7 @@ TEST(TwoProcesses, RelativePathFromAnotherWorkingFolderOpensThatFile) {
 // The lock is held but no one serves the socket: the second start says so and fails.
 TEST(TwoProcesses, FailedHandOverIsReportedAndExitsNonZero) {
   ProgramFolder folder;
-  const QProcessEnvironment env = instanceEnvironment(folder);
+  QProcessEnvironment env = instanceEnvironment(folder);
   QProcess first;
   first.setProcessEnvironment(env);
   first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
@@ -372,6 +375,7 @@ TEST(TwoProcesses, FailedHandOverIsReportedAndExitsNonZero) {
   ASSERT_TRUE(QFile::remove(socket));
 
   QProcess second;
+  env.insert("CANTIVO_HANDOVER_MS", "1000");  // no one serves: the wait can only run out
   second.setProcessEnvironment(env);
   second.start(QStringLiteral(CANTIVO_EXECUTABLE), {folder.document("lost.cvd")});
   ASSERT_TRUE(second.waitForFinished(kHangGuardMs));
