@@ -55,7 +55,7 @@ void BM_PageWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(chars);
   }
 }
-BENCHMARK(BM_PageWalk)->Arg(1000)->Arg(4000);
+BENCHMARK(BM_PageWalk)->Arg(1000)->Arg(4000)->UseRealTime();
 
 void BM_ClearAllDrawings(benchmark::State& state) {
   BenchDocument doc(static_cast<int>(state.range(0)));
@@ -71,6 +71,6 @@ void BM_ClearAllDrawings(benchmark::State& state) {
     tx.commit();
   }
 }
-BENCHMARK(BM_ClearAllDrawings)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAllDrawings)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -67,6 +67,6 @@ void BM_ReflowAllPages(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPages * 2 * kLinesPerKind);
 }
-BENCHMARK(BM_ReflowAllPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReflowAllPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

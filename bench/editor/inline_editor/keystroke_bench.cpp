@@ -76,7 +76,8 @@ class KeystrokePage {
     const QString path = dir_.filePath(QStringLiteral("dense.cvd"));
     QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR "/data.dat"), path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    db_ = std::make_unique<db::Database>(db::Database::open(path.toStdString()));
+    // A working copy, as the window opens it.
+    db_ = std::make_unique<db::Database>(db::Database::open(path.toStdString(), db::Database::Durability::kScratch));
     cursor_ = std::make_unique<db::Recordset>(*db_, document::memTable());
     {
       db::Transaction transaction(*cursor_);
@@ -183,6 +184,6 @@ void BM_KeystrokeToRedrawnPage(benchmark::State& state) {
     if (result.laidOut < 1 || result.laidOut > 2) state.SkipWithError("not just the changed line was laid out");
   }
 }
-BENCHMARK(BM_KeystrokeToRedrawnPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeToRedrawnPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -41,6 +41,6 @@ void BM_OpenFontSymbolPicker(benchmark::State& state) {
   }
   if (!drawn) state.SkipWithError("the preferred font could not be drawn");
 }
-BENCHMARK(BM_OpenFontSymbolPicker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFontSymbolPicker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

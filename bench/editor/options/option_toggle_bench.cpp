@@ -139,6 +139,6 @@ void BM_OptionToggleOnFortyPages(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_OptionToggleOnFortyPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptionToggleOnFortyPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

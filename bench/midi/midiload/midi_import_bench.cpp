@@ -93,6 +93,6 @@ void BM_ImportFourMinutesOfEightTracks(benchmark::State& state) {
     benchmark::DoNotOptimize(lines.size());
   }
 }
-BENCHMARK(BM_ImportFourMinutesOfEightTracks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportFourMinutesOfEightTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

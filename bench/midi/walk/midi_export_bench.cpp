@@ -79,6 +79,6 @@ void BM_ExportFiftyPages(benchmark::State& state)
         if (!doc.exportOnce()) state.SkipWithError("export failed");
     }
 }
-BENCHMARK(BM_ExportFiftyPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportFiftyPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Batch conversion of 50 one-page text scores to PNG pages. Goal: under 0.2 s a score.
+// Batch conversion of 50 one-page text scores to PNG pages, in wall time. Goal: at most 0.1 s a score.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -50,6 +50,6 @@ void BM_FiftyScoresToPng(benchmark::State& state) {
   state.counters["s_per_score"] = benchmark::Counter(50, benchmark::Counter::kIsIterationInvariantRate |
                                                              benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FiftyScoresToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiftyScoresToPng)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -118,7 +118,7 @@ void BM_FirstRenderWithLayout(benchmark::State& state)
             state.SkipWithError("not every record was laid out");
     }
 }
-BENCHMARK(BM_FirstRenderWithLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRenderWithLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CachedRedraw(benchmark::State& state)
 {
@@ -131,7 +131,7 @@ void BM_CachedRedraw(benchmark::State& state)
             state.SkipWithError("records were not composed from their page images");
     }
 }
-BENCHMARK(BM_CachedRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first redraw after opening the document or changing the zoom: lists replayed figure by
 // figure, and the records' page images made again.
@@ -148,6 +148,6 @@ void BM_ReplayFromStoredLists(benchmark::State& state)
             state.SkipWithError("records were not replayed from their lists");
     }
 }
-BENCHMARK(BM_ReplayFromStoredLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayFromStoredLists)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

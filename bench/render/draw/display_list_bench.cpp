@@ -87,7 +87,7 @@ void BM_ParseDensePage(benchmark::State& state)
     state.counters["primitives"] = count;
     state.counters["chars"] = double(list.size());
 }
-BENCHMARK(BM_ParseDensePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseDensePage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Replay without rasterising: parsing, figure geometry and text placement.
 void BM_ReplayDensePageGeometry(benchmark::State& state)
@@ -102,7 +102,7 @@ void BM_ReplayDensePageGeometry(benchmark::State& state)
         benchmark::DoNotOptimize(DrawStrItems(ctx, target, list));
     state.counters["primitives"] = count;
 }
-BENCHMARK(BM_ReplayDensePageGeometry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayDensePageGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The full replay onto a page image at zoom 1.
 void BM_ReplayDensePageToImage(benchmark::State& state)
@@ -121,7 +121,7 @@ void BM_ReplayDensePageToImage(benchmark::State& state)
     }
     state.counters["primitives"] = count;
 }
-BENCHMARK(BM_ReplayDensePageToImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayDensePageToImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Recording the same page (lines appended into the growing buffer) for comparison.
 void BM_RecordDensePage(benchmark::State& state)
@@ -132,6 +132,6 @@ void BM_RecordDensePage(benchmark::State& state)
         benchmark::DoNotOptimize(densePageList(&count));
     state.counters["primitives"] = count;
 }
-BENCHMARK(BM_RecordDensePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordDensePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -50,7 +50,7 @@ void BM_FirstPassAndSpreading(benchmark::State& state) {
         benchmark::DoNotOptimize(pass.grid.unitWidth.data());
     }
 }
-BENCHMARK(BM_FirstPassAndSpreading)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstPassAndSpreading)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WholeLayout(benchmark::State& state) {
     const std::u32string text = fourVoices();
@@ -61,6 +61,6 @@ void BM_WholeLayout(benchmark::State& state) {
     in.settings.noteWidth = {4, 3, 2, 1};
     for (auto _ : state) benchmark::DoNotOptimize(layoutScoreLine(in, measurer).bottomTwips);
 }
-BENCHMARK(BM_WholeLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeLayout)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

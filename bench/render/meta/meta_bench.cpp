@@ -67,7 +67,7 @@ void recordPage(benchmark::State& state, bool textAsCurves) {
 void BM_RecordDensePage(benchmark::State& state) { recordPage(state, false); }
 void BM_RecordDensePageTextAsCurves(benchmark::State& state) { recordPage(state, true); }
 
-BENCHMARK(BM_RecordDensePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordDensePageTextAsCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordDensePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordDensePageTextAsCurves)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

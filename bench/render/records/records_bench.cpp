@@ -77,7 +77,7 @@ void BM_AlignedLyricRecord(benchmark::State& state)
         benchmark::DoNotOptimize(ctx.endRecording());
     }
 }
-BENCHMARK(BM_AlignedLyricRecord);
+BENCHMARK(BM_AlignedLyricRecord)->UseRealTime();
 
 // A picture record redrawn from the cache, against reading its file every time.
 void BM_PictureRecord(benchmark::State& state)
@@ -109,7 +109,7 @@ void BM_PictureRecord(benchmark::State& state)
         benchmark::DoNotOptimize(TxtToPic2(record, scene));
     }
 }
-BENCHMARK(BM_PictureRecord)->Arg(0)->Arg(1);
+BENCHMARK(BM_PictureRecord)->Arg(0)->Arg(1)->UseRealTime();
 
 // A metafile of nothing but pen create records (the object table full after 65,535), `bytes` long.
 QByteArray createRecordsMetafile(qint64 bytes)
@@ -158,6 +158,6 @@ void BM_CreateRecordsMetafile(benchmark::State& state)
         benchmark::DoNotOptimize(TxtToPic2(record, scene));
     }
 }
-BENCHMARK(BM_CreateRecordsMetafile)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateRecordsMetafile)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,12 @@
-// Start-up to the first painted page: the main window built offscreen, a document of four
-// score lines opened into it, and the event loop run until the page canvas has painted.
+// Start-up to the first painted page. The cold start runs the program's start-up in a fresh
+// process each time (a freshly seeded program folder, Qt's and the drawing layer's caches as a
+// first run finds them) and sets it against a bare Qt program that shows one window, run the same way;
+// the warm start builds another main window in this process, offscreen, with its caches full.
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QDir>
@@ -10,11 +16,14 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/lang/language_service.h"
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/files/program_folder.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 
@@ -48,16 +57,58 @@ public:
     }
 };
 
+extern "C" char** environ;
+
+double nowSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs a program to its end with the environment given on top of this one's; the wall time in
+// seconds, or a negative number when it failed.
+double runChild(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    std::vector<std::string> environment(env);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string key = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& given : env)
+            replaced = replaced || given.rfind(key, 0) == 0;
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const double start = nowSeconds();
+    pid_t child = 0;
+    if (posix_spawn(&child, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return -1;
+    const double wall = nowSeconds() - start;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
+}
+
 class ProgramFolder {
 public:
-    ProgramFolder()
+    explicit ProgramFolder(bool inThisProcess = true)
     {
         home_ = dir_.filePath(QStringLiteral("home"));
         QDir().mkpath(home_ + QStringLiteral("/doc"));
         QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR "/data.dat"), home_ + QStringLiteral("/data.dat"));
         QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR "/lang/English/language.ini"),
                     home_ + QStringLiteral("/language.ini"));
-        qputenv("CANTIVO_HOME", home_.toUtf8());
+        if (inThisProcess)
+            qputenv("CANTIVO_HOME", home_.toUtf8());
         document_ = dir_.filePath(QStringLiteral("four lines.cvd"));
         document::createEmptyDocument(document_.toStdString());
         db::Database d = db::Database::open(document_.toStdString());
@@ -81,6 +132,7 @@ public:
         tx.commit();
     }
     QString languageFile() const { return home_ + QStringLiteral("/language.ini"); }
+    const QString& home() const { return home_; }
     const QString& document() const { return document_; }
 
 private:
@@ -89,7 +141,46 @@ private:
     QString document_;
 };
 
-void BM_StartUpToFirstPaintedPage(benchmark::State& state)
+// Wall time of the program's start against the bare window's, one of each in turn, so the
+// machine's load weighs on both alike. The time reported is the program's; "bare_ms" the bare
+// window's and "ratio" the two.
+void BM_ColdStartToFirstPaintedPage(benchmark::State& state)
+{
+    // On a display (run under xvfb-run for a figure a user would see) both start as windows of
+    // it; without one, offscreen, which leaves the bare window hardly anything to do.
+    const std::string platform = qEnvironmentVariableIsEmpty("DISPLAY") ? "QT_QPA_PLATFORM=offscreen"
+                                                                        : "QT_QPA_PLATFORM=xcb";
+    double program = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        // A program folder as the first run leaves it: seeded, with no cache of this program's.
+        ProgramFolder folder(false);
+        qputenv("CANTIVO_HOME", folder.home().toUtf8());
+        QString why;
+        const bool seeded = platform::seedProgramFolder(&why);
+        qunsetenv("CANTIVO_HOME");
+        if (!seeded) {
+            state.SkipWithError("the program folder was not seeded");
+            break;
+        }
+        const double b = runChild({BARE_WINDOW_PROBE}, {platform});
+        const double p = runChild({COLD_START_PROBE, folder.document().toStdString()},
+                                  {platform, "CANTIVO_HOME=" + folder.home().toStdString(),
+                                   "CANTIVO_SHARE=" CANTIVO_SHARE_DIR});
+        if (b < 0 || p < 0) {
+            state.SkipWithError(b < 0 ? "the bare window did not paint" : "the program did not paint its page");
+            break;
+        }
+        state.SetIterationTime(p);
+        program += p;
+        bare += b;
+    }
+    state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = bare > 0 ? program / bare : 0;
+}
+BENCHMARK(BM_ColdStartToFirstPaintedPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+void BM_WarmStartUpToFirstPaintedPage(benchmark::State& state)
 {
     application();
     static const bool fonts = render::registerNotationFonts(render::notationFontDir()).ok();
@@ -122,6 +213,6 @@ void BM_StartUpToFirstPaintedPage(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUpToFirstPaintedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmStartUpToFirstPaintedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -50,6 +50,6 @@ void BM_AttachDialogOf200Controls(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_AttachDialogOf200Controls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttachDialogOf200Controls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

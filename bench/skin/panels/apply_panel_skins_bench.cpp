@@ -73,6 +73,6 @@ void BM_ApplyPanelSkinsFullHd(benchmark::State& state) {
     skins.PaintTabSkin(200, 0);
   }
 }
-BENCHMARK(BM_ApplyPanelSkinsFullHd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyPanelSkinsFullHd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
