@@ -346,7 +346,8 @@ void frmmain::changeEvent(QEvent* event) {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
-  if (!QueryUnload(*docs_, *this)) {
+  // Text typed into the editor is kept or let go first: an unmodified document is not asked about.
+  if ((editing_ && !editing_->DoTxttemp()) || !QueryUnload(*docs_, *this)) {
     event->ignore();
     return;
   }

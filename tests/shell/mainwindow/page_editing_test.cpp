@@ -391,6 +391,28 @@ TEST_F(PageEditingTest, ZoomingPassesTheGateBeforeItClosesTheEditor) {
   EXPECT_EQ(datap(score), std::string(kLine) + " 7");
 }
 
+TEST_F(PageEditingTest, ClosingTheWindowAsksAboutTheEditorsTypingFirst) {
+  doubleClick(QPoint(200, 115));
+  QTest::keyClicks(&box(), " 6");
+  ASSERT_FALSE(window->documents().current().DocModified);
+  GateAnswer answer = GateAnswer::kCancel;
+  window->editing().setGateQuestion([&] { return answer; });
+  int saveAsked = 0;
+  window->setSaveAnswer([&] {
+    ++saveAsked;
+    return document::SaveAnswer::kCancel;
+  });
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(box().isVisible());
+  EXPECT_EQ(box().toPlainText(), QString::fromUtf8(kLine) + " 6");
+  // Kept, the typing makes the document one to be saved: its question comes next.
+  answer = GateAnswer::kYes;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(saveAsked, 1);
+  EXPECT_EQ(datap(score), std::string(kLine) + " 6");
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(PageEditingTest, GateAsksBeforeLeavingUnsavedText) {
   doubleClick(QPoint(200, 115));
   QTest::keyClicks(&box(), " 6");
