@@ -37,7 +37,6 @@ class DocumentView {
   virtual int pageIndex() const = 0;
   virtual int pageCount() const = 0;
   virtual void showPage(int index) = 0;
-  virtual void setUndoMenus(bool undoEnabled, bool redoEnabled) {}
   // Status bar and window caption.
   virtual void statuchg() {}
   // The tab strip is to be drawn again (`OpenMutilFile`).

@@ -147,7 +147,6 @@ bool OpenDocuments::switchTo(int index, Store store, bool followGroup,
   current_.DocModified = state.DocModified > 0;
   const int pages = std::max(1, view_.pageCount());
   view_.showPage(std::clamp(state.pageIndex ? *state.pageIndex : shownPage, 0, pages - 1));
-  view_.setUndoMenus(current_.undo.undoEnabled, current_.undo.redoEnabled);
   view_.statuchg();
   tabsChanged();
   return loaded;

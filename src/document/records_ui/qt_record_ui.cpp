@@ -39,6 +39,7 @@ void QtRecordUi::showMessage(const QString& textKey, const QString& titleKey, Me
 
 void QtRecordUi::showHtmlMessage(const QString& captionKey, const QString& textKey) {
   dialogs::frmshowmsg box(mailbox_, lang_, owner_);
+  box.setServiceBaseUrl(service_base_url_);
   box.setWindowTitle(lang_.GetLangText(captionKey));
   box.setMessage(lang_.GetLangText(textKey));
   box.exec();

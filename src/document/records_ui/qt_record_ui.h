@@ -21,6 +21,8 @@ class QtRecordUi : public RecordUi {
 
   void showMessage(const QString& textKey, const QString& titleKey, MessageIcon icon) override;
   void showHtmlMessage(const QString& captionKey, const QString& textKey) override;
+  // The address the message box's "MoreFromServer" link opens; empty for none.
+  void setServiceBaseUrl(const QString& url) { service_base_url_ = url; }
   // Yes/No, No by default; the address is shown in full.
   bool confirmOpenUrl(const QUrl& url) override;
   void openUrl(const QUrl& url) override;
@@ -29,6 +31,7 @@ class QtRecordUi : public RecordUi {
   QWidget* owner_;
   const lang::LanguageService& lang_;
   dialogs::DialogMailbox& mailbox_;
+  QString service_base_url_;
 };
 
 // The question before an address is opened: the language text with "[VAL]" replaced by the

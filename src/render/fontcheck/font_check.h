@@ -48,7 +48,10 @@ struct FontCheckResult {
 // font database adds to tell apart families of the same name ("Sans [Foundry]") is ignored.
 bool isInstalledFamily(const QString& name, const QStringList& installed);
 
-// The distinct non-empty names of used that are not installed.
+// Installed, or standing in for by an installed font the program set as its substitute.
+bool isDrawableFamily(const QString& name, const QStringList& installed);
+
+// The distinct non-empty names of used that cannot be drawn (see isDrawableFamily).
 QStringList missingFonts(const QStringList& used, const QStringList& installed);
 
 // Each name followed by ",".

@@ -1,6 +1,8 @@
 #include "shell/commands/command_table.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -61,6 +63,7 @@ const CommandTable::Entry* CommandTable::entry(const QString& id) const {
 
 bool CommandTable::enabledNow(const Entry& e) const {
   if (locked_ && !lockFree_.contains(e.command.id)) return false;
+  if (edit_locked_ && (e.command.changesDocument || inLockedMenu(e.command.menu))) return false;
   return !e.command.enabled || e.command.enabled();
 }
 
@@ -84,6 +87,30 @@ void CommandTable::refresh() {
 void CommandTable::setLocked(bool locked, QStringList lockFree) {
   locked_ = locked;
   lockFree_ = std::move(lockFree);
+  refresh();
+}
+
+bool CommandTable::inLockedMenu(const QString& menuId) const {
+  QString id = menuId;
+  // A menu's parents, up to the menu bar (a bounded walk: parents are added before children).
+  for (size_t depth = 0; !id.isEmpty() && depth <= menuEntries_.size(); ++depth) {
+    if (locked_menus_.contains(id)) return true;
+    const auto it = std::find_if(menuEntries_.begin(), menuEntries_.end(),
+                                 [&id](const MenuEntry& m) { return m.id == id; });
+    if (it == menuEntries_.end()) return false;
+    id = it->parent;
+  }
+  return false;
+}
+
+void CommandTable::setEditLocked(bool locked, const QStringList& lockedMenus) {
+  // The menus of the last lock open again first.
+  for (const QString& id : locked_menus_)
+    if (QMenu* m = menus_.value(id)) m->menuAction()->setEnabled(true);
+  edit_locked_ = locked;
+  locked_menus_ = locked ? lockedMenus : QStringList();
+  for (const QString& id : locked_menus_)
+    if (QMenu* m = menus_.value(id)) m->menuAction()->setEnabled(false);
   refresh();
 }
 

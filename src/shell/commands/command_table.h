@@ -32,6 +32,9 @@ struct Command {
   std::function<bool()> checked{};  // set: the item is checkable and shows this state
   bool separatorBefore = false;
   QString before{};  // id of a command of the same menu to go in front of; "" for the end
+  // Outside the locked menus, the command changes the document: an edit-locked document
+  // refuses it.
+  bool changesDocument = false;
 };
 
 // The table of the main window's commands, with the menus they are shown in.
@@ -58,6 +61,10 @@ class CommandTable : public QObject {
   void refresh();
   void setLocked(bool locked, QStringList lockFree = {});
   bool locked() const { return locked_; }
+  // The edit lock of the current document: the menus named (with their sub-menus) and every
+  // command that changes the document are disabled while it is on.
+  void setEditLocked(bool locked, const QStringList& lockedMenus);
+  bool editLocked() const { return edit_locked_; }
 
   // Captions again from the language service, after a change of language.
   void translate();
@@ -83,6 +90,8 @@ class CommandTable : public QObject {
 
   const Entry* entry(const QString& id) const;
   bool enabledNow(const Entry& e) const;
+  // The menu is one of the locked menus or lies inside one.
+  bool inLockedMenu(const QString& menuId) const;
 
   const lang::LanguageService& lang_;
   QWidget& owner_;
@@ -93,6 +102,8 @@ class CommandTable : public QObject {
   QStringList order_;
   bool locked_ = false;
   QStringList lockFree_;
+  bool edit_locked_ = false;
+  QStringList locked_menus_;
 };
 
 }  // namespace cantivo::shell

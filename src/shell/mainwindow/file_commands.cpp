@@ -79,20 +79,7 @@ class FileMenu : public QObject {
   void newDocument() {
     if (!gate()) return;
     if (!window_.documents().newDocument()) return;
-    if (db::Database* doc = window_.workingCopy()) {
-      try {
-        lang::UpdateTitleForLang(window_.language(), [doc](const lang::PlaceholderTitle& title) {
-          db::Recordset header(*doc, document::headerTable());
-          if (header.eof()) return;
-          header.edit();
-          header.set("name", title.name.toStdString());
-          header.set("copyright", title.copyright.toStdString());
-          header.update();
-        });
-      } catch (const std::exception& e) {
-        qWarning("cantivo: the new document keeps the template's title: %s", e.what());
-      }
-    }
+    window_.UpdateTitleForLang();
     window_.showPage(0);
     window_.showDocumentProperties();
     setNewPageFrame();
@@ -194,7 +181,7 @@ class FileMenu : public QObject {
     if (!doc) return nullptr;
     output_ = std::make_unique<render::output::DocumentPageOutput>(
         *doc, render::output::PageOutputOptions{
-                  window_.language().GetLangText(QStringLiteral("SysFont")).toStdString(),
+                  window_.languageFonts().SysFont.toStdString(),
                   platform::programFolder(), window_.settings(), window_.viewOptions().textAsCurves});
     // Pages leave the program as the window shows them: hidden layers stay hidden.
     db::Recordset header(*doc, document::headerTable());
@@ -267,27 +254,13 @@ class FileMenu : public QObject {
     return *busy_;
   }
 
-  // The title of the document, as a file name to propose.
-  QString proposedName() {
-    db::Database* doc = window_.workingCopy();
-    if (!doc) return {};
-    try {
-      // The title box of the properties dialog: the title record wins over the header.
-      db::Recordset header(*doc, document::headerTable());
-      if (header.eof()) return {};
-      const QString title = QString::fromStdString(document::documentTitle(header));
-      return document::ToBeFileName(title.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed());
-    } catch (const std::exception&) {
-      return {};
-    }
-  }
 
   // Save As after the gate: the document under a new name, or the current page as a
   // metafile or a picture.
   void saveAsChosen() {
     int filter = int(document::SaveAsType::kDocument);
     const QString chosen = dialogs_.save(window_.language().GetLangText(QStringLiteral("Msg_Save")),
-                                         document::saveAsFilters(), &filter, proposedName());
+                                         document::saveAsFilters(), &filter, window_.proposedFileName());
     if (chosen.isEmpty()) return;
     const auto type = document::saveAsTypeOfFilter(filter).value_or(document::SaveAsType::kDocument);
     if (type == document::SaveAsType::kDocument) {

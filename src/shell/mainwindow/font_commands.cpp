@@ -95,11 +95,11 @@ class FontControls : public QObject {
  public:
   explicit FontControls(frmmain& w)
       : QObject(&w),
-        state(editor::EditorFontState::defaults(w.language().GetLangText(QStringLiteral("SysFont")),
+        state(editor::EditorFontState::defaults(w.languageFonts().SysFont,
                                                 render::drawableFamilies())),
         host(w),
         fonts(state, host, [](const QString& f) { return render::isZhiCHiXiaoJuChi(f); },
-              w.language().GetLangText(QStringLiteral("SysFont"))) {
+              w.languageFonts().SysFont) {
     QStringList own;
     for (const auto& face : render::kNotationFontFaces) own.append(QString::fromLatin1(face.family));
     state.NotationFontList = editor::notationFontsOf(state.TextFontList, own);

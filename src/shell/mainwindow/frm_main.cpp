@@ -5,13 +5,22 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 
+#include "core/lang/main_texts.h"
+#include "document/file_menu/file_names.h"
+#include "document/properties/document_properties.h"
+#include "document/schema/document_schema.h"
 #include "document/tabstrip/tab_strip.h"
+#include "render/fontcheck/font_check.h"
+#include "widgets/busy/busy_panel.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/compositor_renderer.h"
+#include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/window_commands.h"
 #include "shell/mainwindow/editor_commands.h"
 #include "shell/mainwindow/clipboard_commands.h"
@@ -53,6 +62,11 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   base_caption_ = QStringLiteral("Cantivo3.0 ") + lang_.GetLangText(QStringLiteral("Ver")) +
                   VersionString();
   setWindowTitle(base_caption_);
+  // The installed fonts as the font check and the drawing layer know them.
+  const QString installed = lang::FontListText(QFontDatabase::families());
+  fonts_ = {lang::LanguageFont(lang_, QStringLiteral("SysFont"), installed),
+            lang::LanguageFont(lang_, QStringLiteral("TitleFont"), installed),
+            lang::LanguageFont(lang_, QStringLiteral("StyleFont"), installed)};
 
   buildPanels();
   resize(1024, 768);
@@ -60,7 +74,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   document::LoaderConfig config;
   config.programFolder = platform::programFolder();
   config.templatePath = platform::programPath(QStringLiteral("data.dat"));
-  config.sysFont = lang_.GetLangText(QStringLiteral("SysFont")).toStdString();
+  config.sysFont = fonts_.SysFont.toStdString();
   config.measurer = &measurer_;
   loader_ = std::make_unique<document::FullDocumentLoader>(config, *this);
   docs_ = std::make_unique<document::OpenDocuments>(lang_.GetLangText(QStringLiteral("UnTitle")),
@@ -72,9 +86,15 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
                     .document = [this]() -> document::OpenDocument& { return docs_->current(); },
                     .currentPage = [this] { return page_list_.CurrentPage; },
                     .printdata = [this] { redraw(); },
-                    .statuchg = [this] { statuchg(); }});
+                    .statuchg = [this] { statuchg(); },
+                    .sysFont = config.sysFont,
+                    .ctrlPointer =
+                        [this](bool held) {
+                          if (tools_) tools_->SetMousePointer(held ? QStringLiteral("default") : QStringLiteral("back"));
+                        }});
   setPageRenderer(std::make_unique<CompositorPageRenderer>(config.sysFont, &editing_->selection()));
   editing_->attachWindowParts(txtcode_, panel(Panel::kTinyOprBox));
+  editing_->setServiceBaseUrl(online_->settings().ServiceBaseUrl.toString());
   connect(canvas_, &PageCanvas::pageDoubleClicked, this, [this](QPoint pixel) {
     const auto& zoom = editing_->context();
     editing_->openRecordAt(QPointF(pixel.x() * kTwipsPerPixel / zoom.zoomX,
@@ -183,7 +203,98 @@ void frmmain::setSystemFont(const QString& font) {
   redraw();
 }
 
+void frmmain::setLanguageFonts(const LanguageFonts& fonts) {
+  fonts_ = fonts;
+  setSystemFont(fonts.SysFont);
+}
+
+void frmmain::UpdateTitleForLang() {
+  db::Database* doc = workingCopy();
+  if (!doc) return;
+  try {
+    lang::UpdateTitleForLang(lang_, [doc](const lang::PlaceholderTitle& title) {
+      db::Recordset header(*doc, document::headerTable());
+      if (header.eof()) return;
+      header.edit();
+      header.set("name", title.name.toStdString());
+      header.set("copyright", title.copyright.toStdString());
+      header.update();
+    });
+  } catch (const std::exception& e) {
+    qWarning("cantivo: the new document keeps the template's title: %s", e.what());
+  }
+}
+
+QString frmmain::proposedFileName() const {
+  db::Database* doc = loader_ ? loader_->database() : nullptr;
+  if (!doc) return {};
+  try {
+    // The title box of the properties dialog: the title record wins over the header.
+    db::Recordset header(*doc, document::headerTable());
+    if (header.eof()) return {};
+    const QString title = QString::fromStdString(document::documentTitle(header));
+    return document::ToBeFileName(title.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed());
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 void frmmain::beforeLoad() { renderer_->documentLoaded(); }
+
+void frmmain::afterLoad() {
+  // A document shown the first time comes with its edit lock; the editor and the tools follow it.
+  editing_->context().DocEditable = settings_.DocEditable;
+  if (commands_)
+    commands_->setEditLocked(!settings_.DocEditable,
+                             {QStringLiteral("mnuedit"), QStringLiteral("mnuinsert"), QStringLiteral("mnuopt")});
+}
+
+busy::BusyPanel& frmmain::busyPanel() {
+  if (!busy_) busy_ = new busy::BusyPanel(this, desk_, tabs_);
+  return *busy_;
+}
+
+void frmmain::ShowMsg(const QString& key) { busyPanel().ShowMsg(lang_.GetLangText(key)); }
+void frmmain::HideMsg() { busyPanel().HideMsg(); }
+
+namespace {
+
+// The font check's notices through the window.
+class WindowFontCheckHost : public render::FontCheckHost {
+ public:
+  WindowFontCheckHost(frmmain& w, std::function<void(const QString&)> replaceNotice,
+                      std::function<void()> lockedNotice)
+      : w_(w), replace_(std::move(replaceNotice)), locked_(std::move(lockedNotice)) {}
+  void ShowMsg(const QString& key) override { w_.ShowMsg(key); }
+  void HideMsg() override { w_.HideMsg(); }
+  void showFontReplace(const QString&, const QString& text) override { replace_(text); }
+  void showEditLocked() override { locked_(); }
+
+ private:
+  frmmain& w_;
+  std::function<void(const QString&)> replace_;
+  std::function<void()> locked_;
+};
+
+}  // namespace
+
+void frmmain::CheckFonts(db::Database& workingCopy, const document::DocumentSettings& settings) {
+  if (!docs_) return;
+  bool pending = docs_->FontCheckPending();
+  WindowFontCheckHost host(
+      *this,
+      [this](const QString& text) {
+        // The message dialog without its option: the check box unticked and disabled.
+        mailbox_.number = 0;
+        showMessage(QStringLiteral("Msg_FontChecking"), text);
+      },
+      [this] { information(QStringLiteral("Msg_Tips"), lang_.GetLangText(QStringLiteral("Err_UnableEdit"))); });
+  const render::FontCheckContext context{.InteractiveMode = true,
+                                         .DocEditable = settings.DocEditable,
+                                         .DefaultTextFont = fonts_.SysFont};
+  render::CheckFonts(pending, workingCopy, context, host, lang_);
+  docs_->setFontCheckPending(pending);
+}
 
 void frmmain::pageSizeReplaced() {
   message(QStringLiteral("Msg_Tips"), lang_.GetLangText(QStringLiteral("Msg_PageSizeReset")));
@@ -266,6 +377,16 @@ void frmmain::message(const QString& titleKey, const QString& text) {
   box.exec();
 }
 
+void frmmain::information(const QString& titleKey, const QString& text) {
+  if (message_sink_) {
+    message_sink_(titleKey, text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, lang_.GetLangText(titleKey), text, QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
 void frmmain::reportError(const QString& key, const QString& file, const QString& reason) {
   QString text = lang_.GetLangText(key);
   // A text that ends in a sentence gets the file on a line of its own; one that leads up to
@@ -308,8 +429,11 @@ bool frmmain::openDocumentPath(const QString& path) {
 }
 
 bool frmmain::openUntitled() {
-  docs_->setFontCheckPending(true);
-  return docs_->newDocument();
+  if (!docs_->newDocument()) return false;
+  // The untitled document of start-up gets the placeholder title as New gives it.
+  UpdateTitleForLang();
+  showPage(0);
+  return true;
 }
 
 void frmmain::serveLink(const QString& link) {
@@ -324,6 +448,7 @@ void frmmain::showMessage(const QString& titleKey, const QString& text) {
     return;
   }
   dialogs::frmshowmsg box(mailbox_, lang_, this);
+  box.setServiceBaseUrl(online_->settings().ServiceBaseUrl.toString());
   box.setWindowTitle(lang_.GetLangText(titleKey));
   box.setMessage(text);
   box.exec();

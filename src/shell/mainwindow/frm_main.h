@@ -35,6 +35,10 @@ class QLineEdit;
 class QTextBrowser;
 class QToolButton;
 
+namespace cantivo::busy {
+class BusyPanel;
+}
+
 namespace cantivo::document {
 class TabStrip;
 }
@@ -55,6 +59,13 @@ class PicturePanel;
 class ToolWindow;
 
 inline constexpr char kVersion[] = "3.1.7.6";
+
+// The language's fonts, each checked against the installed fonts (`LanguageFont`).
+struct LanguageFonts {
+  QString SysFont;
+  QString TitleFont;
+  QString StyleFont;
+};
 
 // The main window: the page canvas, the tab strip and the status bar over the open documents.
 class frmmain : public QMainWindow,
@@ -217,6 +228,12 @@ class frmmain : public QMainWindow,
   // A new language's system font: records without a font of their own are drawn, and documents
   // loaded, with it from now on.
   void setSystemFont(const QString& font);
+  // SysFont, TitleFont and StyleFont of the language, checked; set at start-up and by the
+  // language menu.
+  const LanguageFonts& languageFonts() const { return fonts_; }
+  void setLanguageFonts(const LanguageFonts& fonts);
+  // The placeholder title and copyright of the language into the current document's header.
+  void UpdateTitleForLang();
   void tabsChanged() override;
   // A document saved under a new name heads the recent files.
   void savedAs(const QString& path) override;
@@ -238,6 +255,14 @@ class frmmain : public QMainWindow,
                          const QString& reason) override;
   // The page view back to its start after a load or a zoom to fit.
   void picreset() override;
+  void CheckFonts(db::Database& workingCopy, const document::DocumentSettings& settings) override;
+  void afterLoad() override;
+  void ShowMsg(const QString& key) override;
+  void HideMsg() override;
+  // The busy panel of loading and the font check.
+  busy::BusyPanel& busyPanel();
+  // The title of the document as a file name, for Save As.
+  QString proposedFileName() const override;
 
   // CommandHost
   void raiseWindow() override;
@@ -272,8 +297,11 @@ class frmmain : public QMainWindow,
   void zoomAt(const ZoomStep& step, double x, double y);
   void addMenusAndCommands();
   void message(const QString& titleKey, const QString& text);
+  // A message box with the information icon.
+  void information(const QString& titleKey, const QString& text);
 
   lang::LanguageService& lang_;
+  LanguageFonts fonts_;
   QString base_caption_;
   layout::FontMeasurer measurer_;
   document::PageList page_list_;
@@ -304,6 +332,7 @@ class frmmain : public QMainWindow,
   dialogs::SafeTextBrowser* wbad_ = nullptr;
   QToolButton* close_doc_ = nullptr;
   PicturePanel* rulers_[2] = {nullptr, nullptr};
+  busy::BusyPanel* busy_ = nullptr;
   std::array<QWidget*, kPanelCount> panels_{};
   MainFrame frame_;
   shell::ZoomFactor ZoomFactor_;

@@ -26,7 +26,7 @@ class WindowSymbolHost : public editor::SymbolInsertHost {
   }
   void printdata() override { w_.editing().printdata(); }
   void showErrorKey(const std::string& key) override { w_.showErrorKey(QString::fromStdString(key)); }
-  std::string sysFont() const override { return w_.language().GetLangText(QStringLiteral("SysFont")).toStdString(); }
+  std::string sysFont() const override { return w_.languageFonts().SysFont.toStdString(); }
 
  private:
   frmmain& w_;

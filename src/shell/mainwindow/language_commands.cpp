@@ -39,8 +39,9 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     dialogs::ShowLanguageChooser(w_.language(), &w_);
   }
   QStringList installedFonts() const override { return QFontDatabase::families(); }
-  // Title and style fonts are read from the language texts where they are used.
-  void setLanguageFonts(const QString& sysFont, const QString&, const QString&) override { w_.setSystemFont(sysFont); }
+  void setLanguageFonts(const QString& sysFont, const QString& titleFont, const QString& styleFont) override {
+    w_.setLanguageFonts({sysFont, titleFont, styleFont});
+  }
   QString versionString() const override { return frmmain::VersionString(); }
   void setWindowCaption(const QString& caption) override { w_.setWindowTitle(caption); }
   void setKeyLayoutItems(const QStringList& items) override {
@@ -93,6 +94,11 @@ WindowLanguageHost* hostOf(frmmain& w) {
 void LoadWindowTips(frmmain& w) {
   lang::LoadTips(w.language(), [&w](const QString& control, int index, const QString& tip) {
     if (control == QLatin1String("imgToolCmd")) w.toolbar().setToolTip(index, tip);
+    if (control == QLatin1String(lang::kPagePictureControl)) w.canvas()->setToolTip(tip);
+    // The note tools of the tool box.
+    if (control == QLatin1String("Image1")) {
+      if (auto* tool = w.findChild<QWidget*>(QStringLiteral("Image1_%1").arg(index))) tool->setToolTip(tip);
+    }
     if (control != QLatin1String("imgnote")) return;
     if (auto* button = w.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
   });

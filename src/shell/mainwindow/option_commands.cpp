@@ -185,9 +185,9 @@ bool frmmain::showDocumentProperties() {
   if (!db) return false;
   db::Recordset cursor(*db, document::headerTable());
   const document::DocumentProperties props = document::readDocumentProperties(cursor);
-  const document::TitleFonts fonts{lang_.GetLangText(QStringLiteral("TitleFont")).toStdString(),
-                                   lang_.GetLangText(QStringLiteral("SysFont")).toStdString(),
-                                   lang_.GetLangText(QStringLiteral("StyleFont")).toStdString()};
+  const document::TitleFonts fonts{fonts_.TitleFont.toStdString(),
+                                   fonts_.SysFont.toStdString(),
+                                   fonts_.StyleFont.toStdString()};
   const document::QtTextMeasure measure;
   document::frmpicsiz dialog(
       props, settings_.autoBraces, settings_.bracesSpacing, lang_,

@@ -29,7 +29,7 @@ using editor::inline_editor_ui::kCanvasUnitsPerPixel;
 PageEditing::PageEditing(const lang::LanguageService& lang, QWidget* canvas, EditingWindow window)
     : lang_(lang), canvas_(canvas), window_(std::move(window)),
       record_ui_(canvas->window(), lang, mailbox_) {
-  context_.sysFont = lang_.GetLangText(QStringLiteral("SysFont")).toStdString();
+  context_.sysFont = window_.sysFont;
   context_.toolFontName = context_.sysFont;
   session_.font.name = context_.sysFont;
   editor_ = std::make_unique<inline_editor::InlineEditor>(session_, context_, measure_, *this);

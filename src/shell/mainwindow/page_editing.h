@@ -48,6 +48,8 @@ struct EditingWindow {
   std::function<int()> currentPage;
   std::function<void()> printdata;  // redraws the current page
   std::function<void()> statuchg;   // the status texts again (may be empty)
+  std::string sysFont;              // the language's checked "SysFont"
+  std::function<void(bool held)> ctrlPointer;  // Ctrl in the editor: the default pointer while held
 };
 
 enum class GateAnswer { kYes, kNo, kCancel };
@@ -128,6 +130,8 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   // A layer switch beyond the editor's own (tool box controls).
   void setLayerSwitched(std::function<void(int)> hook) { layer_switched_ = std::move(hook); }
 
+  // The online library's address for the "MoreFromServer" link of the record messages.
+  void setServiceBaseUrl(const QString& url) { record_ui_.setServiceBaseUrl(url); }
   // The message boxes of the record commands.
   document::RecordUi& recordUi() { return ui_override_ ? *ui_override_ : record_ui_; }
   // Replaces the gate's question and the message boxes (tests).
@@ -147,6 +151,9 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   // EditorHost
   void noteKey(int keyCode, int shift) override;
   void showMessage(const std::string& textKey, const std::string& titleKey) override;
+  void ctrlPointer(bool held) override {
+    if (window_.ctrlPointer) window_.ctrlPointer(held);
+  }
 
  private:
   document::RecordUi& ui() { return recordUi(); }

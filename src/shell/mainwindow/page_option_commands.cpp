@@ -61,7 +61,7 @@ void barNumberSettings(frmmain& w) {
   if (dialog.exec() != QDialog::Accepted) return;
   const DocumentSettings next = dialog.settings();
   document::BarNumberSettings bars{next.barNumFontName, next.barNumFontSize, dialog.border()};
-  const std::string sysFont = w.language().GetLangText(QStringLiteral("SysFont")).toStdString();
+  const std::string sysFont = w.languageFonts().SysFont.toStdString();
   w.undoSave();
   try {
     db::Recordset cursor(*db, document::headerTable());

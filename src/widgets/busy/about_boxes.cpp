@@ -21,7 +21,7 @@ using lang::LangKey;
 namespace {
 
 constexpr char kContactName[] = "Cantivo";
-constexpr char kManualFile[] = "help.mht";
+constexpr char kManualFile[] = "help.html";
 
 QLineEdit* ReadOnlyLine(QWidget* parent, const char* name, const QString& text, QRect geometry) {
   auto* edit = new QLineEdit(parent);

@@ -31,7 +31,7 @@ struct AboutDetails {
   QString serviceBaseUrl;
 };
 
-// The about box of the Help menu. "Manual" opens "help.mht" of the program folder.
+// The about box of the Help menu. "Manual" opens "help.html" of the program folder.
 class frmshow : public QDialog {
   Q_OBJECT
  public:

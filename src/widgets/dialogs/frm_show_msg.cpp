@@ -122,6 +122,18 @@ frmshowmsg::frmshowmsg(DialogMailbox& mailbox, const lang::LanguageService& lang
     chkbak->setEnabled(false);
   }
   dialogs::ApplyLangToForm(*this, lang);
+  setServiceBaseUrl(QString());  // no link until the caller names the online library
+}
+
+namespace {
+bool openableServer(const QUrl& url) {
+  return url.isValid() && (url.scheme() == "http" || url.scheme() == "https");
+}
+}  // namespace
+
+void frmshowmsg::setServiceBaseUrl(const QString& url) {
+  serviceBaseUrl_ = url;
+  labMore->setVisible(openableServer(QUrl(url, QUrl::StrictMode)));
 }
 
 void frmshowmsg::setMessage(const QString& message) { Text1->setPlainText(message); }
@@ -138,7 +150,7 @@ void frmshowmsg::okClicked() {
 
 void frmshowmsg::openServer() {
   const QUrl url(serviceBaseUrl_, QUrl::StrictMode);
-  if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return;
+  if (!openableServer(url)) return;
   QDesktopServices::openUrl(url);
 }
 

@@ -54,8 +54,9 @@ class frmshowmsg : public QDialog {
   frmshowmsg(DialogMailbox& mailbox, const lang::LanguageService& lang, QWidget* owner = nullptr);
 
   void setMessage(const QString& message);
-  // The address the "MoreFromServer" link opens; only http and https addresses are opened.
-  void setServiceBaseUrl(const QString& url) { serviceBaseUrl_ = url; }
+  // The address the "MoreFromServer" link opens; only http and https addresses are opened,
+  // and without one the link is hidden.
+  void setServiceBaseUrl(const QString& url);
 
   QLabel* picIcon = nullptr;
   QLabel* labTitle = nullptr;

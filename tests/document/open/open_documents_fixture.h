@@ -41,10 +41,6 @@ class FakeWindow : public DocumentView, public DocumentQuestions {
     return rs.eof() ? 1 : static_cast<int>(rs.value("p").toInt()) + 1;
   }
   void showPage(int index) override { page = index; }
-  void setUndoMenus(bool undoOn, bool redoOn) override {
-    undoMenu = undoOn;
-    redoMenu = redoOn;
-  }
   void tabsChanged() override { ++tabRedraws; }
   bool DoTxttemp() override { return editorLetsGo; }
   void commitEditor() override { ++editorCommits; }
@@ -72,8 +68,6 @@ class FakeWindow : public DocumentView, public DocumentQuestions {
   }
 
   int page = 0;
-  bool undoMenu = false;
-  bool redoMenu = false;
   int tabRedraws = 0;
   bool editorLetsGo = true;
   int editorCommits = 0;

@@ -54,13 +54,13 @@ TEST_F(OpenDocumentsTest, EachDocumentKeepsItsRecordsPageAndUndoHistory) {
   EXPECT_EQ(desk.window.page, 1);
   EXPECT_EQ(docs.current().undo.UndoPosition, 2);
   EXPECT_TRUE(docs.current().DocModified);
-  EXPECT_TRUE(desk.window.undoMenu);
+  EXPECT_TRUE(docs.current().undo.undoEnabled);
 
   ASSERT_TRUE(docs.LoadMutilFile(0));
   EXPECT_EQ(desk.records(), (Strings{"A page 0"}));
   EXPECT_EQ(docs.current().undo.UndoPosition, 0);
   EXPECT_FALSE(docs.current().DocModified);
-  EXPECT_FALSE(desk.window.undoMenu);
+  EXPECT_FALSE(docs.current().undo.undoEnabled);
   EXPECT_EQ(desk.window.page, 0);  // A has one page: the carried page 1 is limited to it
 
   // Close the middle document B; C moves to index 1 and is shown next.

@@ -178,7 +178,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
        [](HostileDocumentTest& t) { EXPECT_EQ(t.window->pageCount(), 1); }},
       {"one bad row among good ones",
        sql("INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note) "
-           "VALUES ('left', 0, 0, 0, 0, 99999999, 'Arial', 'big', 'text', 0)"),
+           "VALUES ('left', 0, 0, 0, 0, 99999999, 'Liberation Sans', 'big', 'text', 0)"),
        true, nullptr,
        [](HostileDocumentTest& t) { EXPECT_EQ(t.workingCopyRows("mem WHERE bak <> 'BC'"), 2); }},
       {"page width of 450000 twips", sql("UPDATE header SET picw = 450000, pich = 450000"), true,
@@ -225,7 +225,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
       {"a 12 MB metafile of create records",
        [wmf](HostileDocumentTest&, const QString& file) {
          rawSql(file, "INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note, bak, exp) VALUES "
-                      "(900, 5000, 3000, 8000, 3, 0, 'Arial', 11, '>img1" + wmf.toStdString() +
+                      "(900, 5000, 3000, 8000, 3, 0, 'Liberation Sans', 11, '>img1" + wmf.toStdString() +
                       "', 0, 'JJ', '0,')");
        },
        true, nullptr, nullptr},

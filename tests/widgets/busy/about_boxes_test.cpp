@@ -57,7 +57,7 @@ TEST_F(AboutBoxesTest, AboutBoxIsTranslatedAndOpensTheManual) {
   QTest::mouseClick(box.labManual, Qt::LeftButton);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].isLocalFile());
-  EXPECT_EQ(opened[0].toLocalFile(), QDir(home.path()).filePath("help.mht"));
+  EXPECT_EQ(opened[0].toLocalFile(), QDir(home.path()).filePath("help.html"));
 }
 
 TEST_F(AboutBoxesTest, ContactBoxOpensOnlyWebAddresses) {
