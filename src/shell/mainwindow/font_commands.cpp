@@ -54,6 +54,7 @@ class WindowFontHost : public editor::EditorFontHost {
   }
   void ApplySelItemChg(const QString& command) override {
     PageEditing& editing = w_.editing();
+    if (!editing.context().DocEditable) return;  // a locked document keeps its fonts
     editing.withRecords([&](document::RecordOperations& ops) {
       document::DocumentUndoRecorder undo(w_.editing().undoCommands(), w_.documents().current());
       editor::RecordSelectionStore store(ops, undo, editing);

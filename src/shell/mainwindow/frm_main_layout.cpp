@@ -237,6 +237,8 @@ void frmmain::zoomAt(const ZoomStep& step, double x, double y) {
   // The zoom closes the editor: its typing is kept or let go first.
   if (editing_ && !editing_->DoTxttemp()) return;
   const TwipRect before = pagePlace();
+  // Hiding the page moves the focus away; the page keeps its keys through a zoom.
+  const bool hadFocus = canvas_->hasFocus();
   canvas_->hide();
   if (step.changed()) {
     ZoomFactor_ = step.factor;
@@ -251,6 +253,7 @@ void frmmain::zoomAt(const ZoomStep& step, double x, double y) {
   canvas_->move(twipsToPixels(topLeft.x), twipsToPixels(topLeft.y));
   if (editing_) editing_->HideTxtTemp();
   canvas_->show();
+  if (hadFocus) canvas_->setFocus(Qt::OtherFocusReason);
   redrawRulers();
 }
 

@@ -112,7 +112,8 @@ bool PageEditing::withRecords(const std::function<void(document::RecordOperation
 }
 
 void PageEditing::openRecordAt(QPointF pageTwips) {
-  if (!DoTxttemp()) return;
+  // A locked document opens no editor.
+  if (!context_.DocEditable || !DoTxttemp()) return;
   HideTxtTemp();
   withRecords([&](document::RecordOperations& ops) {
     db::Database* db = window_.workingCopy();
@@ -137,7 +138,7 @@ void PageEditing::openRecordAt(QPointF pageTwips) {
 }
 
 void PageEditing::mnupop2BianJi() {
-  if (!DoTxttemp()) return;
+  if (!context_.DocEditable || !DoTxttemp()) return;
   db::Database* db = window_.workingCopy ? window_.workingCopy() : nullptr;
   if (!db) return;
   context_.CurrentPage = window_.currentPage();
@@ -318,6 +319,7 @@ bool PageEditing::caretCommand(editor::transpose::CaretCommand command) {
 }
 
 void PageEditing::transpose(int semitones) {
+  if (!context_.DocEditable) return;  // a locked document keeps its notes
   editor::transpose::AccidentalMemories memories;
   const auto outOfRange = [this] {
     ui().showMessage(QStringLiteral("Err_NoteOutOfRange"), QString(), document::MessageIcon::kNone);

@@ -45,9 +45,10 @@ void addToolbarCommands(frmmain& w) {
     if (QAction* action = c.action(QLatin1String(id))) c.menu(QStringLiteral("mnupop2"))->addAction(action);
   }
 
-  const auto add = [&c](int index, std::function<void()> handler,
-                        std::function<bool()> enabled = {}) {
-    c.add({.id = toolId(index), .handler = std::move(handler), .enabled = std::move(enabled)});
+  const auto add = [&c](int index, std::function<void()> handler, std::function<bool()> enabled = {},
+                        bool changesDocument = false) {
+    c.add({.id = toolId(index), .handler = std::move(handler), .enabled = std::move(enabled),
+           .changesDocument = changesDocument});
   };
   const auto hasDocument = [&w] { return w.editing().workingCopy() != nullptr; };
   const auto tool = [&w](const char* name) { w.tools().SetMousePointer(QLatin1String(name)); };
@@ -67,8 +68,8 @@ void addToolbarCommands(frmmain& w) {
   add(5, [&w] {
     w.editing().withRecords([](document::RecordOperations& ops) { ops.ClearNotePart(-1); });
     w.editing().printdata();
-  }, hasDocument);
-  add(10, [&w] { w.tools().deleteSelected(); }, hasDocument);
+  }, hasDocument, /*changesDocument=*/true);
+  add(10, [&w] { w.tools().deleteSelected(); }, hasDocument, /*changesDocument=*/true);
   add(11, freeSelect);
   add(12,
       [&w, &c] {

@@ -3,6 +3,7 @@
 #include "widgets/dialogs/widget_captions.h"
 #include "core/lang/language_service.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -84,6 +85,10 @@ void BusyPanel::ShowMsg(const QString& text) {
   placeOverWorkArea();
   show();
   raise();
+  // Disabling the work area moves the focus out of it; it comes back when the panel goes.
+  QWidget* focus = QApplication::focusWidget();
+  const auto inside = [focus](QWidget* area) { return area && focus && (focus == area || area->isAncestorOf(focus)); };
+  if (!focus_ && (inside(workArea_) || inside(tabStrip_))) focus_ = focus;
   if (workArea_) workArea_->setEnabled(false);
   if (tabStrip_) tabStrip_->setEnabled(false);
   // Input from the window system stays queued; posted input is swallowed.
@@ -95,6 +100,8 @@ void BusyPanel::HideMsg() {
   RunRounds(QEventLoop::AllEvents);
   if (workArea_) workArea_->setEnabled(true);
   if (tabStrip_) tabStrip_->setEnabled(true);
+  if (focus_ && focus_->isVisible() && focus_->isEnabled()) focus_->setFocus(Qt::OtherFocusReason);
+  focus_ = nullptr;
 }
 
 }  // namespace cantivo::busy

@@ -32,6 +32,7 @@ class BusyPanel : public QFrame {
 
   QPointer<QWidget> workArea_;
   QPointer<QWidget> tabStrip_;
+  QPointer<QWidget> focus_;  // the widget in the work area that had the focus before showing
 };
 
 }  // namespace cantivo::busy
