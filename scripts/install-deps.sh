@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ pkg-config mold
+  cmake ninja-build g++ pkg-config mold libfontconfig-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   python3 python3-fonttools

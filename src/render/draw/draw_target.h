@@ -23,7 +23,8 @@ struct TextRun {
     QRgb argb = 0xff000000;
     // When true the text is to appear as filled outlines: `outline` holds them, in pixels,
     // already scaled, to be filled with the winding rule. When false the target draws the
-    // string itself (unhinted, anti-aliased, no font fallback) and `outline` is empty: building
+    // string itself (unhinted, anti-aliased, in the faces TextFont::pieces gives, stand-ins for
+    // the characters the family lacks included) and `outline` is empty: building
     // glyph outlines for every string would double the cost of a page replay. A target that cannot
     // draw strings asks textRunOutline() (gdip_layer.h) for them.
     bool asPath = false;

@@ -64,23 +64,27 @@ void PainterTarget::drawText(const TextRun& run)
     painter_.setPen(QColor::fromRgba(run.argb));
     const QPaintEngine* engine = painter_.paintEngine();
     const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
+    const TextFont textFont = TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
     if (type == QPaintEngine::Raster || type == QPaintEngine::Pdf) {
-        const TextFont font = TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
-        painter_.drawGlyphRun(run.baseline, font.glyphRun(run.text));
+        for (const QGlyphRun& glyphs : textFont.glyphRuns(run.text))
+            painter_.drawGlyphRun(run.baseline, glyphs);
         return;
     }
-    // Engines that write text by name (SVG) get a named font; its size in points is the
-    // pixel size at the device's resolution.
-    QFont font(run.family);
+    // Engines that write text by name (SVG) get a named font per piece; its size in points is
+    // the pixel size at the device's resolution.
     const int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 96;
-    font.setPointSizeF(run.pixelSize * 72.0 / (dpi > 0 ? dpi : 96));
-    font.setBold(run.bold);
-    font.setItalic(run.italic);
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    painter_.setFont(font);
-    painter_.drawText(run.baseline, run.text);
+    for (const TextPiece& piece : textFont.pieces(run.text)) {
+        QFont font(piece.family);
+        font.setPointSizeF(run.pixelSize * 72.0 / (dpi > 0 ? dpi : 96));
+        font.setBold(run.bold);
+        font.setItalic(run.italic);
+        font.setKerning(false);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        painter_.setFont(font);
+        const QPointF pen = piece.run.positions().isEmpty() ? QPointF() : piece.run.positions().first();
+        painter_.drawText(run.baseline + pen, run.text.mid(piece.from, piece.length));
+    }
 }
 
 void PainterTarget::drawImage(const QImage& image, const QRectF& targetPixels)

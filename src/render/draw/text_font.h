@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGlyphRun>
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -11,10 +12,25 @@
 
 namespace cantivo::render::draw {
 
-// A font of the drawing layer: an installed family at a fractional pixel size, unhinted and
-// without fallback to other families. Glyphs come from this family alone (a character it lacks
-// shows as its missing-glyph shape), so a page looks the same wherever it is drawn. Metrics and
-// outlines are the font's design values scaled linearly to the pixel size.
+// A stretch of a text drawn in one face: the text's font, or the face that stands in for the
+// characters it lacks.
+struct TextPiece {
+    QString family;      // the installed family of the face
+    qsizetype from = 0;  // first UTF-16 unit of the stretch in the text
+    qsizetype length = 0;
+    QGlyphRun run;       // its glyphs, pens relative to the text's first glyph origin
+    qreal width = 0;     // sum of its advances in pixels
+    qreal ascent = 0;    // of its face, in pixels
+    qreal descent = 0;
+};
+
+// A font of the drawing layer: an installed family at a fractional pixel size, unhinted. Glyphs
+// come from this family; a character it lacks is drawn in a stand-in face chosen once per script
+// for the family (through fontconfig, by the language of the script: the CJK faces for Han, kana
+// and hangul), and only a character no installed face holds shows as the family's missing-glyph
+// shape. The notation fonts keep their own glyphs for every character of the score code. Metrics
+// and outlines are the faces' design values scaled linearly to the pixel size; measuring and
+// drawing take the same faces and advances, so a page looks the same wherever it is drawn.
 class TextFont {
 public:
     // Throws DrawError "Font Family Not Found" when no installed family has this name
@@ -24,11 +40,14 @@ public:
 
     QString familyName() const;
     qreal pixelSize() const { return pixelSize_; }
+    // Of the family itself; stand-in faces do not change the line.
     qreal ascent() const;
     qreal descent() const;
 
-    // The text's glyphs with pen positions relative to the first glyph's baseline origin.
-    QGlyphRun glyphRun(const QString& text) const;
+    // The text cut where the face changes, in order; empty for an empty text.
+    QList<TextPiece> pieces(const QString& text) const;
+    // The glyph runs of the pieces.
+    QList<QGlyphRun> glyphRuns(const QString& text) const;
     // Sum of the advances in pixels.
     qreal advanceWidth(const QString& text) const;
     // The box holding the glyphs' ink with the first glyph's pen at `baseline`; null without ink.

@@ -34,17 +34,17 @@ std::int32_t units(qreal pixels) {
 
 float wholeTwips(float twips) { return float(textcode::roundHalfEven(twips)); }
 
-// One advance per UTF-16 unit from the layer's own font metrics; the second unit of a
-// surrogate pair advances by nothing. Rounded from the running pen position, so the small
-// errors of the grid never add up along the text.
-std::vector<std::int32_t> advancesOf(const QString& text, const draw::TextFont& font) {
-  const QList<QPointF> positions = font.glyphRun(text).positions();
-  const qreal width = font.advanceWidth(text);
-  auto penAt = [&](qsizetype glyph) { return glyph < positions.size() ? positions[glyph].x() : width; };
+// One advance per UTF-16 unit of a piece from the layer's own font metrics; the second unit of
+// a surrogate pair advances by nothing. Rounded from the running pen position of the whole text,
+// so the small errors of the grid never add up along it, across its pieces either.
+std::vector<std::int32_t> advancesOf(const QString& text, const draw::TextPiece& piece) {
+  const QList<QPointF> positions = piece.run.positions();
+  const qreal end = (positions.isEmpty() ? 0 : positions.first().x()) + piece.width;
+  auto penAt = [&](qsizetype glyph) { return glyph < positions.size() ? positions[glyph].x() : end; };
   std::vector<std::int32_t> dx;
-  dx.reserve(size_t(text.size()));
+  dx.reserve(size_t(piece.length));
   qsizetype glyph = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  for (qsizetype i = piece.from; i < piece.from + piece.length; ++i) {
     const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
     if (glyph >= positions.size()) return {};
     dx.push_back(units(penAt(glyph + 1)) - units(penAt(glyph)));
@@ -218,23 +218,29 @@ void EnhMeta::drawText(const draw::TextRun& run) {
   guarded([&] {
     if (run.text.isEmpty()) return;
     const draw::TextFont font = draw::TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
-    const std::vector<std::int32_t> dx = advancesOf(run.text, font);
-    emf::LogFont logFont;
-    logFont.height = -std::max(1, units(run.pixelSize));
-    logFont.weight = run.bold ? kWeightBold : kWeightNormal;
-    logFont.italic = run.italic;
-    logFont.faceName = run.family.toStdU16String();
     const emf::ColorRef color = toColorRef(run.argb);
     if (color != textColor_) {
       writer_->setTextColor(color);
       textColor_ = color;
     }
-    const std::uint32_t handle = writer_->createFont(logFont);
-    writer_->selectObject(handle);
-    writer_->extTextOut(toLogical(run.baseline), run.text.toStdU16String(), dx, units(font.ascent()),
-                        units(font.descent()));
-    writer_->selectStockObject(emf::StockObject::SystemFont);
-    writer_->deleteObject(handle);
+    const emf::PointL origin = toLogical(run.baseline);
+    // Each piece names the face that draws it, so that a reader elsewhere finds the same glyphs.
+    for (const draw::TextPiece& piece : font.pieces(run.text)) {
+      const std::vector<std::int32_t> dx = advancesOf(run.text, piece);
+      emf::LogFont logFont;
+      logFont.height = -std::max(1, units(run.pixelSize));
+      logFont.weight = run.bold ? kWeightBold : kWeightNormal;
+      logFont.italic = run.italic;
+      logFont.faceName = piece.family.toStdU16String();
+      const qreal pen = piece.run.positions().isEmpty() ? 0 : piece.run.positions().first().x();
+      const emf::PointL reference{origin.x + units(pen), origin.y};
+      const std::uint32_t handle = writer_->createFont(logFont);
+      writer_->selectObject(handle);
+      writer_->extTextOut(reference, run.text.mid(piece.from, piece.length).toStdU16String(), dx,
+                          units(piece.ascent), units(piece.descent));
+      writer_->selectStockObject(emf::StockObject::SystemFont);
+      writer_->deleteObject(handle);
+    }
   });
 }
 

@@ -44,7 +44,7 @@ TEST(TextFont, RawFontsKeptPerSizeAreBounded)
     for (int i = 0; i < 200; ++i) {
         const qreal size = 8 + i * 0.25;
         const TextFont font = TextFont::find(family, size, false, false);
-        EXPECT_EQ(font.glyphRun(QStringLiteral("Title")).rawFont().pixelSize(), size);
+        EXPECT_EQ(font.glyphRuns(QStringLiteral("Title")).first().rawFont().pixelSize(), size);
         EXPECT_LE(font.sizedFontsKept(), TextFont::kMaxSizedFonts) << size;
     }
     TextFont::releaseCachedFonts();

@@ -1,5 +1,6 @@
 #include "render/meta/enh_meta.h"
 
+#include <QFontDatabase>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,54 @@ TEST_F(EnhMetaTest, CharacterOutsideTheBasicPlaneTakesOneAdvance) {
   EXPECT_GT(c.i32(r + offDx + 4), 0);
   EXPECT_EQ(c.i32(r + offDx + 8), 0);  // the second unit of the pair
   EXPECT_GT(c.i32(r + offDx + 12), 0);
+}
+
+// Characters the font lacks are written in the face that draws them, named in their own font,
+// each piece starting where the one before ends.
+TEST_F(EnhMetaTest, PiecesInAStandInFaceNameThatFace) {
+  if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
+    GTEST_SKIP() << "Noto Sans CJK SC is not installed (fonts-noto-cjk)";
+  draw::TextRun run;
+  run.text = QStringLiteral("No.1 茉莉花!");  // No.1 jasmine flower!
+  run.family = kFamily;
+  run.pixelSize = 26;
+  run.baseline = QPointF(20, 40);
+  const EmfContents c = recordPage([&](EnhMeta& m) { m.drawText(run); });
+  ASSERT_EQ(c.error, "");
+  const auto fonts = c.ofType(type(emf::RecordType::ExtCreateFontIndirectW));
+  const auto texts = c.ofType(type(emf::RecordType::ExtTextOutW));
+  ASSERT_EQ(fonts.size(), 3u);
+  ASSERT_EQ(texts.size(), 3u);
+  const auto faceOf = [&](std::size_t i) {
+    std::u16string face;
+    for (int k = 0; k < 32 && c.u16(fonts[i].offset + 40 + 2 * k); ++k) face += char16_t(c.u16(fonts[i].offset + 40 + 2 * k));
+    return QString::fromStdU16String(face);
+  };
+  const auto textOf = [&](std::size_t i) {
+    const std::size_t r = texts[i].offset;
+    std::u16string text;
+    for (std::uint32_t k = 0; k < c.u32(r + 44); ++k) text += char16_t(c.u16(r + c.u32(r + 48) + 2 * k));
+    return QString::fromStdU16String(text);
+  };
+  const struct {
+    QString text;
+    QString face;
+  } expected[] = {{QStringLiteral("No.1 "), kFamily},
+                  {QStringLiteral("茉莉花"), QStringLiteral("Noto Sans CJK SC")},
+                  {QStringLiteral("!"), kFamily}};
+  std::int64_t pen = c.i32(texts[0].offset + 36);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(textOf(i), expected[i].text) << i;
+    EXPECT_EQ(faceOf(i), expected[i].face) << i;
+    const std::size_t r = texts[i].offset;
+    EXPECT_EQ(c.i32(r + 36), pen) << i;
+    EXPECT_EQ(c.i32(r + 40), 640) << i;
+    const std::uint32_t offDx = c.u32(r + 72);
+    ASSERT_NE(offDx, 0u);
+    for (std::uint32_t k = 0; k < c.u32(r + 44); ++k) pen += c.i32(r + offDx + 4 * k);
+  }
+  const qreal width = draw::TextFont::find(kFamily, run.pixelSize, false, false).advanceWidth(run.text);
+  EXPECT_NEAR(double(pen - c.i32(texts[0].offset + 36)), width * 16, 1.0);
 }
 
 TEST_F(EnhMetaTest, OutlinedTextIsAFilledPath) {

@@ -8,7 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "fixture_document.h"
 #include "pdf_support.h"
+#include "platform/db/recordset.h"
+#include "document/schema/document_schema.h"
 #include "render/page_output/document_page_output.h"
 #include "render/print/print_job.h"
 #include "support/test_files.h"
@@ -176,6 +179,56 @@ TEST_F(PrintTool, PrintsEveryPageToAPdfThatLooksLikeThePageToolsPictures) {
   }
   // The measure tells pages apart: a printed page is far from another page's picture.
   EXPECT_GE(testing::cellDifference(toolPages[1], printedPages[2]), 40);
+}
+
+// Chinese text in Latin fonts, as a document made in the English window holds it: the printed
+// page carries the characters as text in the faces that drew them and looks like the picture.
+TEST_F(PrintTool, ChineseTextInLatinFontsIsPrintedAsTextAndLooksLikeThePicture) {
+  const std::string title = "\u8309\u8389\u82b1";  // jasmine flower
+  const std::string lyric = "\u597d \u4e00 \u6735 \u7f8e \u4e3d \u7684 \u8309 \u8389 \u82b1";
+  {
+    db::Recordset mem(*db_, cantivo::document::memTable());
+    compositor::testing::addRow(mem, {.page = 1, .layer = 0, .y = 1400, .h = 1900, .text = "No.1 " + title,
+                                      .exp = "0,", .font = "Liberation Serif", .size = 20});
+    compositor::testing::addRow(mem, {.page = 1, .layer = 2, .y = 4300, .h = 4600, .text = lyric,
+                                      .font = "Liberation Sans", .size = 12});
+  }
+  pages_.reset();
+  db_.reset();
+  const QString pdf = dir_.filePath("song.pdf");
+  QString output;
+  ASSERT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_, pdf}, &output), 0) << output.toStdString();
+  const QString png = dir_.filePath("page1.png");
+  ASSERT_EQ(runTool(QStringLiteral(CANTIVO_RENDER_PAGE_TOOL), {docPath_, "1", "1", png}, &output), 0)
+      << output.toStdString();
+
+  const QString text = testing::runProgram(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-f"), "2", QStringLiteral("-l"), "2", pdf, "-"});
+  EXPECT_TRUE(text.contains(QString::fromStdString("No.1 " + title))) << text.toStdString();
+  // Qt's writer maps a glyph shared by two characters to the lower one (the Kangxi radical for
+  // "one"), which compatibility normalisation takes back.
+  QString lyricFound = text.normalized(QString::NormalizationForm_KC);
+  lyricFound.remove(QLatin1Char(' '));
+  QString lyricWanted = QString::fromStdString(lyric);
+  lyricWanted.remove(QLatin1Char(' '));
+  EXPECT_TRUE(lyricFound.contains(lyricWanted)) << text.toStdString();
+  const QString fonts = testing::runProgram(QStringLiteral("pdffonts"), {pdf});
+  EXPECT_TRUE(fonts.contains(QLatin1String("NotoSansCJK"))) << fonts.toStdString();
+  EXPECT_TRUE(fonts.contains(QLatin1String("LiberationSerif"))) << fonts.toStdString();
+
+  const QImage picture(png);
+  const QImage printed = testing::pdfPage(pdf, 2, dir_.filePath(QStringLiteral("printed")));
+  ASSERT_EQ(printed.size(), picture.size());
+  // The title's and the lyric's bands have ink in the picture, and the print matches it.
+  for (const auto& [top, bottom] : {std::pair{1400, 1900}, std::pair{4300, 4600}}) {
+    const QRect band(0, top / 15, picture.width(), (bottom - top) / 15);
+    const QRect ink = testing::inkBox(picture.copy(band));
+    EXPECT_GT(ink.width(), 40) << top;
+    const QRect printedInk = testing::inkBox(printed.copy(band));
+    EXPECT_LE(std::abs(ink.left() - printedInk.left()), 2) << top;
+    EXPECT_LE(std::abs(ink.right() - printedInk.right()), 2) << top;
+    EXPECT_LT(testing::cellDifference(picture.copy(band), printed.copy(band)), 40) << top;
+  }
 }
 
 TEST_F(PrintTool, RefusesAMissingDocumentAndWrongArguments) {

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,6 +252,43 @@ int rightmostInk(const QImage& picture, int top, int bottom) {
     for (int x = image.width() - 1; x > right; --x)
       if (qGray(image.pixel(x, y)) < 128) right = x;
   return right;
+}
+
+// Text committed by an input method on the widget that has the focus, as a Chinese input
+// method hands over what was composed; blanks come from the space bar.
+void compose(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    if (c == QLatin1Char(' ')) {
+      QTest::keyClick(focus, Qt::Key_Space);
+      continue;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(c));
+    QApplication::sendEvent(focus, &commit);
+  }
+}
+
+// The stretches of columns with ink between two rows of a picture, each as its first and last
+// column; stretches closer than `gap` columns are one. Only stretches at least `minWidth` wide.
+std::vector<std::pair<int, int>> inkColumns(const QImage& picture, int top, int bottom, int gap, int minWidth) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+  std::vector<std::pair<int, int>> runs;
+  int blank = gap;
+  for (int x = 0; x < image.width(); ++x) {
+    bool ink = false;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()) && !ink; ++y) ink = qGray(image.pixel(x, y)) < 160;
+    if (!ink) {
+      ++blank;
+      continue;
+    }
+    if (blank >= gap || runs.empty()) runs.emplace_back(x, x);
+    runs.back().second = x;
+    blank = 0;
+  }
+  std::erase_if(runs, [&](const std::pair<int, int>& r) { return r.second - r.first + 1 < minWidth; });
+  return runs;
 }
 
 struct RecordRow {
@@ -636,6 +674,122 @@ TEST_F(SongEndToEndTest, ASongWrittenSavedExportedPrintedAndImportedAgain) {
   EXPECT_EQ(header.value("diao").toInt(), 7);
   EXPECT_EQ(header.value("speed").toInt(), 72);
   (void)lyric;
+}
+
+// A Chinese song in the English window, whose fonts are Latin: the title given in the New
+// dialog, a free text and a lyric line composed in the inline editor are all drawn, the editor's
+// box holds the engraved text, and the aligned syllables sit under their notes.
+TEST_F(SongEndToEndTest, AChineseSongInTheEnglishWindowIsDrawnAndAligned) {
+  const QString title = QStringLiteral("\u8309\u8389\u82b1");  // jasmine flower
+  const QString lyric = QStringLiteral("\u597d \u4e00 \u6735 \u7f8e \u4e3d \u7684 \u8309 \u8389 \u82b1");
+  // A Jiangsu folk song: sweet and lovely, its branches full of flowers.
+  const QString freeText = QStringLiteral("\u6c5f\u82cf\u6c11\u6b4c \u82ac\u82b3\u7f8e\u4e3d\u6ee1\u679d\u6860");
+  answers.expect<dialogs::frmlang>([](dialogs::frmlang* chooser) {
+    QListWidget* list = chooser->lstLang;
+    for (int i = 0; i < list->count(); ++i)
+      if (chooser->entries().value(i).name == QLatin1String("English"))
+        click(list->viewport(), list->visualItemRect(list->item(i)).center());
+    click(chooser->cmdOK);
+  });
+  dialogs::LoadLanguageAtStart(lang, nullptr);
+  ASSERT_EQ(lang.GetLangText(QStringLiteral("TitleFont")), QStringLiteral("Liberation Serif"));
+  answers.expect<document::frmOpenrecentFile>([](document::frmOpenrecentFile* start) {
+    QTest::keyClick(start, Qt::Key_Escape);
+  });
+  startWindow();
+  stepDone("start");
+
+  answers.expect<document::frmpicsiz>([&](document::frmpicsiz* props) {
+    click(props->txtname);
+    QTest::keyClick(props->txtname, Qt::Key_A, Qt::ControlModifier);
+    compose(title);
+    EXPECT_EQ(props->txtname->text(), title);
+    EXPECT_TRUE(choose(props->cbojiepai, QStringLiteral("3")));
+    EXPECT_TRUE(choose(props->cbojiepai2, QStringLiteral("4")));
+    click(props->cmdok);
+  });
+  menuItem("mnufile", "mnufilenew");
+  stepDone("new");
+  const double zoom = window->editing().context().zoomY;
+  const auto px = [&](double twips) { return int(twips * zoom / kTwipsPerPixel); };
+  const double em = 1.3 * zoom;  // pixels of em per point
+  std::vector<RecordRow> now = rows();
+  const std::optional<RecordRow> titleRow = findRow(now, 0, title.toStdString());
+  ASSERT_TRUE(titleRow.has_value());
+  EXPECT_EQ(titleRow->font, "Liberation Serif");
+  {
+    // The title spread over its box: three characters of 20 points, each about an em wide.
+    const auto ink = inkColumns(window->pageImage(), px(titleRow->y), px(titleRow->h) + 1, 6, 4);
+    ASSERT_EQ(ink.size(), 3u) << "the title box has ink";
+    for (const auto& [left, right] : ink) {
+      EXPECT_GT(right - left, int(0.7 * 20 * em));
+      EXPECT_LT(right - left, int(1.05 * 20 * em));
+    }
+  }
+  double titleBottom = 0;
+  for (const RecordRow& r : now)
+    if (r.page == 0 && r.layer == 0) titleBottom = std::max(titleBottom, r.h);
+
+  // A free text: the editor's box is as wide as the engraved text and one letter more.
+  chooseLayer(0);
+  clickPage(2000, titleBottom + 300);
+  ASSERT_TRUE(box().isVisible());
+  compose(freeText);
+  const int editorWidth = box().width();
+  press(Qt::Key_Return, Qt::ControlModifier);
+  const std::optional<RecordRow> textRow = findRow(rows(), 0, freeText.toStdString());
+  ASSERT_TRUE(textRow.has_value());
+  {
+    const auto ink = inkColumns(window->pageImage(), px(textRow->y), px(textRow->h) + 1, 6, 4);
+    ASSERT_FALSE(ink.empty()) << "the free text has ink";
+    const int inkWidth = ink.back().second - ink.front().first + 1;
+    EXPECT_LE(inkWidth, editorWidth);
+    EXPECT_GE(inkWidth, editorWidth - int(1.2 * 12 * em)) << "the box fits the text, one letter to spare";
+    EXPECT_NEAR(px(textRow->w - textRow->x), editorWidth, 2);
+  }
+  stepDone("free text");
+
+  // Nine notes, then the nine syllables under them.
+  chooseLayer(1);
+  const double pageMiddle = window->settings().PageWidth / 2;
+  clickPage(pageMiddle, textRow->h + 600);
+  ASSERT_TRUE(box().isVisible());
+  type("1 2 3/5 6 5/3 2 1/");
+  press(Qt::Key_Return, Qt::ControlModifier);
+  std::optional<RecordRow> scoreLine;
+  for (const RecordRow& r : rows())
+    if (r.layer == 1 && r.bak != document::kBarCountTag && r.note) scoreLine = r;
+  ASSERT_TRUE(scoreLine.has_value());
+  stepDone("score line");
+
+  chooseLayer(2);
+  clickPage(pageMiddle, scoreLine->h + 400);
+  ASSERT_TRUE(box().isVisible());
+  compose(lyric);
+  EXPECT_EQ(box().toPlainText(), lyric);
+  press(Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(findRow(rows(), 2, lyric.toStdString()));
+  menuItem("mnuopt", "mnuoptDQSY");
+  stepDone("aligned lyric");
+
+  const RecordRow aligned = *findRow(rows(), 2, lyric.toStdString());
+  const std::optional<RecordRow> score = [&]() -> std::optional<RecordRow> {
+    for (const RecordRow& r : rows())
+      if (r.id == scoreLine->id) return r;
+    return std::nullopt;
+  }();
+  ASSERT_TRUE(score.has_value());
+  const QImage page = window->pageImage();
+  const auto syllables = inkColumns(page, px(aligned.y), px(aligned.h) + 1, 4, 4);
+  // The digits, without the thin bar lines.
+  const auto notes = inkColumns(page, px(score->y), px(aligned.y), 2, 3);
+  ASSERT_EQ(syllables.size(), 9u);
+  ASSERT_EQ(notes.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) {
+    const double syllable = (syllables[i].first + syllables[i].second) / 2.0;
+    const double note = (notes[i].first + notes[i].second) / 2.0;
+    EXPECT_NEAR(syllable, note, 1.5) << "syllable " << i;
+  }
 }
 
 }  // namespace

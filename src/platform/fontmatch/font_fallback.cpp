@@ -1,0 +1,73 @@
+#include "platform/fontmatch/font_fallback.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace cantivo::platform::fontmatch {
+
+namespace {
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FontSetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+struct CharSetDeleter {
+    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
+};
+
+void addFamily(FcPattern* pattern, const QString& family)
+{
+    if (!family.isEmpty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+}
+
+}  // namespace
+
+QStringList familiesCovering(const FallbackRequest& request, char32_t character)
+{
+    if (!FcInit())
+        return {};
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    if (!pattern)
+        return {};
+    addFamily(pattern.get(), request.family);
+    for (const QString& family : request.preferred)
+        addFamily(pattern.get(), family);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    if (!request.lang.isEmpty()) {
+        // The language of the text, not of the user's locale, so that the choice is the same in
+        // every window language.
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(request.lang.toUtf8().constData()));
+    }
+    std::unique_ptr<FcCharSet, CharSetDeleter> wanted(FcCharSetCreate());
+    if (wanted && FcCharSetAddChar(wanted.get(), character))
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    if (!sorted)
+        return {};
+    QStringList families;
+    for (int i = 0; i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, character))
+            continue;
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch || !family)
+            continue;
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        if (!families.contains(name))
+            families.append(name);
+    }
+    return families;
+}
+
+}  // namespace cantivo::platform::fontmatch

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cantivo::platform::fontmatch {
+
+// A text's font and the language its characters are written in, for finding a face that holds
+// a character the font lacks.
+struct FallbackRequest {
+    QString family;
+    bool bold = false;
+    bool italic = false;
+    QString lang;           // an RFC 3066 tag such as "zh-cn", "ja" or "ko"; empty: the system's own
+    QStringList preferred;  // families placed right after `family`, ahead of the system's fallbacks
+};
+
+// The families of the installed faces that hold `character`, best first, in the order fontconfig
+// sorts the faces for the request; each family once. Empty when no installed face holds it.
+QStringList familiesCovering(const FallbackRequest& request, char32_t character);
+
+}  // namespace cantivo::platform::fontmatch
