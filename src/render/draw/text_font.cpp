@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <tuple>
@@ -20,6 +21,8 @@ namespace cantivo::render::draw {
 struct TextFont::Face {
     QRawFont design;
     qreal unitsPerEm = 1;
+    qreal ascentUnits = 0;
+    qreal descentUnits = 0;
     QString family;  // installed name
     bool bold = false;
     bool italic = false;
@@ -173,6 +176,8 @@ std::shared_ptr<TextFont::Face> openFace(const QString& family, bool bold, bool 
     face->unitsPerEm = raw.unitsPerEm();
     raw.setPixelSize(face->unitsPerEm);
     face->design = raw;
+    face->ascentUnits = raw.ascent();
+    face->descentUnits = raw.descent();
     face->family = raw.familyName();
     face->bold = bold;
     face->italic = italic;
@@ -307,49 +312,71 @@ std::shared_ptr<TextFont::Face> fallbackFor(TextFont::Face& face, const QList<ui
     return byChar->isEmpty() ? nullptr : cachedFace(*byChar, face.bold, face.italic);
 }
 
-// A stretch of a text in one face, with its glyphs.
+// A stretch of a text in one face, with its glyphs. `keep` holds a stand-in face alive; the
+// text's own face is held by its TextFont.
 struct Segment {
-    std::shared_ptr<TextFont::Face> face;
+    TextFont::Face* face = nullptr;
+    std::shared_ptr<TextFont::Face> keep;
     qsizetype from = 0;  // UTF-16 units
     qsizetype length = 0;
     QList<quint32> glyphs;
 };
 
+// Most texts are drawn in their own face alone.
+using Segments = QVarLengthArray<Segment, 1>;
+
 // The text cut where the face drawing it changes. The face's glyph map gives one glyph per
 // character; a character it lacks (glyph 0) goes to a stand-in, unless it belongs to the score
 // code and the face is a notation font.
-QList<Segment> segmentsOf(const std::shared_ptr<TextFont::Face>& face, const QString& text)
+Segments segmentsOf(TextFont::Face& face, const QString& text)
 {
-    QList<quint32> glyphs = face->design.glyphIndexesForString(text);
-    if (!glyphs.contains(0u))
-        return {Segment{face, 0, text.size(), std::move(glyphs)}};
-    const QList<uint> chars = text.toUcs4();
-    if (chars.size() != glyphs.size())
-        return {Segment{face, 0, text.size(), std::move(glyphs)}};
-
-    QList<Segment> segments;
+    Segments segments;
+    QList<quint32> glyphs = face.design.glyphIndexesForString(text);
+    const QList<uint> chars = glyphs.contains(0u) ? text.toUcs4() : QList<uint>();
+    if (chars.isEmpty() || chars.size() != glyphs.size()) {
+        segments.append(Segment{&face, nullptr, 0, text.size(), std::move(glyphs)});
+        return segments;
+    }
     qsizetype unit = 0;
     for (qsizetype i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
         const qsizetype units = QChar::requiresSurrogates(c) ? 2 : 1;
-        std::shared_ptr<TextFont::Face> drawing = face;
-        if (glyphs[i] == 0 && !(face->notation && textcode::classesOf(c) != 0)) {
-            if (std::shared_ptr<TextFont::Face> standIn = fallbackFor(*face, chars, i))
-                drawing = std::move(standIn);
-        }
+        std::shared_ptr<TextFont::Face> standIn;
+        if (glyphs[i] == 0 && !(face.notation && textcode::classesOf(c) != 0))
+            standIn = fallbackFor(face, chars, i);
+        TextFont::Face* drawing = standIn ? standIn.get() : &face;
         if (segments.isEmpty() || segments.last().face != drawing)
-            segments.append(Segment{drawing, unit, 0, {}});
+            segments.append(Segment{drawing, std::move(standIn), unit, 0, {}});
         Segment& segment = segments.last();
         segment.length += units;
-        if (drawing == face)
+        if (drawing == &face)
             segment.glyphs.append(glyphs[i]);
         unit += units;
     }
     for (Segment& segment : segments) {
-        if (segment.face != face)
+        if (segment.face != &face)
             segment.glyphs = segment.face->design.glyphIndexesForString(text.mid(segment.from, segment.length));
     }
     return segments;
+}
+
+// The glyph run of a segment with its pens from `pen` on; `pen` moves past it.
+QGlyphRun runOf(Segment& segment, qreal pixelSize, QPointF& pen)
+{
+    TextFont::Face& face = *segment.face;
+    const qreal s = pixelSize / face.unitsPerEm;
+    const QList<QPointF> advances = face.advancesOf(segment.glyphs);
+    QList<QPointF> positions;
+    positions.reserve(segment.glyphs.size());
+    for (const QPointF& advance : advances) {
+        positions.append(pen);
+        pen += advance * s;
+    }
+    QGlyphRun run;
+    run.setRawFont(face.sizedAt(pixelSize));
+    run.setGlyphIndexes(segment.glyphs);
+    run.setPositions(positions);
+    return run;
 }
 
 }  // namespace
@@ -370,9 +397,9 @@ qsizetype TextFont::sizedFontsKept() const { return face_->sized.size(); }
 
 QString TextFont::familyName() const { return face_->design.familyName(); }
 
-qreal TextFont::ascent() const { return face_->design.ascent() * scale(); }
+qreal TextFont::ascent() const { return face_->ascentUnits * scale(); }
 
-qreal TextFont::descent() const { return face_->design.descent() * scale(); }
+qreal TextFont::descent() const { return face_->descentUnits * scale(); }
 
 QList<TextPiece> TextFont::pieces(const QString& text) const
 {
@@ -380,27 +407,18 @@ QList<TextPiece> TextFont::pieces(const QString& text) const
     if (text.isEmpty())
         return pieces;
     QPointF pen;
-    for (const Segment& segment : segmentsOf(face_, text)) {
-        Face& face = *segment.face;
+    for (Segment& segment : segmentsOf(*face_, text)) {
+        const Face& face = *segment.face;
         const qreal s = pixelSize_ / face.unitsPerEm;
-        const QList<QPointF> advances = face.advancesOf(segment.glyphs);
-        QList<QPointF> positions;
-        positions.reserve(segment.glyphs.size());
         const qreal start = pen.x();
-        for (const QPointF& advance : advances) {
-            positions.append(pen);
-            pen += advance * s;
-        }
         TextPiece piece;
+        piece.run = runOf(segment, pixelSize_, pen);
         piece.family = face.family;
         piece.from = segment.from;
         piece.length = segment.length;
-        piece.run.setRawFont(face.sizedAt(pixelSize_));
-        piece.run.setGlyphIndexes(segment.glyphs);
-        piece.run.setPositions(positions);
         piece.width = pen.x() - start;
-        piece.ascent = face.design.ascent() * s;
-        piece.descent = face.design.descent() * s;
+        piece.ascent = face.ascentUnits * s;
+        piece.descent = face.descentUnits * s;
         pieces.append(std::move(piece));
     }
     return pieces;
@@ -409,15 +427,16 @@ QList<TextPiece> TextFont::pieces(const QString& text) const
 QList<QGlyphRun> TextFont::glyphRuns(const QString& text) const
 {
     QList<QGlyphRun> runs;
-    for (const TextPiece& piece : pieces(text))
-        runs.append(piece.run);
+    QPointF pen;
+    for (Segment& segment : segmentsOf(*face_, text))
+        runs.append(runOf(segment, pixelSize_, pen));
     return runs;
 }
 
 qreal TextFont::advanceWidth(const QString& text) const
 {
     qreal width = 0;
-    for (const Segment& segment : segmentsOf(face_, text)) {
+    for (const Segment& segment : segmentsOf(*face_, text)) {
         qreal units = 0;
         for (const QPointF& advance : segment.face->advancesOf(segment.glyphs))
             units += advance.x();
@@ -430,7 +449,7 @@ QRectF TextFont::inkBounds(const QString& text, QPointF baseline) const
 {
     QRectF ink;
     QPointF pen = baseline;
-    for (const Segment& segment : segmentsOf(face_, text)) {
+    for (const Segment& segment : segmentsOf(*face_, text)) {
         Face& face = *segment.face;
         const qreal s = pixelSize_ / face.unitsPerEm;
         const QList<QPointF> advances = face.advancesOf(segment.glyphs);
@@ -451,7 +470,7 @@ QPainterPath TextFont::outline(const QString& text, QPointF baseline) const
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     QPointF pen = baseline;
-    for (const Segment& segment : segmentsOf(face_, text)) {
+    for (const Segment& segment : segmentsOf(*face_, text)) {
         Face& face = *segment.face;
         const qreal s = pixelSize_ / face.unitsPerEm;
         const QList<QPointF> advances = face.advancesOf(segment.glyphs);
