@@ -790,6 +790,45 @@ TEST_F(SongEndToEndTest, AChineseSongInTheEnglishWindowIsDrawnAndAligned) {
     const double note = (notes[i].first + notes[i].second) / 2.0;
     EXPECT_NEAR(syllable, note, 1.5) << "syllable " << i;
   }
+
+  // The page saved as a PNG picture (at the window's zoom) and printed to PDF shows the title
+  // and the syllables where the screen does; the PDF holds them as text.
+  const auto sameInk = [&](const QImage& other, double scale, const char* what) {
+    for (const auto& [top, bottom] : {std::pair{titleRow->y, titleRow->h}, std::pair{aligned.y, aligned.h}}) {
+      const auto onScreen = inkColumns(page, px(top), px(bottom) + 1, 6, 4);
+      const auto there = inkColumns(other, int(px(top) * scale), int(px(bottom) * scale) + 1, 6, 4);
+      ASSERT_EQ(there.size(), onScreen.size()) << what << " at " << top;
+      for (size_t i = 0; i < there.size(); ++i) {
+        EXPECT_NEAR(there[i].first, onScreen[i].first * scale, 2.0) << what << " " << i;
+        EXPECT_NEAR(there[i].second, onScreen[i].second * scale, 2.0) << what << " " << i;
+      }
+    }
+  };
+  const QString png = dir.filePath(QStringLiteral("jasmine.png"));
+  answers.expect<QFileDialog>([&](QFileDialog* d) { answerFileDialog(d, png, QStringLiteral("PNG")); });
+  menuItem("mnufile", "mnufilesaveasjp");
+  stepDone("export PNG");
+  const QImage exported(png);
+  ASSERT_EQ(exported.size(), page.size());
+  sameInk(exported, 1, "picture");
+
+  const QString pdf = dir.filePath(QStringLiteral("jasmine.pdf"));
+  answers.expect<render::print_ui::frmPrnSetup>([](render::print_ui::frmPrnSetup* d) { click(d->Command1); });
+  answers.expect<QFileDialog>([&](QFileDialog* d) { answerFileDialog(d, pdf); });
+  menuItem("mnufile", "mnuprintcurPage");
+  stepDone("print");
+  runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("printed"))});
+  const QImage printed(dir.filePath(QStringLiteral("printed.png")));
+  ASSERT_FALSE(printed.isNull());
+  sameInk(printed, double(printed.width()) / page.width(), "print");
+  // The spread characters come out in the reader's order. Qt's writer maps a glyph two
+  // characters share to the lower one (the Kangxi radical for "one"), which compatibility
+  // normalisation takes back.
+  const QString printedText =
+      runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).normalized(QString::NormalizationForm_KC);
+  for (const QChar c : QString(title + lyric).remove(QLatin1Char(' ')))
+    EXPECT_TRUE(printedText.contains(c)) << QString(c).toStdString();
 }
 
 }  // namespace
