@@ -1,4 +1,6 @@
 #include "shell/mainwindow/frm_main.h"
+
+#include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/skin_commands.h"
 
 #include <QApplication>
@@ -111,7 +113,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   });
   modal_wait_.setInterval(300);
   connect(&modal_wait_, &QTimer::timeout, this, [this] {
-    if (!started_ || QApplication::activeModalWidget() || online_->busy()) return;
+    if (!started_ || QApplication::activeModalWidget() || online_->busy() || walk_running_) return;
     modal_wait_.stop();
     receiver_.setReady(isEnabled());
   });
@@ -458,7 +460,8 @@ void frmmain::handOverArrived(const QString& text) {
   // A document handed over while the start dialog waits is the user's choice.
   if (start_dialog_) start_dialog_->reject();
   // A download under way (it waits in a local event loop) finishes first.
-  const bool free = started_ && isEnabled() && !QApplication::activeModalWidget() && !online_->busy();
+  const bool free =
+      started_ && isEnabled() && !QApplication::activeModalWidget() && !online_->busy() && !walk_running_;
   if (!free) receiver_.setReady(false);
   receiver_.receive(text);
   if (!receiver_.queued().isEmpty()) modal_wait_.start();
@@ -470,7 +473,23 @@ void frmmain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+void frmmain::setWalkRunning(bool running) {
+  walk_running_ = running;
+  commands_->setLocked(running, {QStringLiteral("mnuplaystop")});
+  const std::array<QWidget*, 3> input{tabs_, desk_, bottom_bar_};
+  for (QWidget* w : input) {
+    if (w) w->setEnabled(!running);
+  }
+  if (!running && started_ && !receiver_.queued().isEmpty()) modal_wait_.start();
+}
+
 void frmmain::closeEvent(QCloseEvent* event) {
+  // The walk reads the document while it lets events run: it stops, and the window stays.
+  if (walk_running_) {
+    commands_->trigger(QStringLiteral("mnuplaystop"));
+    event->ignore();
+    return;
+  }
   // Text typed into the editor is kept or let go first: an unmodified document is not asked about.
   if ((editing_ && !editing_->DoTxttemp()) || !QueryUnload(*docs_, *this)) {
     event->ignore();

@@ -165,6 +165,11 @@ class frmmain : public QMainWindow,
   CommandLineReceiver& receiver() { return receiver_; }
   // A command line from a later start: served now, or once start-up and any modal dialog are over.
   void handOverArrived(const QString& text);
+  // Play and Export MIDI walk the pages and let events run between score lines. While a walk
+  // runs, every command but Stop is locked, and the tab strip, the work area and the bottom
+  // bar take no input; hand-overs and closing the window wait for its end.
+  void setWalkRunning(bool running);
+  bool walkRunning() const { return walk_running_; }
   // Start-up has served its command line: hand-overs are served from now on.
   void startupDone() {
     started_ = true;
@@ -314,6 +319,7 @@ class frmmain : public QMainWindow,
   CommandLineReceiver receiver_;
   QStringList recent_;
   bool started_ = false;
+  bool walk_running_ = false;
   QTimer modal_wait_;
   QPointer<QDialog> start_dialog_;
   document::DocumentSettings settings_;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include <optional>
+
 #include "core/lang/language_service.h"
 #include "document/file_menu/file_names.h"
 #include "document/open/open_documents.h"
@@ -47,6 +49,18 @@ private:
     frmmain& window_;
     db::Database& db_;
     const midi::PlayFiles* files_;
+};
+
+// The window takes no other command while a walk lets events run.
+class WalkLock {
+public:
+    explicit WalkLock(frmmain& window) : window_(window) { window_.setWalkRunning(true); }
+    ~WalkLock() { window_.setWalkRunning(false); }
+    WalkLock(const WalkLock&) = delete;
+    WalkLock& operator=(const WalkLock&) = delete;
+
+private:
+    frmmain& window_;
 };
 
 // `linePlayPos`: the vertical line at the playing step.
@@ -121,6 +135,7 @@ void MidiCommands::mnufileMID() {
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) && !askOverwrite(QFileInfo(path).fileName())) return;
 
+    std::optional<WalkLock> lock(std::in_place, window_);
     busy_->ShowMsg(text(lang_, "Msg_ExportingMid"));
     std::string error;
     bool written = false;
@@ -132,6 +147,7 @@ void MidiCommands::mnufileMID() {
         error = e.what();
     }
     busy_->HideMsg();
+    lock.reset();
     if (!written) reportWriteFailure(path, error);
 }
 
@@ -144,6 +160,7 @@ void MidiCommands::mnuplaycur() {
         reportWriteFailure(QString(), error);
         return;
     }
+    std::optional<WalkLock> lock(std::in_place, window_);
     // The walk draws every page at zoom 1, the size the cursor records and page pictures have.
     window_.setZoomFactor({1, 1});
     window_.Picture3Resize();
@@ -161,6 +178,7 @@ void MidiCommands::mnuplaycur() {
     window_.showPage(0);
     const bool ready = walked && files_.write(state, error);
     busy_->HideMsg();
+    lock.reset();
     if (!ready) {
         if (walked) reportWriteFailure(QString::fromStdString(files_.dataPath()), error);
         return;
@@ -179,6 +197,7 @@ void MidiCommands::mnuplaysel() {
         return;
     }
     PlayWalkBusy_ = true;
+    std::optional<WalkLock> lock(std::in_place, window_);
     window_.setZoomFactor({1, 1});
     window_.Picture3Resize();
     busy_->ShowMsg(text(lang_, "Msg_PrePlayOpr"));
@@ -201,6 +220,7 @@ void MidiCommands::mnuplaysel() {
         error = e.what();
     }
     busy_->HideMsg();
+    lock.reset();
     if (ready) {
         showPlayBar(std::move(state.cursor));
     } else {
