@@ -65,6 +65,10 @@ class Host : public document::RecordHost, public editor::inline_editor::EditorHo
  public:
   void commit() override {}
   void discard() override {}
+  // Keys, messages and the pointer are not looked at here.
+  void noteKey(int, int) override {}
+  void showMessage(const std::string&, const std::string&) override {}
+  void ctrlPointer(bool) override {}
 };
 
 class KeystrokePage {

@@ -45,26 +45,26 @@ class LoadHost {
  public:
   virtual ~LoadHost() = default;
   // Selection cleared, page picture hidden, special-symbol picture state reset.
-  virtual void beforeLoad() {}
+  virtual void beforeLoad() = 0;
   // The document's options were read: menu checks, the edit lock, the playback key and tempo.
-  virtual void optionsLoaded(const DocumentSettings& settings, db::Recordset& header) {}
+  virtual void optionsLoaded(const DocumentSettings& settings, db::Recordset& header) = 0;
   // The stored page size was no size a page may have; the document is shown on A4.
-  virtual void pageSizeReplaced() {}
-  virtual void picreset() {}
+  virtual void pageSizeReplaced() = 0;
+  virtual void picreset() = 0;
   // The missing-font check (it decides itself whether it runs this time).
-  virtual void CheckFonts(db::Database& workingCopy, const DocumentSettings& settings) {}
+  virtual void CheckFonts(db::Database& workingCopy, const DocumentSettings& settings) = 0;
   virtual PageList& pageList() = 0;
   virtual PageListHost& pageListHost() = 0;
   virtual BarNumberSettings& barNumberSettings() = 0;
   // Redraws the current page.
-  virtual void printdata(db::Database& workingCopy) {}
+  virtual void printdata(db::Database& workingCopy) = 0;
   // The load is complete: the page picture is shown again.
-  virtual void afterLoad() {}
+  virtual void afterLoad() = 0;
   // The load failed; the document stays closed and the other open documents are kept.
   virtual void reportLoadFailure(LoadFailure failure, const QString& file, const QString& reason) = 0;
   // The busy panel, by language key.
-  virtual void ShowMsg(const QString& key) {}
-  virtual void HideMsg() {}
+  virtual void ShowMsg(const QString& key) = 0;
+  virtual void HideMsg() = 0;
 };
 
 struct LoaderConfig {

@@ -21,7 +21,7 @@ class DocumentLoader {
   virtual bool loaddata(const QString& path, const QString& workingCopy, QString* error) = 0;
   // Rewrites a new working copy in the current format; false when its format is newer than
   // this program's (the working copy is then unchanged).
-  virtual bool ChangDB(const QString& workingCopy) { return true; }
+  virtual bool ChangDB(const QString& workingCopy) = 0;
   // The same with the reason it was not rewritten.
   virtual UpgradeResult upgrade(const QString& workingCopy, QString* error) {
     return ChangDB(workingCopy) ? UpgradeResult::kUpgraded : UpgradeResult::kTooNew;
@@ -38,17 +38,17 @@ class DocumentView {
   virtual int pageCount() const = 0;
   virtual void showPage(int index) = 0;
   // Status bar and window caption.
-  virtual void statuchg() {}
+  virtual void statuchg() = 0;
   // The tab strip is to be drawn again (`OpenMutilFile`).
-  virtual void tabsChanged() {}
+  virtual void tabsChanged() = 0;
   // The inline editor's gate: commits or discards its text, or refuses (false).
-  virtual bool DoTxttemp() { return true; }
+  virtual bool DoTxttemp() = 0;
   // Writes the inline editor's text into its record before a save.
-  virtual void commitEditor() {}
+  virtual void commitEditor() = 0;
   // The file name that Save As proposes (the title without the characters names may not hold).
-  virtual QString proposedFileName() const { return {}; }
+  virtual QString proposedFileName() const = 0;
   // The current document was saved under a new path, which it now goes by.
-  virtual void savedAs(const QString& /*path*/) {}
+  virtual void savedAs(const QString& /*path*/) = 0;
 };
 
 enum class SaveAnswer { kYes, kNo, kCancel };

@@ -15,6 +15,8 @@ namespace cantivo::document {
 class PlainDocumentLoader : public DocumentLoader {
  public:
   bool loaddata(const QString& path, const QString& workingCopy, QString* error) override;
+  // It has no format upgrade: a working copy stays as it was made.
+  bool ChangDB(const QString&) override { return true; }
 
   // The open working copy; null before the first load or after a failed one.
   db::Database* database() { return db_ ? &*db_ : nullptr; }

@@ -35,11 +35,11 @@ class EditorHost {
   // Hides and empties the editor (`HideTxtTemp`).
   virtual void discard() = 0;
   // Note entry of a released key (notation mode, typed characters dropped).
-  virtual void noteKey(int keyCode, int shift) {}
+  virtual void noteKey(int keyCode, int shift) = 0;
   // The plain message box with the texts of the keys.
-  virtual void showMessage(const std::string& textKey, const std::string& titleKey) {}
+  virtual void showMessage(const std::string& textKey, const std::string& titleKey) = 0;
   // Ctrl held: the canvas pointer is the default one until it is released.
-  virtual void ctrlPointer(bool held) {}
+  virtual void ctrlPointer(bool held) = 0;
 };
 
 // Key layouts of the tool box; only "FreeInput" leaves the keys typing.

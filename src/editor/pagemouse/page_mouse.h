@@ -49,7 +49,7 @@ class PageMouseHost {
   // Shows the pointer on the canvas; iconName is the "DORU" file for kCustom.
   virtual void setCanvasPointer(PointerKind kind, const std::string& iconName) = 0;
   // The edit tool became current or stopped being it.
-  virtual void inputToolChanged(bool active) {}
+  virtual void inputToolChanged(bool active) = 0;
 
   virtual void ZoomOutIn(float x, float y) = 0;
   // Moves the canvas inside the work area by dx, dy.
@@ -72,7 +72,7 @@ class PageMouseHost {
   // The rubber band ended: select by it (`getselect`).
   virtual void getselect(int shift) = 0;
   // The band selected something: the properties window's boxes are emptied.
-  virtual void bandSelected() {}
+  virtual void bandSelected() = 0;
 
   virtual void DrawSelection() = 0;
   virtual void DrawRubberBand(float left, float top, float right, float bottom) = 0;
@@ -81,7 +81,7 @@ class PageMouseHost {
   // `cmddelrecord` Click.
   virtual void deleteSelected() = 0;
   // The canvas got the focus: the current layer is ticked in the layer list.
-  virtual void selectCurrentLayer() {}
+  virtual void selectCurrentLayer() = 0;
 };
 
 // The pointer tools of the page canvas and its mouse and key handlers.

@@ -22,12 +22,12 @@ class FontCheckHost {
   // Family names of the fonts that can be drawn with; by default those of the font database.
   virtual QStringList installedFamilies() const;
   // The busy panel, by language key.
-  virtual void ShowMsg(const QString& key) {}
-  virtual void HideMsg() {}
+  virtual void ShowMsg(const QString& key) = 0;
+  virtual void HideMsg() = 0;
   // The modal notice of missing fonts: caption "Msg_FontChecking", the text already filled.
-  virtual void showFontReplace(const QString& caption, const QString& text) {}
+  virtual void showFontReplace(const QString& caption, const QString& text) = 0;
   // "Err_UnableEdit": the document is edit-locked.
-  virtual void showEditLocked() {}
+  virtual void showEditLocked() = 0;
 };
 
 struct FontCheckContext {

@@ -24,6 +24,7 @@ class RecordingHost : public LoadHost, public PageListHost {
     editable = s.DocEditable;
   }
   void picreset() override { calls += "reset,"; }
+  void pageSizeReplaced() override { calls += "a4,"; }
   void CheckFonts(db::Database&, const DocumentSettings&) override { calls += "fonts,"; }
   PageList& pageList() override { return pages; }
   PageListHost& pageListHost() override { return *this; }
@@ -175,6 +176,12 @@ class NoView : public DocumentView {
   int pageIndex() const override { return 0; }
   int pageCount() const override { return 1; }
   void showPage(int) override {}
+  void statuchg() override {}
+  void tabsChanged() override {}
+  bool DoTxttemp() override { return true; }
+  void commitEditor() override {}
+  QString proposedFileName() const override { return {}; }
+  void savedAs(const QString&) override {}
 };
 class NoQuestions : public DocumentQuestions {
  public:

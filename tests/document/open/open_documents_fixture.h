@@ -42,6 +42,9 @@ class FakeWindow : public DocumentView, public DocumentQuestions {
   }
   void showPage(int index) override { page = index; }
   void tabsChanged() override { ++tabRedraws; }
+  void statuchg() override {}
+  QString proposedFileName() const override { return proposedName; }
+  void savedAs(const QString& path) override { savedUnder.push_back(path); }
   bool DoTxttemp() override { return editorLetsGo; }
   void commitEditor() override { ++editorCommits; }
 
@@ -69,6 +72,8 @@ class FakeWindow : public DocumentView, public DocumentQuestions {
 
   int page = 0;
   int tabRedraws = 0;
+  QString proposedName;
+  std::vector<QString> savedUnder;
   bool editorLetsGo = true;
   int editorCommits = 0;
   std::deque<SaveAnswer> answers;

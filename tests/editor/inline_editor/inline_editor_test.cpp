@@ -31,10 +31,12 @@ class FakeHost : public EditorHost {
   void showMessage(const std::string& textKey, const std::string& titleKey) override {
     messages.push_back(textKey + "|" + titleKey);
   }
+  void ctrlPointer(bool held) override { ctrlHeld.push_back(held); }
   int commits = 0;
   int discards = 0;
   std::vector<std::pair<int, int>> noteKeys;
   std::vector<std::string> messages;
+  std::vector<bool> ctrlHeld;
 };
 
 class InlineEditorTest : public ::testing::Test {

@@ -33,6 +33,9 @@ class FakeHost : public inline_editor::EditorHost {
     noteKeys.push_back(keyCode);
     if (queue && keyCode == '1') queue->queueChar(U'1');
   }
+  // Messages and the pointer are not looked at here.
+  void showMessage(const std::string&, const std::string&) override {}
+  void ctrlPointer(bool) override {}
   int commits = 0;
   int discards = 0;
   std::vector<int> noteKeys;

@@ -70,6 +70,8 @@ class FixtureWindow : public PageMouseHost, public document::RecordHost {
     shownIcon = icon;
   }
   void inputToolChanged(bool active) override { inputTool = active; }
+  void bandSelected() override { ++bandsSelected; }
+  void selectCurrentLayer() override { ++layerSelects; }
   void ZoomOutIn(float, float) override { log.push_back("zoom"); }
   void panCanvas(float dx, float dy) override {
     canvasLeft += dx;
@@ -113,6 +115,8 @@ class FixtureWindow : public PageMouseHost, public document::RecordHost {
   PointerKind shown = PointerKind::kDefault;
   std::string shownIcon;
   bool inputTool = false;
+  int bandsSelected = 0;
+  int layerSelects = 0;
   bool miniShown = false;
   float canvasLeft = 0;
   float canvasTop = 0;

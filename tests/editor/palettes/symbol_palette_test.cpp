@@ -29,6 +29,10 @@ class NullHost : public inline_editor::EditorHost {
  public:
   void commit() override {}
   void discard() override {}
+  // Keys, messages and the pointer are not looked at here.
+  void noteKey(int, int) override {}
+  void showMessage(const std::string&, const std::string&) override {}
+  void ctrlPointer(bool) override {}
 };
 
 // Every port call the palette makes, in order, as short texts.
