@@ -114,11 +114,15 @@ struct ScratchFiles {
 // Copies the header row; the old version, or nothing when it is unreadable.
 std::optional<double> copyHeader(db::Database& src, db::Database& dst, int& fullScoreSpacing,
                                  UpgradeResult& refusal) {
+  // A file without a header row holds no document: an empty file opens as an empty database.
+  refusal = UpgradeResult::kDamaged;
   if (!hasTable(src, headerTable().name)) return std::nullopt;
   PresentTable st(src, headerTable());
   db::Recordset in(src, st.def);
   db::Recordset out(dst, headerTable());
-  if (in.eof() || out.eof()) return std::nullopt;
+  if (in.eof()) return std::nullopt;
+  refusal = UpgradeResult::kUnreadable;
+  if (out.eof()) return std::nullopt;
   std::optional<double> oldVersion;
   for (; !in.eof(); in.moveNext()) {
     out.edit();
@@ -327,9 +331,13 @@ UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QStrin
     {
       db::Transaction tx(dst);
       const std::optional<double> oldVersion = copyHeader(src, dst, fullScoreSpacing, refusal);
-      if (!oldVersion)
-        return fail(refusal, refusal == UpgradeResult::kTooNew ? QStringLiteral("newer format")
-                                                               : QStringLiteral("no format version"));
+      if (!oldVersion) {
+        switch (refusal) {
+          case UpgradeResult::kTooNew: return fail(refusal, QStringLiteral("newer format"));
+          case UpgradeResult::kDamaged: return fail(refusal, QStringLiteral("no document header"));
+          default: return fail(refusal, QStringLiteral("no format version"));
+        }
+      }
       copyTracts(src, dst);
       copyRecords(src, dst, *oldVersion, fullScoreSpacing, env.measurer);
       tx.commit();
@@ -337,8 +345,9 @@ UpgradeResult upgradeDocument(const QString& path, const UpgradeEnv& env, QStrin
     src.close();
     dst.close();
   } catch (const db::DbError& e) {
-    // A file that is no database at all is left to the load, which says so.
-    return fail(UpgradeResult::kFailed, QString::fromStdString(e.what()));
+    // A file that is no database at all is damaged; any other failure is left to the load.
+    const bool damaged = e.code() == db::ErrorCode::kUnrecognizedFormat;
+    return fail(damaged ? UpgradeResult::kDamaged : UpgradeResult::kFailed, QString::fromStdString(e.what()));
   }
   if (!CopyFile(scratch.target, path, &why, CopyDurability::kScratch)) return fail(UpgradeResult::kFailed, why);
   return UpgradeResult::kUpgraded;

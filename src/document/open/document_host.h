@@ -8,6 +8,7 @@ enum class UpgradeResult {
   kUpgraded,    // the file now holds the document in the current format
   kTooNew,      // its version is newer than this program's; the file is untouched
   kUnreadable,  // no version that can be read; the file is untouched
+  kDamaged,     // no document at all: empty, no database, or no header; the file is untouched
   kFailed,      // the rebuild or the copy back failed (or the file is no database); untouched
 };
 

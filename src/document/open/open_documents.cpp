@@ -8,6 +8,7 @@
 #include "document/open/tab_state.h"
 #include "document/undo/file_copy.h"
 #include "platform/files/program_folder.h"
+#include "platform/files/same_file.h"
 
 namespace cantivo::document {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr char kErrFileNotExist[] = "Err_FileNotExist";
 constexpr char kErrFileOpened[] = "Err_FileOpened";
 constexpr char kErrFileVerTooNew[] = "Err_FileVerTooNew";
+constexpr char kErrFileOpenInTab[] = "Err_FileOpenInTab";
+constexpr char kErrFileDamaged[] = "Err_FileDamaged";
 // Working copy numbers tried before giving up.
 constexpr int kMaxWorkingCopyTries = 10000;
 
@@ -164,7 +167,21 @@ bool OpenDocuments::LoadMutilFile(int tab) {
   return switchTo(index, Store::kStateAndPage, /*followGroup=*/false);
 }
 
+int OpenDocuments::indexOfFile(const QString& path) const {
+  for (int i = 0; i < count(); ++i) {
+    const OpenEntry& e = entries_[static_cast<size_t>(i)];
+    if (!e.untitled && platform::sameFile(e.lstOpenFile, path)) return i;
+  }
+  return -1;
+}
+
 bool OpenDocuments::openDocument(const QString& path) {
+  if (const int open = indexOfFile(path); open >= 0) {
+    // The tab already holds the file and its edits; it was checked when it was opened.
+    font_check_pending_ = false;
+    if (open == current_index_) return true;
+    return LoadMutilFile2(open);
+  }
   const int previous = current_index_;
   const int previousPage = view_.pageIndex();
   if (!AddFileToList(path)) return false;
@@ -189,6 +206,12 @@ bool OpenDocuments::showAdded(const QString& path, int previous, int previousPag
       // Opened as it is, unconverted.
       if (reportTooNew) questions_.reportError(kErrFileVerTooNew, path, QString());
       break;
+    case UpgradeResult::kDamaged:
+      // Nothing to load: said once, naming the file, and no tab is left for it.
+      if (reportTooNew) questions_.reportError(kErrFileDamaged, path, QString());
+      qWarning("cantivo: %s holds no document: %s", qPrintable(path), qPrintable(why));
+      dropAdded(previous, previousPage);
+      return false;
     case UpgradeResult::kFailed:
       // The copy is loaded as it is; when it cannot be, the load says why.
       qWarning("cantivo: %s not rebuilt: %s", qPrintable(path), qPrintable(why));
@@ -196,6 +219,11 @@ bool OpenDocuments::showAdded(const QString& path, int previous, int previousPag
   }
   if (switchTo(last, Store::kState, true, /*carryPage=*/0)) return true;
   // The load told the user what failed; no tab is left for a document that is not there.
+  dropAdded(previous, previousPage);
+  return false;
+}
+
+void OpenDocuments::dropAdded(int previous, int previousPage) {
   dropEntries(entries_.end() - 1, entries_.end());
   if (previous >= 0 && previous < count()) {
     switchTo(previous, Store::kNothing, true, previousPage);
@@ -206,7 +234,6 @@ bool OpenDocuments::showAdded(const QString& path, int previous, int previousPag
     tab_group_ = 0;
     tabsChanged();
   }
-  return false;
 }
 
 bool OpenDocuments::newDocument() {
@@ -310,6 +337,10 @@ bool OpenDocuments::saveAsTo(QString path) {
   // The extension is settled before the overwrite question, so the file asked about is the
   // file written.
   if (!hasDocumentExtension(path)) path += ".cvd";
+  if (const int holder = indexOfFile(path); holder >= 0 && holder != current_index_) {
+    questions_.reportError(kErrFileOpenInTab, path, QString());
+    return false;
+  }
   if (QFile::exists(path) && !questions_.confirmOverwrite(path)) return false;
   view_.commitEditor();
   QString reason;

@@ -62,8 +62,12 @@ class OpenDocuments {
   bool LoadMutilFile(int tab);
 
   // Opens a document file in a new tab and shows it; false when nothing was opened. A
-  // document of a newer format is reported and opened unconverted.
+  // document of a newer format is reported and opened unconverted. A file that is open
+  // already is not opened twice: its tab is shown.
   bool openDocument(const QString& path);
+  // The entry that holds the file at path (links resolved, names compared as the file
+  // system does), or -1.
+  int indexOfFile(const QString& path) const;
   // A new untitled document in a new tab, shown.
   bool newDocument();
   // An untitled document in a new tab whose working copy starts as a copy of source (a
@@ -82,7 +86,8 @@ class OpenDocuments {
   bool Save();
   bool SaveAs();
   // The document half of Save As once the path is chosen: the extension settled, the
-  // overwrite question, the editor committed, the copy written, the tab renamed. The inline
+  // overwrite question, the editor committed, the copy written, the tab renamed. A file
+  // that another tab holds is refused, so no tab writes over another's document. The inline
   // editor's gate has been passed by the caller.
   bool saveAsTo(QString path);
   // Copies the working copy over path and clears the modified flag.
@@ -119,6 +124,8 @@ class OpenDocuments {
   bool add(const QString& path, bool untitled, const QString& from = QString());
   // Upgrades and shows the entry just added; without success the entry goes again.
   bool showAdded(const QString& path, int previous, int previousPage, bool reportTooNew);
+  // Drops the entry just added and shows the document shown before.
+  void dropAdded(int previous, int previousPage);
   // Removes the working copies of entries [first, last) and the entries.
   void dropEntries(std::vector<OpenEntry>::iterator first, std::vector<OpenEntry>::iterator last);
   bool switchTo(int index, Store store, bool followGroup, std::optional<int> carryPage = {});

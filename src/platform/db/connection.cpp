@@ -44,7 +44,7 @@ void Connection::fail(int rc, const std::string& what) const {
   std::string message = what + ": ";
   message += handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
   const int primary = rc & 0xff;
-  if (primary == SQLITE_NOTADB) throw DbError(ErrorCode::kUnrecognizedFormat, message);
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw DbError(ErrorCode::kUnrecognizedFormat, message);
   if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM ||
       primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     throw DbError(ErrorCode::kCannotOpen, message);

@@ -210,7 +210,8 @@ TEST_F(DocumentLoaderTest, OpeningKeepsTheUsersFile) {
   OpenDocuments docs(QStringLiteral("Untitled"), folders, loader, view, questions);
 
   ASSERT_TRUE(docs.openDocument(v5));
-  ASSERT_TRUE(docs.openDocument(v5));
+  ASSERT_TRUE(docs.openDocument(v5));  // shows the tab it is open in
+  ASSERT_EQ(docs.count(), 1);
   ASSERT_TRUE(docs.openDocument(v4));
   docs.openDocument(v6);
   EXPECT_EQ(questions.keys, QStringList{"Err_FileVerTooNew"});
@@ -225,8 +226,7 @@ TEST_F(DocumentLoaderTest, OpeningKeepsTheUsersFile) {
     return std::string();
   };
   EXPECT_EQ(text(docs.entries()[0].lstOpenFileTmp), "1d2f");
-  EXPECT_EQ(text(docs.entries()[1].lstOpenFileTmp), "1d2f");
-  EXPECT_EQ(text(docs.entries()[2].lstOpenFileTmp), "1\u25572\u2558");
+  EXPECT_EQ(text(docs.entries()[1].lstOpenFileTmp), "1\u25572\u2558");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace cantivo::platform {
+
+// True when both paths name one file: after resolving links, and as the file system compares
+// names (the same device and inode, so a differently cased name on a case-folding file
+// system and a hard link count too). Paths of files that do not exist compare as cleaned
+// absolute paths.
+bool sameFile(const QString& a, const QString& b);
+
+}  // namespace cantivo::platform
