@@ -36,7 +36,8 @@ bool OpenTxtScoreFile(frmmain& window, const QString& path, bool interactive = t
 
 // `DownLoadJP`: fetches a score in text form from the online library and opens it as a new
 // untitled document. Only addresses of the configured library are asked for; a failure, a
-// time-out or a reply that is no text form says "Err_NetworkError" and opens nothing.
+// time-out or a reply that is no text form says "Err_NetworkError" and opens nothing; with no
+// library set up it says so ("Err_NoOnlineLibrary") and where the setting lives.
 bool DownLoadJP(frmmain& window, const QString& url);
 
 // Time-outs of the window's downloads (tests shorten the waits); the size caps stay.

@@ -24,6 +24,8 @@ class OnlineServices {
   explicit OnlineServices(QString iniPath);
 
   OnlineSettings settings() const;
+  // The file the settings live in.
+  const QString& iniPath() const { return iniPath_; }
   bool online() const { return settings().online(); }
   // `ServiceBaseUrl` + page (with its query); empty while offline.
   QUrl servicePage(const QString& pageAndQuery) const;

@@ -108,7 +108,9 @@ QWidget* WebPanel::fieldEditor(const QString& name) const {
 void WebPanel::showServicePage(const QString& page) {
   const QUrl url = services_.servicePage(page);
   if (url.isEmpty()) {
-    browser_->setPlainText(lang_.GetLangText(QStringLiteral("Err_NetworkError")));
+    // No library to ask: where its address is set, not a network failure.
+    browser_->setPlainText(lang_.GetLangText(QStringLiteral("Err_NoOnlineLibrary")) + QLatin1Char('\n') +
+                           services_.iniPath());
     return;
   }
   followLink(url);
