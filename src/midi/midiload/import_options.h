@@ -32,6 +32,7 @@ struct ImportTrack {
   bool named = false;
   std::u32string text;
   bool selected = false;
+  int notes = 0;  // note-on events read; a conductor track has none
 };
 
 struct ImportTracks {

@@ -111,6 +111,7 @@ class TrackReader {
         const int note = in_.ReadByte() & 0x7F;
         const int velocity = in_.ReadByte() & 0x7F;
         if ((status & 0xF0) == 0x90 && velocity > 0) {
+          ++track.notes;
           noteOn(delta, note);
         } else {
           noteOff(note);

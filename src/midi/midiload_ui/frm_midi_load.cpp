@@ -139,21 +139,34 @@ frmMidiLoad::frmMidiLoad(MidiLoadState& state, MidiImportTarget& target,
 
 void frmMidiLoad::LoadMidiTracks() {
   lstmidiload->clear();
+  // The last track named "melody" that has notes, else the first that has notes: a conductor
+  // track (names and tempo only) is never the default.
   int preselect = 0;
+  int melody = -1;
+  int firstWithNotes = -1;
   for (int i = 0; i < state_.tracks.count; ++i) {
     const ImportTrack& track = state_.tracks.tracks[static_cast<std::size_t>(i)];
     const QString name = track.named
                              ? lang::DecodeLanguageBytes(QByteArray::fromStdString(track.name))
                              : lang_.GetLangText("Msg_TrackName");
-    if (name.contains(QLatin1String("melody"), Qt::CaseInsensitive)) preselect = i;
-    const QString line = lang::ReplacePlaceholders(
+    const bool hasNotes = track.notes > 0;
+    if (hasNotes && firstWithNotes < 0) firstWithNotes = i;
+    if (hasNotes && name.contains(QLatin1String("melody"), Qt::CaseInsensitive)) melody = i;
+    QString line = lang::ReplacePlaceholders(
         lang_.GetLangText("Msg_MIDIOpenTxt"),
         {{u"[V1]", QString::number(i + 1)},
          {u"[V2]", name.left(kNameShown)},
          {u"[V3]", QString::number(track.text.size())}});
+    if (!hasNotes) line += QLatin1Char(' ') + lang_.GetLangText("Msg_TrackNoNotes");
     auto* item = new QListWidgetItem(line, lstmidiload);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
+    if (!hasNotes) item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+  }
+  if (melody >= 0) {
+    preselect = melody;
+  } else if (firstWithNotes >= 0) {
+    preselect = firstWithNotes;
   }
   if (lstmidiload->count() > 0) {
     lstmidiload->item(preselect)->setCheckState(Qt::Checked);

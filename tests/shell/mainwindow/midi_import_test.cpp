@@ -115,7 +115,7 @@ TEST_F(MidiImportCommandTest, OkImportsTheMelodyTrackIntoANewModifiedTab) {
 
   EXPECT_TRUE(shownMessages.isEmpty());
   ASSERT_EQ(listed.size(), 3);
-  EXPECT_EQ(listed[0], "Track 1: Tempo (0 characters)");
+  EXPECT_EQ(listed[0], "Track 1: Tempo (0 characters) (no notes)");
   EXPECT_EQ(preselected, listed[2]);
   EXPECT_TRUE(listed[2].startsWith("Track 3: The MELODY ("));
   auto& docs = window->documents();
@@ -126,6 +126,55 @@ TEST_F(MidiImportCommandTest, OkImportsTheMelodyTrackIntoANewModifiedTab) {
   const auto lines = scoreLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "1 2 3 4/5 6 7 1/2 3 4 5/6 7 1 2/");
+}
+
+// What sequencers write: a conductor track of names, tempo and metre first, the music after.
+std::string conductorFirstFile() {
+  midi::midiload::test::SmfBuilder file;
+  file.track().name("Conductor");
+  file.meta(0, 0x51, std::string("\x07\xA1\x20", 3));  // 120 beats a minute
+  file.meta(0, 0x58, std::string("\x04\x02\x18\x08", 4));  // 4/4
+  file.meta(0, 0x01, "Andante").end(1920);
+  file.track().name("Flute");
+  const int flute[] = {67, 65, 64, 62};
+  for (int n : flute) file.note(n, 480);
+  file.end();
+  file.track().name("Harp");  // a second instrument that stays out by default
+  for (int n : flute) file.note(n - 12, 480);
+  file.end();
+  return file.bytes();
+}
+
+TEST_F(MidiImportCommandTest, AConductorTrackIsMarkedAndTheFirstTrackWithNotesImportsByDefault) {
+  const QString path = dir.filePath("conductor.mid");
+  test_support::writeFile(path, QByteArray::fromStdString(conductorFirstFile()));
+  QStringList listed;
+  QList<Qt::CheckState> checks;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<frmMidiLoad*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setFileChooser([&] { return path; });
+    dialog->setMessageSink([](const QString&) {});
+    dialog->cmdopenClick();
+    for (int i = 0; i < dialog->lstmidiload->count(); ++i) {
+      listed << dialog->lstmidiload->item(i)->text();
+      checks << dialog->lstmidiload->item(i)->checkState();
+    }
+    dialog->cckxzf->click();  // OK with every default
+  });
+  ASSERT_TRUE(window->commands().trigger("mnufileopenmidi"));
+  ASSERT_EQ(listed.size(), 3);
+  const QString noNotes = lang.GetLangText("Msg_TrackNoNotes");
+  EXPECT_TRUE(listed[0].startsWith("Track 1: Conductor")) << listed[0].toStdString();
+  EXPECT_TRUE(listed[0].endsWith(noNotes)) << listed[0].toStdString();
+  EXPECT_FALSE(listed[1].contains(noNotes));
+  EXPECT_FALSE(listed[2].contains(noNotes));
+  EXPECT_EQ(checks, (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+  auto& docs = window->documents();
+  ASSERT_EQ(docs.count(), 2);
+  const auto lines = scoreLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "5 4 3 2/");
 }
 
 TEST_F(MidiImportCommandTest, AFileThatIsNoFormatOneFileIsReportedAndListsNothing) {
