@@ -183,8 +183,9 @@ void frmPrnSetup::printerError() {
 
 bool frmPrnSetup::readyToPrint() {
   if (printer_.outputFormat() != QPrinter::PdfFormat || !printer_.outputFileName().isEmpty()) return true;
-  const QString path = choosePdfPath_ ? choosePdfPath_(this)
-                                      : QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("PDF(*.pdf)"));
+  const QString path = choosePdfPath_ ? choosePdfPath_(this, proposed_pdf_)
+                                      : QFileDialog::getSaveFileName(this, QString(), proposed_pdf_,
+                                                                     QStringLiteral("PDF(*.pdf)"));
   if (path.isEmpty()) return false;
   printer_.setOutputFileName(path);
   return true;

@@ -50,8 +50,9 @@ class PrintPreviewBox : public QWidget {
 class frmPrnSetup : public QDialog {
   Q_OBJECT
  public:
-  // Asks for the file a PDF printer writes when it has none; empty cancels.
-  using PdfPathChooser = std::function<QString(QWidget* owner)>;
+  // Asks for the file a PDF printer writes when it has none, starting from the proposed
+  // path; empty cancels.
+  using PdfPathChooser = std::function<QString(QWidget* owner, const QString& proposed)>;
   // Shows a printer failure: a caption key and a text key.
   using MessageSink = std::function<void(const QString& captionKey, const QString& textKey)>;
 
@@ -59,6 +60,8 @@ class frmPrnSetup : public QDialog {
               QWidget* owner = nullptr);
 
   void setPdfPathChooser(PdfPathChooser chooser) { choosePdfPath_ = std::move(chooser); }
+  // The file proposed when printing to a file (the document's name beside it).
+  void setProposedPdfPath(const QString& path) { proposed_pdf_ = path; }
   void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
 
   // The page the preview shows and "PrintCurPage" prints.
@@ -97,6 +100,7 @@ class frmPrnSetup : public QDialog {
   int exportPage_ = 0;
   bool loading_ = false;
   PdfPathChooser choosePdfPath_;
+  QString proposed_pdf_;
   MessageSink message_;
 };
 

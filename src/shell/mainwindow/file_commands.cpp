@@ -1,6 +1,7 @@
 #include "shell/mainwindow/file_commands.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -168,6 +169,10 @@ class FileMenu : public QObject {
     }
     if (!opened) {
       qWarning("cantivo: score not downloaded: %s", qPrintable(why));
+      if (!online.online()) {
+        window_.reportError(QStringLiteral("Err_NoOnlineLibrary"), window_.online().iniPath(), QString());
+        return false;
+      }
       window_.reportError(QStringLiteral("Err_NetworkError"), QString(), QString());
       return false;
     }
@@ -194,7 +199,15 @@ class FileMenu : public QObject {
     try {
       render::output::DocumentPageOutput* pages = pageOutput();
       if (!pages) return;
-      render::print_ui::frmPrnSetup dialog(*pages, printer(), window_.language(), &window_);
+      QPrinter& target = printer();
+      target.setDocName(documentName());
+      // A file chosen for an earlier print is not written over by this one: it asks again.
+      if (target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty()) {
+        target.setOutputFileName(QString());
+        target.setOutputFormat(QPrinter::PdfFormat);
+      }
+      render::print_ui::frmPrnSetup dialog(*pages, target, window_.language(), &window_);
+      dialog.setProposedPdfPath(proposedPdfPath());
       dialog.exec();
     } catch (const std::exception& e) {
       window_.reportError(QStringLiteral("Err_PrinterNotReady"), QString(), QString::fromLocal8Bit(e.what()));
@@ -254,6 +267,33 @@ class FileMenu : public QObject {
     return *busy_;
   }
 
+  // The first line of the header's name: the title a printed file carries.
+  QString documentName() {
+    db::Database* doc = window_.workingCopy();
+    if (!doc) return {};
+    try {
+      db::Recordset header(*doc, document::headerTable());
+      if (header.eof()) return {};
+      const QString name = QString::fromStdString(header.value("name").toText());
+      return name.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+
+  // Printing to a file: the document's name beside it, or for a document never saved its
+  // title (else the untitled text) in the home folder.
+  QString proposedPdfPath() {
+    const QString path = window_.documents().DocumentPath();
+    if (!path.isEmpty()) {
+      const QFileInfo info(path);
+      return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QString name = window_.proposedFileName();
+    if (name.isEmpty()) name = document::ToBeFileName(window_.documents().untitledText());
+    if (name.isEmpty()) name = QStringLiteral("score");
+    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+  }
 
   // Save As after the gate: the document under a new name, or the current page as a
   // metafile or a picture.

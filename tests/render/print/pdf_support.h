@@ -23,6 +23,7 @@ inline QString runProgram(const QString& program, const QStringList& args, int* 
 struct PdfInfo {
   int pages = -1;
   QSizeF pagePoints;
+  QString title;  // the document's title, empty when it has none
 };
 
 // What pdfinfo says of a file's pages.
@@ -33,6 +34,10 @@ inline PdfInfo pdfInfo(const QString& pdf) {
   if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
   const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(text);
   if (size.hasMatch()) info.pagePoints = {size.captured(1).toDouble(), size.captured(2).toDouble()};
+  const auto title = QRegularExpression(QStringLiteral("^Title:[ \\t]*([^\\n]*)$"),
+                                        QRegularExpression::MultilineOption)
+                         .match(text);
+  if (title.hasMatch()) info.title = title.captured(1).trimmed();
   return info;
 }
 

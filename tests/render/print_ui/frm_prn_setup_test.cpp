@@ -125,7 +125,7 @@ TEST_F(PrintSetup, APdfPrinterWithoutAFileAsksForOneAndACancelPrintsNothing) {
   printer_->setOutputFileName(QString());
   int asked = 0;
   QString answer;
-  dialog_->setPdfPathChooser([&](QWidget*) {
+  dialog_->setPdfPathChooser([&](QWidget*, const QString&) {
     ++asked;
     return answer;
   });

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QPushButton>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QImageReader>
@@ -20,6 +22,11 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/recordset.h"
 #include "shell/mainwindow/file_commands.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "shell/webpanel/web_panel.h"
+#include "widgets/dialogs/frm_show_msg.h"
+#include "document/file_menu/file_names.h"
+#include "shell/mainwindow/online_commands.h"
 #include "support/hang_guard.h"
 #include "support/local_http_server.h"
 #include "support/test_files.h"
@@ -27,6 +34,7 @@
 #include "document/tabstrip/tab_strip.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "render/print/pdf_support.h"
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainwindow/frm_main.h"
 
@@ -132,6 +140,58 @@ TEST_F(FileCommandsTest, PrintOpensThePrintDialogOverTheDocumentsPages) {
   EXPECT_EQ(title, lang_.GetLangText(QStringLiteral("PrintSetting")));
 }
 
+TEST_F(FileCommandsTest, PrintingToAFileProposesTheDocumentsNameBesideItAndCarriesItsTitle) {
+  openFixture(QStringLiteral("song.cvd"));
+  {
+    db::Recordset header(*window_->workingCopy(), document::headerTable());
+    header.edit();
+    header.set("name", std::string("Evening Song\r\nfor two flutes"));
+    header.update();
+  }
+  // Prints the current page to the chosen file; what the dialog proposed comes back.
+  const auto printTo = [this](const QString& chosen) {
+    QString proposed = QStringLiteral("(not asked)");
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->setPdfPathChooser([&](QWidget*, const QString& p) {
+        proposed = p;
+        return chosen;
+      });
+      QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
+    return proposed;
+  };
+  const QString first = dir_.filePath("first.pdf");
+  EXPECT_EQ(printTo(first), dir_.filePath("song.pdf"));
+  const auto info = render::print::testing::pdfInfo(first);
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_EQ(info.title, "Evening Song");
+  // The next print asks again instead of writing over the earlier file.
+  const QByteArray firstBytes = [&] {
+    QFile f(first);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const QString second = dir_.filePath("second.pdf");
+  EXPECT_EQ(printTo(second), dir_.filePath("song.pdf"));
+  EXPECT_EQ(render::print::testing::pdfInfo(second).pages, 1);
+  QFile f(first);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), firstBytes);
+  // A document never saved: its title as the name, in the home folder.
+  ASSERT_TRUE(window_->documents().LoadMutilFile2(0));
+  {
+    db::Recordset header(*window_->workingCopy(), document::headerTable());
+    header.edit();
+    header.set("name", std::string("Spring: Dance?"));
+    header.update();
+  }
+  EXPECT_EQ(printTo(dir_.filePath("third.pdf")), QDir::home().filePath("Spring Dance.pdf"));
+  EXPECT_EQ(render::print::testing::pdfInfo(dir_.filePath("third.pdf")).title, "Spring: Dance?");
+}
+
 TEST_F(FileCommandsTest, PreviewHidesTheBarsAndToolWindowsUntilItEndsAndZooms) {
   auto* bottom = window_->findChild<QWidget*>(QStringLiteral("picBottomBar"));
   ASSERT_NE(bottom, nullptr);
@@ -230,6 +290,150 @@ TEST_F(FileCommandsTest, SaveWritesTheWorkingCopyOverTheDocument) {
   db::Recordset header(saved, document::headerTable());
   EXPECT_EQ(header.value("name").toText(), "Changed");
   EXPECT_TRUE(messages_.isEmpty());
+}
+
+// The header name of a document file as it is on disk.
+std::string savedName(const QString& path) {
+  auto saved = db::Database::open(path.toStdString());
+  db::Recordset header(saved, document::headerTable());
+  return header.eof() ? std::string() : header.value("name").toText();
+}
+
+TEST_F(FileCommandsTest, AFileOpenInATabIsShownNotOpenedAgainUnderAnyOfItsNames) {
+  answerDialogs();
+  const QString path = dir_.filePath("song.cvd");
+  render::output::testing::makeThreePageDocument(path, home_);
+  ASSERT_TRUE(QDir().mkdir(dir_.filePath("sub")));
+  ASSERT_TRUE(QFile::link(path, dir_.filePath("link.cvd")));
+  ASSERT_TRUE(QFile::link(dir_.path(), dir_.filePath("sub/up")));
+  nextPath_ = path;
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufileopenjp")));
+  ASSERT_EQ(window_->documents().count(), 2);
+  const struct {
+    const char* how;
+    QString name;
+    bool recent;
+  } cases[] = {
+      {"the same path", path, false},
+      {"a link to it", dir_.filePath("link.cvd"), false},
+      {"through a linked folder", dir_.filePath("sub/up/song.cvd"), false},
+      {"with dot-dot", dir_.filePath("sub/../song.cvd"), false},
+      {"from the recent list", path, true},
+      {"a link from the recent list", dir_.filePath("link.cvd"), true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(window_->documents().LoadMutilFile2(0));
+    if (c.recent) {
+      EXPECT_TRUE(window_->openRecentEntry(c.name)) << c.how;
+    } else {
+      nextPath_ = c.name;
+      EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileopenjp"))) << c.how;
+    }
+    EXPECT_EQ(window_->documents().count(), 2) << c.how;
+    EXPECT_EQ(window_->documents().CurrentDocIndex(), 1) << c.how;
+    EXPECT_EQ(window_->pageCount(), 3) << c.how;
+  }
+  // A second start hands its file over the same way.
+  ASSERT_TRUE(window_->documents().LoadMutilFile2(0));
+  EXPECT_TRUE(window_->openDocumentPath(dir_.filePath("link.cvd")));
+  EXPECT_EQ(window_->documents().count(), 2);
+  EXPECT_EQ(window_->documents().CurrentDocIndex(), 1);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+TEST_F(FileCommandsTest, ASavedDocumentIsNotOverwrittenFromAnotherTab) {
+  answerDialogs();
+  const QString path = openFixture();
+  ASSERT_TRUE(QFile::link(path, dir_.filePath("link.cvd")));
+  {
+    db::Recordset header(*window_->workingCopy(), document::headerTable());
+    header.edit();
+    header.set("name", std::string("EDIT-A"));
+    header.update();
+  }
+  window_->documents().current().DocModified = true;
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesavejp")));
+  ASSERT_EQ(savedName(path), "EDIT-A");
+  // The first tab is the untitled document; Save As onto the open file, by either name.
+  for (const QString& target : {path, dir_.filePath("link.cvd"), dir_.filePath("song")}) {
+    ASSERT_TRUE(window_->documents().LoadMutilFile2(0));
+    messages_.clear();
+    nextPath_ = target;
+    nextFilter_ = int(document::SaveAsType::kDocument);
+    answerNextBox(QMessageBox::Yes);  // an overwrite question, were one asked, is answered yes
+    ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+    ASSERT_EQ(messages_.size(), 1) << target.toStdString();
+    EXPECT_TRUE(messages_[0].contains(lang_.GetLangText("Err_FileOpenInTab"))) << messages_[0].toStdString();
+    // Named as chosen, with the extension Save As settles.
+    const QString named = target.endsWith(".cvd") ? target : target + ".cvd";
+    EXPECT_TRUE(messages_[0].endsWith(named)) << messages_[0].toStdString();
+    EXPECT_EQ(savedName(path), "EDIT-A") << target.toStdString();
+    EXPECT_TRUE(window_->documents().entries()[0].untitled);
+  }
+  // Save As of the tab that holds the file onto its own name still writes.
+  ASSERT_TRUE(window_->documents().LoadMutilFile2(1));
+  messages_.clear();
+  nextPath_ = path;
+  answerNextBox(QMessageBox::Yes);
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+  EXPECT_EQ(savedName(path), "EDIT-A");
+}
+
+TEST_F(FileCommandsTest, ADamagedOrEmptyDocumentIsReportedOnceByNameAndLeavesNoTab) {
+  answerDialogs();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty.cvd", QByteArray()},
+      {"text.cvd", QByteArray("this is not a document\n").repeated(40)},
+      {"noheader.cvd", QByteArray()},  // a database whose header table has no row, made below
+  };
+  db::Database::create(dir_.filePath("noheader.cvd").toStdString()).createTable(document::headerTable());
+  for (const auto& c : cases) {
+    const QString path = dir_.filePath(c.name);
+    if (!QFile::exists(path)) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    const QByteArray before = [&] {
+      QFile f(path);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    messages_.clear();
+    nextPath_ = path;
+    EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileopenjp")));
+    ASSERT_EQ(messages_.size(), 1) << c.name << ": " << messages_.join('\n').toStdString();
+    EXPECT_TRUE(messages_[0].contains(lang_.GetLangText("Err_FileDamaged"))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(path)) << messages_[0].toStdString();
+    EXPECT_EQ(window_->documents().count(), 1) << c.name;
+    EXPECT_EQ(window_->documents().CurrentDocIndex(), 0) << c.name;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << c.name << " was changed";
+  }
+}
+
+TEST_F(FileCommandsTest, DownloadScoresWithoutALibrarySaysSoAndWhereItIsSet) {
+  ToolButton* download = window_->toolbar().button(19);
+  ASSERT_NE(download, nullptr);
+  ASSERT_TRUE(download->isVisible());
+  QTest::mouseClick(download, Qt::LeftButton);
+  webpanel::WebPanel* panel = webPanel(*window_);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(window_->panelVisible(Panel::kResourcesBox));
+  const QString shown = panel->browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(lang_.GetLangText("Err_NoOnlineLibrary"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(home_ + "/cantivo.ini")) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(lang_.GetLangText("Err_NetworkError")));
+  // A score link that still reaches the download says the same, not a network failure.
+  messages_.clear();
+  EXPECT_FALSE(DownLoadJP(*window_, QStringLiteral("http://127.0.0.1:9/CVshow.asp?id=1")));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(lang_.GetLangText("Err_NoOnlineLibrary"))) << messages_[0].toStdString();
+  EXPECT_EQ(window_->documents().count(), 1);
 }
 
 TEST_F(FileCommandsTest, AFailedSaveIsReportedKeepsTheChangeAndTheWindowOpen) {
