@@ -239,7 +239,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
          ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
          f.write(QByteArray(8192, 'x'));
        },
-       false, "Err_UnkownSeriousErr", nullptr},
+       false, "Err_FileDamaged", nullptr},
   };
   ASSERT_TRUE(window->openUntitled());
   for (const HostileCase& c : cases) {

@@ -131,7 +131,7 @@ TEST_F(PageOutputViewTest, MetafileAndPrintLeaveTheHiddenLayerOut) {
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
       if (!dialog) return;
-      dialog->setPdfPathChooser([&](QWidget*) {
+      dialog->setPdfPathChooser([&](QWidget*, const QString&) {
         asked = true;
         return pdf;
       });
