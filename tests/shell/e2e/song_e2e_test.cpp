@@ -827,8 +827,9 @@ TEST_F(SongEndToEndTest, AChineseSongInTheEnglishWindowIsDrawnAndAligned) {
   // normalisation takes back.
   const QString printedText =
       runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).normalized(QString::NormalizationForm_KC);
-  for (const QChar c : QString(title + lyric).remove(QLatin1Char(' ')))
-    EXPECT_TRUE(printedText.contains(c)) << QString(c).toStdString();
+  // remove() returns a reference into its temporary: the text is kept for the loop.
+  const QString expected = QString(title + lyric).remove(QLatin1Char(' '));
+  for (const QChar c : expected) EXPECT_TRUE(printedText.contains(c)) << QString(c).toStdString();
 }
 
 }  // namespace
