@@ -68,6 +68,9 @@ TEST(KilledWindow, AWorkingCopyKilledWhileEditedOpensWholeWithEveryCommit) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(kChildFolder, dir.path());
+  // Run as one shard of a whole test program, the child would look for its test in that shard only.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KilledWindowChild.EditsUntilKilled"});
