@@ -69,6 +69,15 @@ class Host : public document::RecordHost, public editor::inline_editor::EditorHo
   void noteKey(int, int) override {}
   void showMessage(const std::string&, const std::string&) override {}
   void ctrlPointer(bool) override {}
+  // RecordHost: the page is redrawn by the benchmark itself.
+  bool DoTxttemp() override { return true; }
+  void HideTxtTemp() override {}
+  void GetTxtSize() override {}
+  void showEditor() override {}
+  void DrawSelection() override {}
+  void selectLayer(int) override {}
+  void printdata() override {}
+  void setDocModified() override {}
 };
 
 class KeystrokePage {

@@ -23,7 +23,8 @@ class DocumentLoader {
   // Rewrites a new working copy in the current format; false when its format is newer than
   // this program's (the working copy is then unchanged).
   virtual bool ChangDB(const QString& workingCopy) = 0;
-  // The same with the reason it was not rewritten.
+  // The same with the reason it was not rewritten. Right for every loader as it stands: a
+  // loader that knows more reasons (a damaged file) says so here.
   virtual UpgradeResult upgrade(const QString& workingCopy, QString* error) {
     return ChangDB(workingCopy) ? UpgradeResult::kUpgraded : UpgradeResult::kTooNew;
   }

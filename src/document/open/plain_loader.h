@@ -37,6 +37,9 @@ class OpenDocumentsUndoHost : public UndoHost {
     return loader_.loaddata(path, docs_.WorkingCopyPath(), nullptr);
   }
   void clearFontCheckPending() override { docs_.setFontCheckPending(false); }
+  // Without a window there is no inline editor to give text back to or to empty.
+  bool restoreEditorText() override { return false; }
+  void clearEditorText() override {}
 
  private:
   OpenDocuments& docs_;

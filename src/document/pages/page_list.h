@@ -15,7 +15,7 @@ class PageListHost {
  public:
   virtual ~PageListHost() = default;
   // The inline editor's gate: false when it refuses to let go of its text.
-  virtual bool DoTxttemp() { return true; }
+  virtual bool DoTxttemp() = 0;
   // Re-docks the tool windows, redraws the page, hides and empties the editor.
   virtual void showPage(int page) = 0;
 };

@@ -34,14 +34,14 @@ class RecordHost {
  public:
   virtual ~RecordHost() = default;
   // The gate before leaving the editor; false abandons the command.
-  virtual bool DoTxttemp() { return true; }
-  virtual void HideTxtTemp() {}
-  virtual void GetTxtSize() {}      // sizes the editor box to its text
-  virtual void showEditor() {}      // shows the editor and gives it the focus
-  virtual void DrawSelection() {}
-  virtual void selectLayer(int layer) {}  // makes the layer current in the layer list
-  virtual void printdata() {}       // redraws the page
-  virtual void setDocModified() {}
+  virtual bool DoTxttemp() = 0;
+  virtual void HideTxtTemp() = 0;
+  virtual void GetTxtSize() = 0;      // sizes the editor box to its text
+  virtual void showEditor() = 0;      // shows the editor and gives it the focus
+  virtual void DrawSelection() = 0;
+  virtual void selectLayer(int layer) = 0;  // makes the layer current in the layer list
+  virtual void printdata() = 0;       // redraws the page
+  virtual void setDocModified() = 0;
 };
 
 enum class MessageIcon { kNone, kInformation, kWarning };

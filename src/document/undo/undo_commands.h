@@ -13,12 +13,12 @@ class UndoHost {
   virtual ~UndoHost() = default;
   // True when the inline editor held changed text and has been given back the text it was
   // opened with; Undo then stops there.
-  virtual bool restoreEditorText() { return false; }
+  virtual bool restoreEditorText() = 0;
   // Puts the file over the current document's working copy and reloads the document.
   // False when it could not.
   virtual bool loaddata(const QString& path) = 0;
-  virtual void clearEditorText() {}
-  virtual void clearFontCheckPending() {}
+  virtual void clearEditorText() = 0;
+  virtual void clearFontCheckPending() = 0;
 };
 
 enum class UndoOutcome {

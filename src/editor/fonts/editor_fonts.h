@@ -71,7 +71,7 @@ class EditorFontHost {
   virtual void showNotDrawable() = 0;
   virtual void setPageBackground(int rgb) = 0;
   // The font combo shows another font: a record opened new takes it.
-  virtual void toolFontChanged(const QString& /*family*/) {}
+  virtual void toolFontChanged(const QString& family) = 0;
 };
 
 // The tool box's layer list, mode buttons, font and size combos, bold, italic and colours.

@@ -11,6 +11,10 @@ class PlainPageWalkHost : public PageWalkHost {
 public:
     explicit PlainPageWalkHost(db::Database& db) : db_(db) {}
     int pageCount() override { return documentPageCount(db_); }
+    // Nothing is shown, no play bar takes page pictures and there is no Stop to click.
+    void showPage(int) override {}
+    void savePageImage(int) override {}
+    void letEventsRun() override {}
 
 private:
     db::Database& db_;

@@ -17,11 +17,11 @@ public:
     // Entries of the page list.
     virtual int pageCount() = 0;
     // Selects the page, so that it is the current page and is redrawn.
-    virtual void showPage(int page) {}
+    virtual void showPage(int page) = 0;
     // Saves the page picture at zoom 1 as "m<page>.tmp" for the play bar.
-    virtual void savePageImage(int page) {}
+    virtual void savePageImage(int page) = 0;
     // Lets pending events run between records, so that Stop can be clicked.
-    virtual void letEventsRun() {}
+    virtual void letEventsRun() = 0;
 };
 
 // Pages of the document as the page list counts them after loading: the highest `p` + 1.

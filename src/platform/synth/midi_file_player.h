@@ -29,7 +29,7 @@ public:
     virtual int positionMs() = 0;
     virtual int lengthMs() const = 0;
     // Empty when sound is heard; else why not (no audio device): the file still plays silently.
-    virtual std::string audioProblem() const { return {}; }
+    virtual std::string audioProblem() const = 0;
 };
 
 } // namespace cantivo::synth

@@ -28,7 +28,7 @@ struct RecordLayoutOutcome {
 class RecordLayouter {
 public:
     virtual ~RecordLayouter() = default;
-    virtual void beginPage() {}
+    virtual void beginPage() = 0;
     // A score record (`note` true); `following` holds the page's rows after it, in `y` order.
     virtual RecordLayoutOutcome layoutScoreLine(const PageRow& row, std::span<const PageRow> following,
                                                 draw::DrawingContext& ctx, draw::DrawTarget& target) = 0;

@@ -22,12 +22,12 @@ public:
     virtual void voltaMark(char32_t /*mark*/, double /*x*/, double /*t*/, double /*H*/, double /*w1*/,
                            double /*lineLeft*/) {}
     // A bar line was drawn in the slot at x; xPast is x + 0.8 of the bar glyph's width.
-    virtual void voltaBarLine(double /*xPast*/) {}
-    virtual void voltaLineEnd(double /*t*/, double /*H*/) {}
+    virtual void voltaBarLine(double /*xPast*/) {}  // a line without extras has no volta
+    virtual void voltaLineEnd(double /*t*/, double /*H*/) {}  // nor its end
     // True while "`" and "~" must not be drawn (the current volta label has a text).
-    virtual bool voltaHidesGlyphs() const { return false; }
+    virtual bool voltaHidesGlyphs() const { return false; }  // no volta label without extras
     // The title of voice line `voice` (from 0), ending at x, centred on the band y..y+height.
-    virtual void lineTitle(double /*x*/, double /*y*/, double /*height*/, int /*voice*/) {}
+    virtual void lineTitle(double /*x*/, double /*y*/, double /*height*/, int /*voice*/) {}  // nor titles
     // The bracket of a record with several voice lines, after the record's bottom is known.
     virtual void systemBracket(const std::vector<double>& /*lineTops*/, const std::vector<double>& /*lineHeights*/,
                                double /*bottomTwips*/) {}

@@ -29,33 +29,43 @@ class PageRenderer {
   virtual ~PageRenderer() = default;
   virtual QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) = 0;
   // The page zoom of the passes that follow; pagePixels is the page's size at that zoom.
-  virtual void setZoom(double zoom) {}
+  virtual void setZoom(double zoom) = 0;
   // Width for a new record's editor box and the page size of the last page drawn, in twips.
-  virtual double NewRecordWidth() const { return 0; }
-  virtual QSizeF pageSizeTwips() const { return QSizeF(11907, 16840); }
+  virtual double NewRecordWidth() const = 0;
+  virtual QSizeF pageSizeTwips() const = 0;
   // Called by every pass that draws records: the inline editor is hidden.
-  virtual void setHideTxtTemp(std::function<void()> hide) {}
+  virtual void setHideTxtTemp(std::function<void()> hide) = 0;
   // A document is being loaded into the working copy: whatever was kept of the last one goes.
-  virtual void documentLoaded() {}
+  virtual void documentLoaded() = 0;
   // New options: every record is engraved again at the next page.
-  virtual void setOptions(const PageOptions& options) {}
+  virtual void setOptions(const PageOptions& options) = 0;
   // The language's system font, for records without a font of their own.
-  virtual void setSysFont(const std::string& font) {}
+  virtual void setSysFont(const std::string& font) = 0;
   // The page image of the last pass without the selection marks; null when none is kept.
-  virtual QImage pageImage() const { return {}; }
+  virtual QImage pageImage() const = 0;
   // Puts an area of the page (twips at the current zoom) on the clipboard as a picture.
-  virtual bool copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) { return false; }
-};
-
-// A white page: what the canvas shows until a page compositor is attached.
-class BlankPageRenderer : public PageRenderer {
- public:
-  QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) override;
+  virtual bool copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) = 0;
 };
 
 // A4 at the drawing layer's 15 twips per pixel.
 inline constexpr int kTwipsPerPixel = 15;
 inline constexpr QSize kDefaultPageTwips{11907, 16840};
+
+// A white page: what the canvas shows until a page compositor is attached. It draws no record,
+// so it keeps nothing, hides no editor, takes no options and copies nothing.
+class BlankPageRenderer : public PageRenderer {
+ public:
+  QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) override;
+  void setZoom(double) override {}
+  double NewRecordWidth() const override { return 0; }
+  QSizeF pageSizeTwips() const override { return QSizeF(kDefaultPageTwips); }
+  void setHideTxtTemp(std::function<void()>) override {}
+  void documentLoaded() override {}
+  void setOptions(const PageOptions&) override {}
+  void setSysFont(const std::string&) override {}
+  QImage pageImage() const override { return {}; }
+  bool copyArea(db::Database*, int, const QRectF&) override { return false; }
+};
 
 // The canvas `pic`: shows the page image `Piczoom` at its size.
 class PageCanvas : public QWidget {

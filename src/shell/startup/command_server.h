@@ -12,17 +12,17 @@ class CommandHost {
  public:
   virtual ~CommandHost() = default;
   // The inline editor's gate; false when the user keeps editing.
-  virtual bool DoTxttemp() { return true; }
+  virtual bool DoTxttemp() = 0;
   // Brings the window to the front.
-  virtual void raiseWindow() {}
+  virtual void raiseWindow() = 0;
   // Opens a document file in a new tab and shows it; false (already reported) when it failed.
   virtual bool openDocumentPath(const QString& path) = 0;
   // A new untitled document, shown.
   virtual bool openUntitled() = 0;
   // The start dialog of recent files; true when it opened a document.
-  virtual bool OpenRecentFile() { return false; }
+  virtual bool OpenRecentFile() = 0;
   // Whether a document is open (the start dialog's New or Open may have opened one).
-  virtual bool hasOpenDocument() const { return false; }
+  virtual bool hasOpenDocument() const = 0;
   // A "NOTAX://" link (the text after it): a score or UI package of the online library.
   virtual void serveLink(const QString& link) = 0;
 };

@@ -38,6 +38,7 @@ class RecordingHost : public LoadHost, public PageListHost {
   void ShowMsg(const QString& key) override { calls += key.toStdString() + ","; }
   void HideMsg() override { calls += "hide,"; }
   void showPage(int) override {}
+  bool DoTxttemp() override { return true; }  // no editor in these tests
 
   std::string calls;
   bool editable = true;

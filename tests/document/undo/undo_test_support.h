@@ -40,6 +40,7 @@ class DocHost : public UndoHost {
   }
   bool restoreEditorText() override { return editorChanged; }
   void clearEditorText() override { ++editorCleared; }
+  void clearFontCheckPending() override {}
 
   // The document's state, kept in the header's copyright field.
   std::string content() {

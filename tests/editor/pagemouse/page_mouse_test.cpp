@@ -100,7 +100,13 @@ class FixtureWindow : public PageMouseHost, public document::RecordHost {
   void ApplySelMove() override { editor::ApplySelMove(selection_, *store); }
   void deleteSelected() override { ops->cmddelrecord(); }
 
-  // RecordHost
+  // RecordHost: no editor here, so its gate always lets go.
+  bool DoTxttemp() override { return true; }
+  void HideTxtTemp() override {}
+  void GetTxtSize() override {}
+  void showEditor() override {}
+  void selectLayer(int) override {}
+  void setDocModified() override {}
   void printdata() override {
     db::Recordset rs(file_, document::memTable());
     for (; !rs.eof(); rs.moveNext()) {

@@ -33,6 +33,14 @@ class RefreshingHost : public document::RecordHost {
  public:
   RefreshingHost(db::Database& file, SelectionSet& selection)
       : file_(file), selection_(selection) {}
+  // No editor and no layer list here: only the redraw is looked at.
+  bool DoTxttemp() override { return true; }
+  void HideTxtTemp() override {}
+  void GetTxtSize() override {}
+  void showEditor() override {}
+  void DrawSelection() override {}
+  void selectLayer(int) override {}
+  void setDocModified() override {}
   void printdata() override {
     ++redraws;
     db::Recordset rs(file_, document::memTable());
