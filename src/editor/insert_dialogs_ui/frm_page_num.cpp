@@ -42,8 +42,8 @@ QComboBox* list(QWidget& parent, const QString& name, QRect geometry) {
 
 }  // namespace
 
-frmPageNum::frmPageNum(const lang::LanguageService& lang, const QStringList& fonts, double pageWidthTwips,
-                       double pageHeightTwips, Apply apply, QWidget* owner)
+frmPageNum::frmPageNum(const lang::LanguageService& lang, const QStringList& fonts, const QString& sysFont,
+                       double pageWidthTwips, double pageHeightTwips, Apply apply, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
       lang_(lang),
       page_width_(pageWidthTwips),
@@ -57,7 +57,6 @@ frmPageNum::frmPageNum(const lang::LanguageService& lang, const QStringList& fon
   captioned<QLabel>(*this, "Label1", LangKey("Font"), TwipsRect(240, 240, 1500, 300));
   cbowtype = list(*this, "cbowtype", TwipsRect(1800, 200, 4500, 330));
   cbowtype->addItems(fonts);
-  const QString sysFont = lang_.GetLangText(QStringLiteral("SysFont"));
   int at = cbowtype->findText(sysFont);
   if (at < 0 && !sysFont.isEmpty()) {
     cbowtype->addItem(sysFont);

@@ -26,8 +26,9 @@ class frmPageNum : public QDialog {
   using Apply = std::function<bool(const PageNumberSettings&)>;
   using Message = std::function<void(const QString& key)>;
 
-  frmPageNum(const lang::LanguageService& lang, const QStringList& fonts, double pageWidthTwips,
-             double pageHeightTwips, Apply apply, QWidget* owner = nullptr);
+  // sysFont: the language's system font as checked against the installed fonts.
+  frmPageNum(const lang::LanguageService& lang, const QStringList& fonts, const QString& sysFont,
+             double pageWidthTwips, double pageHeightTwips, Apply apply, QWidget* owner = nullptr);
 
   // Replaces the message box (tests).
   void setMessage(Message message) { message_ = std::move(message); }

@@ -24,7 +24,8 @@ void mnuinsertDiao(frmmain& w) {
 void mnuinsertPageNum(frmmain& w) {
   if (!w.editing().DoTxttemp()) return;
   const document::DocumentSettings& settings = w.settings();
-  editor::frmPageNum dialog(w.language(), QFontDatabase::families(), settings.PageWidth, settings.PageHeight,
+  editor::frmPageNum dialog(w.language(), QFontDatabase::families(), w.languageFonts().SysFont,
+                            settings.PageWidth, settings.PageHeight,
                             [&w](const editor::PageNumberSettings& s) { return insertPageNumbers(w, s); }, &w);
   dialog.exec();
   w.editing().printdata();

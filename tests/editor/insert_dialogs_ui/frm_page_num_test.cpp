@@ -19,7 +19,8 @@ class FrmPageNumTest : public ::testing::Test {
                      "Cap_AbscissaType=Left|Centre|Right"});
   }
   std::unique_ptr<frmPageNum> make() {
-    auto d = std::make_unique<frmPageNum>(lang_, QStringList{"DejaVu Sans", "Liberation Sans"}, 11906, 16838,
+    auto d = std::make_unique<frmPageNum>(lang_, QStringList{"DejaVu Sans", "Liberation Sans"},
+                                          QStringLiteral("Liberation Sans"), 11906, 16838,
                                           [this](const PageNumberSettings& s) {
                                             applied_.push_back(s);
                                             return applyResult_;
