@@ -55,17 +55,7 @@ bool resetPeakMemory() {
   return static_cast<bool>(out);
 }
 
-// Runs SQL on a file directly, past the program's own checks, as a hostile file was made.
-void rawSql(const QString& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string why = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << why << "\n" << sql;
-}
+using test_support::hostileSql;
 
 QByteArray fileBytes(const QString& path) {
   QFile f(path);
@@ -164,7 +154,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
     f.write(createRecordsWmf(12LL * 1024 * 1024));
   }
   const auto sql = [](const std::string& text) {
-    return [text](HostileDocumentTest&, const QString& file) { rawSql(file, text); };
+    return [text](HostileDocumentTest&, const QString& file) { hostileSql(file, text); };
   };
   const HostileCase cases[] = {
       {"page number past the 16-bit range", sql("UPDATE mem SET p = 2000000000"), true, nullptr,
@@ -224,7 +214,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
        true, nullptr, nullptr},
       {"a 12 MB metafile of create records",
        [wmf](HostileDocumentTest&, const QString& file) {
-         rawSql(file, "INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note, bak, exp) VALUES "
+         hostileSql(file, "INSERT INTO mem (x, y, w, h, t, p, fn, fs, datap, note, bak, exp) VALUES "
                       "(900, 5000, 3000, 8000, 3, 0, 'Liberation Sans', 11, '>img1" + wmf.toStdString() +
                       "', 0, 'JJ', '0,')");
        },
@@ -282,7 +272,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
 // record: long work, but bounded, and the document opens.
 TEST_F(HostileDocumentTest, TheHighestPageNumberOpensInBoundedTime) {
   const QString file = document("far.cvd");
-  rawSql(file, "UPDATE mem SET p = 32767");
+  hostileSql(file, "UPDATE mem SET p = 32767");
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(window->openDocumentPath(file));
