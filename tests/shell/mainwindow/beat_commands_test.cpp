@@ -24,7 +24,7 @@
 #include "editor/palettes_ui/palette_button.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/palette_commands.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/fixture_document.h"
 
 namespace cantivo::shell {
 namespace {
@@ -52,23 +52,11 @@ class BeatCommandsTest : public ::testing::Test {
     seedProgramFolder(home);
     lang.LoadLanguageFile(home + "/language.ini");
     const QString path = dir.filePath("song.cvd");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    testing::copyDocumentTemplate(path);
     {
       auto db = db::Database::open(path.toStdString());
       db::Recordset mem(db, document::memTable());
-      mem.addNew();
-      for (const auto& [k, v] : {std::pair<const char*, double>{"p", 0}, {"t", 1}, {"x", 900}, {"y", 1500},
-                                 {"w", 11000}, {"h", 2100}, {"fs", 16}, {"fc", 0}}) {
-        mem.set(k, v);
-      }
-      mem.set("datap", std::string(kLine));
-      mem.set("note", true);
-      mem.set("bak", std::string("DQY"));
-      mem.set("fn", std::string("rododudarodo"));
-      mem.set("fb", false);
-      mem.set("fi", false);
-      mem.update();
+      testing::addRecord(mem, {.text = kLine, .note = true, .font = "rododudarodo"});
     }
     window = std::make_unique<frmmain>(lang);
     window->editing().setRecordUi(&ui);

@@ -26,13 +26,13 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/palette_commands.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "editor/autolayout_ui/frm_auto_pb.h"
 
 namespace cantivo::shell {
 namespace {
 
-constexpr char kEditorLine[] = "1 2 3 1 / 3 4 5 0 \"";
+constexpr auto& kEditorLine = testing::kFixtureScoreLine;
 
 // The record commands' messages by key.
 class MessageKeys : public document::RecordUi {
@@ -54,63 +54,9 @@ void whenModalShown(std::function<void(D&)> act) {
   });
 }
 
-// A shown, active window over a document with a title and one score line on page 0; keys go
-// where the keyboard focus is, as they do for a user.
-class EditorWindowTest : public ::testing::Test {
+// The editor on the fixture's score line, keys sent where the focus is.
+class EditorWindowTest : public testing::ScoreLineWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    home = dir.filePath("home");
-    seedProgramFolder(home);
-    lang.LoadLanguageFile(home + "/language.ini");
-    path = dir.filePath("song.cvd");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-      auto db = db::Database::open(path.toStdString());
-      db::Recordset mem(db, document::memTable());
-      title = add(mem, 0, 900, 500, 6000, 900, "Fixture", false, "Liberation Sans", 18);
-      score = add(mem, 1, 900, 1500, 11000, 2100, kEditorLine, true, "rododudarodo", 16);
-    }
-    window = std::make_unique<frmmain>(lang);
-    window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    ASSERT_TRUE(window->openDocumentPath(path));
-  }
-  void TearDown() override {
-    window.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
-  }
-
-  static std::int64_t add(db::Recordset& mem, int layer, double x, double y, double w, double h,
-                          const std::string& text, bool note, const std::string& font, int size) {
-    mem.addNew();
-    mem.set("p", 0);
-    mem.set("t", layer);
-    mem.set("x", x);
-    mem.set("y", y);
-    mem.set("w", w);
-    mem.set("h", h);
-    mem.set("datap", text);
-    mem.set("note", note);
-    mem.set("bak", std::string(note ? "DQY" : ""));
-    mem.set("fn", font);
-    mem.set("fs", size);
-    mem.set("fc", 0);
-    mem.set("fb", false);
-    mem.set("fi", false);
-    mem.update();
-    return *mem.lastModified();
-  }
-
-  std::string datap(std::int64_t id) {
-    db::Recordset mem(*window->workingCopy(), document::memTable(),
-                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
-    return mem.eof() ? std::string("<gone>") : mem.value("datap").toText();
-  }
   std::string boxOf(std::int64_t id) {
     db::Recordset mem(*window->workingCopy(), document::memTable(),
                       db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
@@ -142,13 +88,6 @@ class EditorWindowTest : public ::testing::Test {
     QTest::keyClicks(target ? target : window.get(), QString::fromUtf8(text));
   }
 
-  QTemporaryDir dir;
-  QString home, path;
-  lang::LanguageService lang;
-  std::unique_ptr<frmmain> window;
-  QStringList messages;
-  std::int64_t title = 0;
-  std::int64_t score = 0;
 };
 
 TEST_F(EditorWindowTest, CtrlZRightAfterCtrlEnterUndoesTheCommit) {

@@ -23,6 +23,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/startup/recent_files.h"
 #include "support/hang_guard.h"
@@ -181,22 +182,7 @@ TEST_F(FrmMainTest, OpenedDocumentShowsItsFirstPageEngraved) {
   {
     auto db = db::Database::open(doc.toStdString());
     db::Recordset mem(db, document::memTable());
-    mem.addNew();
-    mem.set("p", 0);
-    mem.set("t", 1);
-    mem.set("x", 900.0);
-    mem.set("y", 1500.0);
-    mem.set("w", 11000.0);
-    mem.set("h", 2100.0);
-    mem.set("datap", std::string("1 2 3 1 / 3 4 5 0 \""));
-    mem.set("note", true);
-    mem.set("bak", std::string("DQY"));
-    mem.set("fn", std::string("rododudarodo"));
-    mem.set("fs", 16);
-    mem.set("fc", 0);
-    mem.set("fb", false);
-    mem.set("fi", false);
-    mem.update();
+    testing::addRecord(mem, {.text = testing::kFixtureScoreLine, .note = true, .font = "rododudarodo"});
   }
   ASSERT_TRUE(window->openDocumentPath(doc));
   const QImage& page = window->canvas()->Piczoom();

@@ -25,7 +25,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/tool_window.h"
 
 namespace cantivo::shell {
@@ -67,8 +67,7 @@ class LockedDocumentTest : public ::testing::Test {
   // A title, a score line and a lyric on page 0; the lock in `sign` field 5 when locked.
   QString document(const QString& name, bool locked) {
     const QString path = dir.filePath(name);
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    testing::copyDocumentTemplate(path);
     auto db = db::Database::open(path.toStdString());
     {
       db::Recordset mem(db, document::memTable());
@@ -82,35 +81,12 @@ class LockedDocumentTest : public ::testing::Test {
                   {1, 1500, 2100, "1 2 3 1 / 3 4 5 0 \"", true, "rododudarodo"},
                   {2, 3800, 600, "words here", false, "Liberation Sans"}};
       for (const R& r : recs) {
-        mem.addNew();
-        mem.set("p", 0);
-        mem.set("t", r.layer);
-        mem.set("x", 900.0);
-        mem.set("y", r.y);
-        mem.set("w", 9000.0);
-        mem.set("h", r.h);
-        mem.set("datap", std::string(r.text));
-        mem.set("note", r.note);
-        mem.set("bak", std::string(r.note ? "DQY" : "JJ"));
-        mem.set("fn", std::string(r.font));
-        mem.set("fs", 16);
-        mem.set("fc", 0);
-        mem.set("fb", false);
-        mem.set("fi", false);
-        mem.update();
-        ids.push_back(*mem.lastModified());
+        ids.push_back(testing::addRecord(mem, {.layer = r.layer, .y = r.y, .w = 9000, .h = r.h, .text = r.text,
+                                               .note = r.note, .bak = r.note ? "DQY" : "JJ", .font = r.font}));
         boxes.push_back(QRectF(900, r.y, 9000, r.h));
       }
     }
-    if (locked) {
-      db::Recordset header(db, document::headerTable());
-      QStringList sign = QString::fromStdString(header.value("sign").toText()).split('|');
-      while (sign.size() < 36) sign << QString();
-      sign[5] = "1";
-      header.edit();
-      header.set("sign", sign.join('|').toStdString());
-      header.update();
-    }
+    if (locked) testing::lockDocument(db);
     return path;
   }
 

@@ -24,7 +24,7 @@
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/tool_window.h"
 
 namespace cantivo::document::records_free_ui {
@@ -42,67 +42,11 @@ class RecordingUi : public RecordUi {
 namespace cantivo::shell {
 namespace {
 
-constexpr char kLine[] = "1 2 3 1 / 3 4 5 0 \"";
+constexpr auto& kLine = testing::kFixtureScoreLine;
 
-// A program folder and a document with a title and one score line on page 0.
-class PageEditingTest : public ::testing::Test {
+// A window over a document with a title and one score line on page 0.
+class PageEditingTest : public testing::ScoreLineWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    const QString home = dir.filePath("home");
-    seedProgramFolder(home);
-    lang.LoadLanguageFile(home + "/language.ini");
-
-    path = dir.filePath("song.cvd");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    {
-      auto db = db::Database::open(path.toStdString());
-      db::Recordset mem(db, document::memTable());
-      title = add(mem, 0, 900, 500, 6000, 900, "Fixture", false, "Liberation Sans", 18);
-      score = add(mem, 1, 900, 1500, 11000, 2100, kLine, true, "rododudarodo", 16);
-    }
-    window = std::make_unique<frmmain>(lang);
-    window->setMessageSink([this](const QString&, const QString& text) { messages.append(text); });
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    ASSERT_TRUE(window->openDocumentPath(path));
-  }
-  void TearDown() override {
-    window.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
-  }
-
-  static std::int64_t add(db::Recordset& mem, int layer, double x, double y, double w, double h,
-                          const std::string& text, bool note, const std::string& font, int size) {
-    mem.addNew();
-    mem.set("p", 0);
-    mem.set("t", layer);
-    mem.set("x", x);
-    mem.set("y", y);
-    mem.set("w", w);
-    mem.set("h", h);
-    mem.set("datap", text);
-    mem.set("note", note);
-    mem.set("bak", std::string(note ? "DQY" : ""));
-    mem.set("fn", font);
-    mem.set("fs", size);
-    mem.set("fc", 0);
-    mem.set("fb", false);
-    mem.set("fi", false);
-    mem.update();
-    return *mem.lastModified();
-  }
-
-  std::string datap(std::int64_t id) {
-    db::Recordset mem(dbOf(), document::memTable(),
-                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
-    return mem.eof() ? std::string("<gone>") : mem.value("datap").toText();
-  }
-  db::Database& dbOf() { return *window->editing().workingCopy(); }
-
   // The band of the score line on the page image (without the selection marks): rows 100 to 140.
   QImage scoreBand() const { return window->pageImage().copy(0, 95, 794, 50); }
 
@@ -111,14 +55,6 @@ class PageEditingTest : public ::testing::Test {
   }
 
   editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
-
-  QTemporaryDir dir;
-  QString path;
-  lang::LanguageService lang;
-  std::unique_ptr<frmmain> window;
-  QStringList messages;
-  std::int64_t title = 0;
-  std::int64_t score = 0;
 };
 
 TEST_F(PageEditingTest, DoubleClickOpensTheScoreLineInItsFontAndBox) {

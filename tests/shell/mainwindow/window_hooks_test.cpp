@@ -28,7 +28,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/language_commands.h"
 #include "shell/mainwindow/page_tools.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/command_server.h"
 #include "widgets/busy/busy_panel.h"
@@ -98,39 +98,16 @@ class WindowHooksTest : public ::testing::Test {
 
   QString document(const QString& name, const std::vector<Rec>& records, bool locked = false) {
     const QString path = dir.filePath(name);
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    testing::copyDocumentTemplate(path);
     auto db = db::Database::open(path.toStdString());
     {
       db::Recordset mem(db, document::memTable());
       for (const Rec& r : records) {
-        mem.addNew();
-        mem.set("p", 0);
-        mem.set("t", r.layer);
-        mem.set("x", r.x);
-        mem.set("y", r.y);
-        mem.set("w", r.w);
-        mem.set("h", r.h);
-        mem.set("datap", r.text);
-        mem.set("note", r.note);
-        mem.set("bak", std::string(r.note ? "DQY" : "JJ"));
-        mem.set("fn", r.font);
-        mem.set("fs", 16);
-        mem.set("fc", 0);
-        mem.set("fb", false);
-        mem.set("fi", false);
-        mem.update();
+        testing::addRecord(mem, {.layer = r.layer, .x = r.x, .y = r.y, .w = r.w, .h = r.h, .text = r.text,
+                                 .note = r.note, .bak = r.note ? "DQY" : "JJ", .font = r.font});
       }
     }
-    if (locked) {
-      db::Recordset header(db, document::headerTable());
-      QStringList sign = QString::fromStdString(header.value("sign").toText()).split('|');
-      while (sign.size() < 36) sign << QString();
-      sign[5] = "1";
-      header.edit();
-      header.set("sign", sign.join('|').toStdString());
-      header.update();
-    }
+    if (locked) testing::lockDocument(db);
     return path;
   }
 
