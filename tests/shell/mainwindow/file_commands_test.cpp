@@ -37,6 +37,7 @@
 #include "render/print/pdf_support.h"
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -47,10 +48,7 @@ class FileCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     home_ = dir_.filePath("home");
-    QDir().mkpath(home_ + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
-    qputenv("CANTIVO_HOME", home_.toUtf8());
+    seedProgramFolder(home_);
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     lang_.LoadLanguageFile(home_ + "/language.ini");
     window_ = std::make_unique<frmmain>(lang_);

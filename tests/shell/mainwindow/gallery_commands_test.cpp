@@ -21,6 +21,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 #include "shell/mainwindow/gallery_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "three_page_document.h"
@@ -33,14 +34,11 @@ class GalleryCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     home_ = dir_.filePath("home");
-    QDir().mkpath(home_ + "/doc");
     QDir().mkpath(home_ + "/wmf/Birds");
     QImage owl(20, 10, QImage::Format_RGB32);
     owl.fill(Qt::darkYellow);
     ASSERT_TRUE(owl.save(home_ + "/wmf/Birds/owl.bmp", "BMP"));
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
-    qputenv("CANTIVO_HOME", home_.toUtf8());
+    seedProgramFolder(home_);
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     lang_.LoadLanguageFile(home_ + "/language.ini");
     window_ = std::make_unique<frmmain>(lang_);

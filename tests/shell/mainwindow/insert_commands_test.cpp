@@ -23,7 +23,7 @@
 #include "shell/mainwindow/insert_commands.h"
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/select_commands.h"
-#include "three_page_document.h"
+#include "shell/mainwindow/window_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -36,30 +36,12 @@ struct Row {
   double size;
 };
 
-// The three-page fixture opened in a window over a private program folder.
-class InsertCommandsTest : public ::testing::Test {
+class InsertCommandsTest : public testing::ThreePageWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    QDir().mkpath(home_ + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
-    qputenv("CANTIVO_HOME", home_.toUtf8());
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
-    window_->show();
-    const QString path = dir_.filePath("song.cvd");
-    render::output::testing::makeThreePageDocument(path, home_);
-    ASSERT_TRUE(window_->openDocumentPath(path));
+    ThreePageWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(window_->pageCount(), 3);
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
   std::vector<Row> rows(db::Query q = db::Query()) {
     std::vector<Row> out;
@@ -79,11 +61,6 @@ class InsertCommandsTest : public ::testing::Test {
     window_->editing().session().Top = top;
   }
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
-  std::unique_ptr<frmmain> window_;
-  QStringList messages_;
 };
 
 TEST_F(InsertCommandsTest, EverySymbolItemAddsItsRecordAtTheEditorPointWithOneSnapshot) {

@@ -21,7 +21,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/key_sign_commands.h"
-#include "three_page_document.h"
+#include "shell/mainwindow/window_fixture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -43,31 +43,14 @@ struct Row {
   double size;
 };
 
-// The three-page fixture opened in a window over a private program folder.
-class KeySignCommandsTest : public ::testing::Test {
+// The command's messages go to ui_.
+class KeySignCommandsTest : public testing::ThreePageWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    QDir().mkpath(home_ + "/doc");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
-    qputenv("CANTIVO_HOME", home_.toUtf8());
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
+    ThreePageWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     window_->editing().setRecordUi(&ui_);
-    window_->show();
-    const QString path = dir_.filePath("song.cvd");
-    render::output::testing::makeThreePageDocument(path, home_);
-    ASSERT_TRUE(window_->openDocumentPath(path));
     ASSERT_EQ(window_->pageCount(), 3);
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
   std::vector<Row> rows(const std::string& bak) {
     std::vector<Row> out;
@@ -112,12 +95,7 @@ class KeySignCommandsTest : public ::testing::Test {
     return s;
   }
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
   CollectingUi ui_;
-  std::unique_ptr<frmmain> window_;
-  QStringList messages_;
 };
 
 TEST_F(KeySignCommandsTest, TheInsertMenuHoldsTheCommands) {

@@ -25,6 +25,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainlayout/twips.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/program_folder_fixture.h"
 #include "shell/mainwindow/palette_commands.h"
 #include "support/test_files.h"
 #include "support/wmf_file.h"
@@ -48,7 +49,6 @@ class PaletteCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     home_ = dir_.filePath("home");
-    QDir().mkpath(home_ + "/doc");
     for (const char* name : {"b.wmf", "a.WMF", "c.wmf"}) {
       test_support::writeFile(home_ + "/wmf/Three/" + name, test_support::blankWmf(60, 20));
     }
@@ -56,9 +56,7 @@ class PaletteCommandsTest : public ::testing::Test {
       test_support::writeFile(home_ + QStringLiteral("/wmf/Thirty/p%1.wmf").arg(i, 2, 10, QLatin1Char('0')),
                               test_support::blankWmf(10, 10));
     }
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", home_ + "/data.dat");
-    QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini", home_ + "/language.ini");
-    qputenv("CANTIVO_HOME", home_.toUtf8());
+    seedProgramFolder(home_);
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     lang_.LoadLanguageFile(home_ + "/language.ini");
     window_ = std::make_unique<frmmain>(lang_);
