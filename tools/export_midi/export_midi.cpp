@@ -12,6 +12,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/layout_measure/font_measurer.h"
+#include "tool_run/tool_run.h"
 
 namespace {
 
@@ -48,17 +49,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: cantivo_export_midi <document.cvd> <out.mid>\n");
         return 2;
     }
-    const auto fonts = render::registerNotationFonts(render::notationFontDir());
-    if (!fonts.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(fonts.error));
-        return 1;
-    }
-    int code = 1;
-    try {
-        code = run(argv[1], argv[2]);
-    } catch (const db::DbError& error) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
-    }
-    render::draw::TextFont::releaseCachedFonts();
-    return code;
+    return tools::runTool(argv[1], [&] { return run(argv[1], argv[2]); });
 }

@@ -14,6 +14,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/layout_measure/font_measurer.h"
+#include "tool_run/tool_run.h"
 
 namespace {
 
@@ -65,19 +66,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cantivo_import_midi <in.mid> <out.cvd>\n");
     return 2;
   }
-  const auto fonts = render::registerNotationFonts(render::notationFontDir());
-  if (!fonts.ok()) {
-    std::fprintf(stderr, "%s\n", qPrintable(fonts.error));
-    return 1;
-  }
-  int code = 1;
-  try {
-    code = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-  } catch (const db::DbError& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[2], error.what());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[2], error.what());
-  }
-  render::draw::TextFont::releaseCachedFonts();
-  return code;
+  return tools::runTool(argv[2], [&] { return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])); });
 }

@@ -20,6 +20,7 @@
 #include "render/fonts/notation_fonts.h"
 #include "render/page_output/document_page_output.h"
 #include "render/print/print_job.h"
+#include "tool_run/tool_run.h"
 
 namespace {
 
@@ -97,19 +98,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cantivo_print <document.cvd> <out.pdf>\n");
     return 2;
   }
-  const auto fonts = render::registerNotationFonts(render::notationFontDir());
-  if (!fonts.ok()) {
-    std::fprintf(stderr, "%s\n", qPrintable(fonts.error));
-    return 1;
-  }
-  int code = 1;
-  try {
-    code = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-  } catch (const db::DbError& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-  }
-  render::draw::TextFont::releaseCachedFonts();
-  return code;
+  return tools::runTool(argv[1], [&] { return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])); });
 }

@@ -22,6 +22,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/meta/enh_meta.h"
+#include "tool_run/tool_run.h"
 
 namespace {
 
@@ -173,19 +174,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "page must be a whole number from 0 and zoom a number above 0 up to 16\n");
         return 2;
     }
-    const auto fonts = render::registerNotationFonts(render::notationFontDir());
-    if (!fonts.ok()) {
-        std::fprintf(stderr, "%s\n", qPrintable(fonts.error));
-        return 1;
-    }
-    int code = 1;
-    try {
-        code = run(QString::fromLocal8Bit(argv[1]), page, zoom, QString::fromLocal8Bit(argv[4]));
-    } catch (const db::DbError& error) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
-    }
-    render::draw::TextFont::releaseCachedFonts();
-    return code;
+    return tools::runTool(argv[1], [&] {
+        return run(QString::fromLocal8Bit(argv[1]), page, zoom, QString::fromLocal8Bit(argv[4]));
+    });
 }
