@@ -1,12 +1,14 @@
 // A keystroke of note entry typed into the main window's inline editor on a dense page (12
 // score lines with their lyrics, one of 16 bars), committed with Ctrl+Enter: the key events go
 // through the real editor box, the commit takes its undo snapshot, writes the record and
-// redraws the page. Timed from the key to the redrawn page, as wall time; "cpu_ms" is the
-// processor time of the same span and "wall_per_cpu" how long the program waited besides.
+// redraws the page. Timed from the key to the redrawn page painted on the window's canvas (the
+// events the keys posted are handled until the canvas has painted), as wall time; "cpu_ms" is
+// the processor time of the same span and "wall_per_cpu" how long the program waited besides.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,20 @@ double seconds(clockid_t clock)
 
 double lineTop(int line) { return 900 + line * 1250; }
 
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted;
+        return false;
+    }
+};
+
 class DensePageWindow {
 public:
     DensePageWindow()
@@ -89,6 +105,7 @@ public:
         window_->setMessageSink([this](const QString&, const QString&) { ++messages_; });
         window_->show();
         ok_ = ok_ && window_->openDocumentPath(path);
+        window_->canvas()->installEventFilter(&paints_);
     }
 
     bool ok() const { return ok_ && messages_ == 0; }
@@ -117,16 +134,22 @@ public:
         if (!box.isVisible())
             return false;
         QTest::keyClick(&box, Qt::Key_End);
+        // What opening posted (the editor box shown, its caret) is painted before the keys.
+        QCoreApplication::processEvents();
         return true;
     }
 
-    // One note and the commit; true when the editor closed on a written record.
-    bool typeAndCommit()
+    // One note and the commit; true when the editor closed on a written record and the page
+    // was painted. Out of line, so that a profile shows the keystroke apart from the opening.
+    [[gnu::noinline]] bool typeAndCommit()
     {
         auto& box = window_->editing().TxtTemp();
+        const int before = paints_.painted;
         QTest::keyClick(&box, Qt::Key_5);
         QTest::keyClick(&box, Qt::Key_Return, Qt::ControlModifier);
-        return !box.isVisible();
+        for (int round = 0; round < 100 && paints_.painted == before; ++round)
+            QCoreApplication::processEvents();
+        return !box.isVisible() && paints_.painted > before;
     }
 
 private:
@@ -151,6 +174,7 @@ private:
     QTemporaryDir dir_;
     QString home_;
     lang::LanguageService lang_;
+    PaintCounter paints_;
     std::unique_ptr<shell::frmmain> window_;
     int messages_ = 0;
     bool ok_ = false;
@@ -176,7 +200,7 @@ void BM_KeystrokeInTheWindowToRedrawnPage(benchmark::State& state)
         const double w = seconds(CLOCK_MONOTONIC) - wallStart;
         const double c = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
         if (!committed) {
-            state.SkipWithError("the commit did not close the editor");
+            state.SkipWithError("the commit did not close the editor or paint the page");
             break;
         }
         state.SetIterationTime(w);

@@ -38,34 +38,42 @@ void DrawOutline(QPainter& painter, const QPoint& topLeft, const QPoint& bottomR
 
 }  // namespace
 
-void DrawSelection(SelectionSet& selection, QImage& canvas, const QImage& pageImage, int page,
-                   PageZoom zoom, float twipsPerPixel) {
+SelectionMarks PlaceSelectionMarks(SelectionSet& selection, int page, PageZoom zoom, float twipsPerPixel) {
   selection.PlaceMarks(page);
-  if (canvas.isNull()) return;
-
-  QPainter painter(&canvas);
-  RepaintCanvas(painter, canvas, pageImage);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(kSelectionColor, 0));
-
   const auto pixel = [&](float twipsX, float twipsY, PageZoom z) {
     return QPoint(ToPixel(twipsX * z.x, twipsPerPixel), ToPixel(twipsY * z.y, twipsPerPixel));
   };
-
+  SelectionMarks marks;
   for (int i = 0; i < selection.slotCount(); ++i) {
     const SelSlot& s = selection.slot(i);
     if (!s.occupied || s.page != page) continue;
-    DrawOutline(painter, pixel(s.box.x1, s.box.y1, zoom), pixel(s.box.x2, s.box.y2, zoom));
+    marks.outlines.emplace_back(pixel(s.box.x1, s.box.y1, zoom), pixel(s.box.x2, s.box.y2, zoom));
   }
-
   for (const std::optional<PagePoint>& corner : selection.handles()) {
     if (!corner) continue;
     const QPoint from = pixel(corner->x, corner->y, zoom);
     const QPoint to = pixel(corner->x + selection.handleWidth(),
                             corner->y + selection.handleHeight(), zoom);
     // The square spans from its corner up to, not including, corner + size.
-    painter.fillRect(QRect(from, QPoint(to.x() - 1, to.y() - 1)), kSelectionColor);
+    marks.handles.emplace_back(from, QPoint(to.x() - 1, to.y() - 1));
   }
+  return marks;
+}
+
+void PaintSelectionMarks(QImage& canvas, const QImage& pageImage, const SelectionMarks& marks) {
+  if (canvas.isNull()) return;
+  QPainter painter(&canvas);
+  RepaintCanvas(painter, canvas, pageImage);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(kSelectionColor, 0));
+  for (const auto& [topLeft, bottomRight] : marks.outlines) DrawOutline(painter, topLeft, bottomRight);
+  for (const QRect& handle : marks.handles) painter.fillRect(handle, kSelectionColor);
+}
+
+void DrawSelection(SelectionSet& selection, QImage& canvas, const QImage& pageImage, int page,
+                   PageZoom zoom, float twipsPerPixel) {
+  const SelectionMarks marks = PlaceSelectionMarks(selection, page, zoom, twipsPerPixel);
+  PaintSelectionMarks(canvas, pageImage, marks);
 }
 
 void DrawRubberBand(SelectionSet& selection, QImage& canvas, const QImage& pageImage, float left,

@@ -3,6 +3,11 @@
 #include "document/selection/selection_set.h"
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
+
+#include <utility>
+#include <vector>
 
 class QImage;
 
@@ -14,8 +19,22 @@ inline const QColor kSelectionColor{0, 128, 128};
 // Paints onto the visible canvas, whose pixels are page-picture coordinates divided by the
 // screen's twips per pixel. Both repaint the canvas first by stretching the page image over it.
 
-// Places the marks (SelectionSet::PlaceMarks) and draws the box outlines of the selection of
-// that page, and the eight handle squares of a single selected record.
+// The marks of a selection in canvas pixels: box outlines through their corner pixels and
+// filled handle squares.
+struct SelectionMarks {
+  std::vector<std::pair<QPoint, QPoint>> outlines;  // top left, bottom right
+  std::vector<QRect> handles;
+  bool operator==(const SelectionMarks&) const = default;
+};
+
+// Places the marks (SelectionSet::PlaceMarks) and returns the box outlines of the selection of
+// that page and the eight handle squares of a single selected record.
+SelectionMarks PlaceSelectionMarks(SelectionSet& selection, int page, PageZoom zoom, float twipsPerPixel = 15);
+
+// Repaints the canvas from the page image and draws the marks over it.
+void PaintSelectionMarks(QImage& canvas, const QImage& pageImage, const SelectionMarks& marks);
+
+// PlaceSelectionMarks, then PaintSelectionMarks.
 void DrawSelection(SelectionSet& selection, QImage& canvas, const QImage& pageImage, int page,
                    PageZoom zoom, float twipsPerPixel = 15);
 

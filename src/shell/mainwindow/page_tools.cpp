@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <utility>
+
 #include "document/records/undo_recorder.h"
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
@@ -151,25 +153,36 @@ bool PageTools::copyAreaToClipboard(const QRectF& areaTwips) {
   return renderer && db && renderer->copyArea(db, currentPage(), areaTwips.normalized());
 }
 
-QImage PageTools::pageImage() {
-  QImage page = window_.pageImage();
+QImage& PageTools::canvasPicture(const QImage& page) {
+  if (window_.canvas()->Piczoom().cacheKey() == marks_.cacheKey()) std::swap(marks_, spare_);
   // The canvas picture takes the page's size: the marks are drawn over a copy of the page.
-  if (!page.isNull() && marks_.size() != page.size()) marks_ = QImage(page.size(), page.format());
-  return page;
+  if (marks_.size() != page.size()) marks_ = QImage(page.size(), page.format());
+  return marks_;
 }
 
 void PageTools::DrawSelection() {
-  const QImage page = pageImage();
+  const QImage page = window_.pageImage();
   if (page.isNull()) return;
-  editor::DrawSelection(window_.editing().selection(), marks_, page, currentPage(), zoom());
-  window_.canvas()->setPageImage(marks_);
+  const editor::SelectionMarks marks =
+      editor::PlaceSelectionMarks(window_.editing().selection(), currentPage(), zoom());
+  // The canvas shows these marks over this page already: painting them again changes no pixel.
+  const QImage& shown = window_.canvas()->Piczoom();
+  if (painted_ && !shown.isNull() && shown.cacheKey() == marks_.cacheKey() && painted_->page == page.cacheKey() &&
+      painted_->marks == marks)
+    return;
+  QImage& picture = canvasPicture(page);
+  editor::PaintSelectionMarks(picture, page, marks);
+  window_.canvas()->setPageImage(picture);
+  painted_ = Painted{page.cacheKey(), marks};
 }
 
 void PageTools::DrawRubberBand(float left, float top, float right, float bottom) {
-  const QImage page = pageImage();
+  const QImage page = window_.pageImage();
   if (page.isNull()) return;
-  editor::DrawRubberBand(window_.editing().selection(), marks_, page, left, top, right, bottom);
-  window_.canvas()->setPageImage(marks_);
+  QImage& picture = canvasPicture(page);
+  editor::DrawRubberBand(window_.editing().selection(), picture, page, left, top, right, bottom);
+  window_.canvas()->setPageImage(picture);
+  painted_.reset();
 }
 
 void PageTools::ApplySelMove() {

@@ -8,6 +8,7 @@
 
 #include "editor/pagemouse/band_select.h"
 #include "editor/pagemouse/page_mouse.h"
+#include "render/selection/selection_drawing.h"
 
 namespace cantivo::shell {
 
@@ -61,12 +62,21 @@ class PageTools : public QObject, public editor::PageMouseHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QImage pageImage();
+  QImage& canvasPicture(const QImage& page);
 
   frmmain& window_;
   editor::PageMouse mouse_;
   std::function<std::optional<editor::LayerScope>()> scope_question_;
-  QImage marks_;  // the canvas picture: the page image with the selection over it
+  // The canvas picture, the page image with the selection over it, and its spare: the two take
+  // turns, so the picture the canvas shows is never painted into (which would copy it first).
+  QImage marks_;
+  QImage spare_;
+  // What the canvas picture was last painted from, while the canvas shows it.
+  struct Painted {
+    qint64 page = 0;  // the page image's cache key
+    editor::SelectionMarks marks;
+  };
+  std::optional<Painted> painted_;
 };
 
 }  // namespace cantivo::shell

@@ -19,6 +19,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
+#include "render/selection/selection_drawing.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/page_tools.h"
@@ -176,6 +177,43 @@ TEST_F(PageToolsTest, DraggingASelectedRecordMovesItWithOneUndoStep) {
   QTest::keyClick(canvas(), Qt::Key_Left);
   EXPECT_EQ(boxOf(), moved(start, 290, 150));
   EXPECT_EQ(snapshots(), before + 2);
+}
+
+// The canvas picture follows the selection however often it is drawn: marks where the
+// selection is now, none where it was, and the same picture while nothing changed.
+TEST_F(PageToolsTest, TheCanvasShowsTheSelectionAsItIsNow) {
+  const auto marksInColumn = [this](int x) {
+    const QImage& picture = window->canvas()->Piczoom();
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y) n += picture.pixelColor(x, y) == editor::kSelectionColor;
+    return n;
+  };
+  const auto marks = [&] {
+    int n = 0;
+    for (int x = 0; x < window->canvas()->Piczoom().width(); ++x) n += marksInColumn(x);
+    return n;
+  };
+  ASSERT_EQ(marks(), 0);
+  releaseButton(23);
+  click({150, 105});
+  ASSERT_FALSE(window->editing().selection().empty());
+  EXPECT_GT(marksInColumn(100), 0);  // the box's left edge at 1500 twips
+  const QImage selected = window->canvas()->Piczoom().copy();
+  canvas()->setFocus();
+  QTest::keyClick(canvas(), Qt::Key_Control);
+  EXPECT_EQ(window->canvas()->Piczoom(), selected);
+  // Dragged 300 twips (20 pixels) to the right: the left edge is drawn there, not here.
+  send(QEvent::MouseButtonPress, {150, 105}, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, {170, 105}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_GT(marksInColumn(120), 0);
+  EXPECT_EQ(marksInColumn(100), 0);
+  send(QEvent::MouseButtonRelease, {170, 105}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_GT(marksInColumn(120), 0);
+  EXPECT_EQ(marksInColumn(100), 0);
+  // A click on the empty page clears the selection and its marks.
+  click({600, 700});
+  EXPECT_TRUE(window->editing().selection().empty());
+  EXPECT_EQ(marks(), 0);
 }
 
 TEST_F(PageToolsTest, ZoomToolZoomsAtTheClickAndCtrlTurnsItRound) {
