@@ -64,9 +64,24 @@ int getfont(QString& name, const QStringList& items, const QString& sysFont) {
 }
 
 EditorFonts::EditorFonts(EditorFontState& state, EditorFontHost& host,
-                         std::function<bool(const QString&)> drawable, QString sysFont)
-    : state_(state), host_(host), drawable_(std::move(drawable)), sysFont_(std::move(sysFont)) {
+                         std::function<bool(const QString&)> drawable, QString sysFont, FontListSource lists)
+    : state_(state), host_(host), drawable_(std::move(drawable)), sysFont_(std::move(sysFont)),
+      lists_(std::move(lists)), listBuilt_(!lists_.fill) {
   fillFontCombo();
+}
+
+void EditorFonts::buildFontList() {
+  if (listBuilt_) return;
+  lists_.fill(state_);
+  listBuilt_ = true;
+  items_ = fontComboItems(state_, mode_);
+}
+
+bool EditorFonts::layerFontShownAlone() const {
+  QString name = state_.LayerFonts[size_t(layer_)].name;
+  if (name.isEmpty()) name = sysFont_;
+  // Text mode with nothing recent lists the text fonts alone; a listed font is shown as itself.
+  return mode_ == EntryMode::kText && state_.RecentFontList.isEmpty() && lists_.listed && lists_.listed(name);
 }
 
 void EditorFonts::selectLayerFont() {
@@ -81,7 +96,8 @@ void EditorFonts::setFontText(const QString& family) {
 }
 
 void EditorFonts::fillFontCombo() {
-  items_ = fontComboItems(state_, mode_);
+  if (!listBuilt_ && !layerFontShownAlone()) buildFontList();
+  items_ = listBuilt_ ? fontComboItems(state_, mode_) : QStringList();
   selectLayerFont();
 }
 

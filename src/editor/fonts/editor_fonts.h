@@ -74,16 +74,28 @@ class EditorFontHost {
   virtual void toolFontChanged(const QString& family) = 0;
 };
 
+// Where the font lists come from when they are built on first need: testing every installed
+// family takes long, and until the combo opens it shows only the layer's font.
+struct FontListSource {
+  std::function<void(EditorFontState&)> fill;    // fills TextFontList and NotationFontList
+  std::function<bool(const QString&)> listed;    // the family is in TextFontList, told without it
+};
+
 // The tool box's layer list, mode buttons, font and size combos, bold, italic and colours.
 class EditorFonts {
  public:
+  // Without a source the state's lists are taken as they are.
   EditorFonts(EditorFontState& state, EditorFontHost& host,
-              std::function<bool(const QString&)> drawable, QString sysFont);
+              std::function<bool(const QString&)> drawable, QString sysFont, FontListSource lists = {});
 
   int currentLayer() const { return layer_; }
   EntryMode mode() const { return mode_; }
   bool modeButtonsEnabled() const { return modeButtonsEnabled_; }
+  // The combo's items; empty until the lists are built, when the combo holds only fontText().
   const QStringList& fontItems() const { return items_; }
+  bool fontListBuilt() const { return listBuilt_; }
+  // Builds the lists once (the combo is about to open) and fills the items from them.
+  void buildFontList();
   const QString& fontText() const { return fontText_; }
   const QString& sizeText() const { return sizeText_; }
   int fontColour() const { return fontColour_; }
@@ -111,6 +123,8 @@ class EditorFonts {
 
  private:
   void fillFontCombo();
+  // The combo would show the layer's own font: until it opens the lists need not be built.
+  bool layerFontShownAlone() const;
   // Mode, buttons and size of a layer as the layer switch sets them.
   void takeLayer(int layer);
   void selectLayerFont();
@@ -120,6 +134,8 @@ class EditorFonts {
   EditorFontHost& host_;
   std::function<bool(const QString&)> drawable_;
   QString sysFont_;
+  FontListSource lists_;
+  bool listBuilt_ = true;
   int layer_ = 0;
   EntryMode mode_ = EntryMode::kText;
   bool modeButtonsEnabled_ = false;

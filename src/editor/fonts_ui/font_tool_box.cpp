@@ -1,6 +1,7 @@
 #include "editor/fonts_ui/font_tool_box.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -55,6 +56,8 @@ FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, 
 
   cbowtype = new QComboBox(this);
   cbowtype->setObjectName("cbowtype");
+  // The combo holds only the current font until it is used: the lists are built then.
+  cbowtype->installEventFilter(this);
   column->addWidget(cbowtype);
 
   auto* styleRow = new QWidget(this);
@@ -97,6 +100,24 @@ FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, 
   connect(bold, &QToolButton::clicked, this, [this] { fonts_.SetFontBold(); });
   connect(italic, &QToolButton::clicked, this, [this] { fonts_.SetFontItalic(); });
   showState();
+}
+
+bool FontToolBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbowtype && !fonts_.fontListBuilt()) {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+        fonts_.buildFontList();
+        showState();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FontToolBox::showState() {

@@ -42,6 +42,9 @@ class FontToolBox : public QWidget {
   // A layer was ticked or unticked: the page is drawn again.
   void layersShownChanged();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   EditorFonts& fonts_;
   bool showing_ = false;

@@ -26,4 +26,8 @@ QStringList drawableFamilies() {
   return out;
 }
 
+bool isListedDrawable(const QString& family) {
+  return QFontDatabase::families().contains(family) && isZhiCHiXiaoJuChi(family);
+}
+
 }  // namespace cantivo::render

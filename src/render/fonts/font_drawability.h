@@ -12,4 +12,8 @@ bool isZhiCHiXiaoJuChi(const QString& family);
 // Every installed family that passes the drawability test, in the font database's order.
 QStringList drawableFamilies();
 
+// The family is one of drawableFamilies() (its name as the font database spells it), told
+// without testing every other family.
+bool isListedDrawable(const QString& family);
+
 }  // namespace cantivo::render

@@ -96,15 +96,20 @@ class FontControls : public QObject {
  public:
   explicit FontControls(frmmain& w)
       : QObject(&w),
-        state(editor::EditorFontState::defaults(w.languageFonts().SysFont,
-                                                render::drawableFamilies())),
+        state(editor::EditorFontState::defaults(w.languageFonts().SysFont, {})),
         host(w),
         fonts(state, host, [](const QString& f) { return render::isZhiCHiXiaoJuChi(f); },
-              w.languageFonts().SysFont) {
-    QStringList own;
-    for (const auto& face : render::kNotationFontFaces) own.append(QString::fromLatin1(face.family));
-    state.NotationFontList = editor::notationFontsOf(state.TextFontList, own);
-  }
+              w.languageFonts().SysFont,
+              // Built when the combo is first used: testing every installed family takes long.
+              {.fill =
+                   [](editor::EditorFontState& s) {
+                     s.TextFontList = render::drawableFamilies();
+                     QStringList own;
+                     for (const auto& face : render::kNotationFontFaces)
+                       own.append(QString::fromLatin1(face.family));
+                     s.NotationFontList = editor::notationFontsOf(s.TextFontList, own);
+                   },
+               .listed = [](const QString& f) { return render::isListedDrawable(f); }}) {}
   editor::EditorFontState state;
   WindowFontHost host;
   editor::EditorFonts fonts;

@@ -162,6 +162,54 @@ TEST(GetFont, EmptyNamesBecomeTheSystemFontAndUnknownOnesTheFirstItem) {
   EXPECT_EQ(getfont(caseDiffers, {"A", "Sys"}, "Sys"), 0);
 }
 
+// Lists built on first need show the same as lists given at once.
+TEST(EditorFontsLazyLists, TheListsAreBuiltOnFirstNeedAndShowWhatGivenListsShow) {
+  const QStringList installed{"Alpha", "Beta", "SysSans", "CVNF Round"};
+  int builds = 0;
+  const auto source = [&] {
+    return FontListSource{.fill =
+                              [&](EditorFontState& s) {
+                                ++builds;
+                                s.TextFontList = installed;
+                                s.NotationFontList = notationFontsOf(installed, {"rododudarodo"});
+                              },
+                          .listed = [&](const QString& f) { return installed.contains(f); }};
+  };
+  const auto drawable = [](const QString&) { return true; };
+  const struct {
+    const char* sysFont;
+    int builtAtStart;  // a system font not listed shows the first family: the list is needed
+  } cases[] = {{"SysSans", 0}, {"Missing", 1}};
+  for (const auto& c : cases) {
+    builds = 0;
+    EditorFontState given = EditorFontState::defaults(c.sysFont, installed);
+    given.NotationFontList = notationFontsOf(installed, {"rododudarodo"});
+    FakeFontHost givenHost;
+    EditorFonts eager(given, givenHost, drawable, c.sysFont);
+    EditorFontState state = EditorFontState::defaults(c.sysFont, {});
+    FakeFontHost host;
+    EditorFonts fonts(state, host, drawable, c.sysFont, source());
+    EXPECT_EQ(builds, c.builtAtStart) << c.sysFont;
+    EXPECT_EQ(fonts.fontListBuilt(), c.builtAtStart == 1);
+    EXPECT_EQ(fonts.fontText(), eager.fontText()) << c.sysFont;
+    EXPECT_EQ(host.toolFont, givenHost.toolFont);
+    fonts.buildFontList();
+    fonts.buildFontList();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(fonts.fontItems(), eager.fontItems());
+    EXPECT_EQ(fonts.fontText(), eager.fontText());
+  }
+  // The notation layer lists the notation fonts: switching to it builds the lists.
+  builds = 0;
+  EditorFontState state = EditorFontState::defaults("SysSans", {});
+  FakeFontHost host;
+  EditorFonts fonts(state, host, drawable, "SysSans", source());
+  ASSERT_EQ(builds, 0);
+  ASSERT_TRUE(fonts.lstlayerClick(1));
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(fonts.fontItems(), (QStringList{"rododudarodo", "CVNF Round"}));
+}
+
 }  // namespace
 }  // namespace cantivo::editor
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
 #include "render/fonts/notation_fonts.h"
 
 namespace cantivo::render {
@@ -21,6 +23,16 @@ TEST(FontDrawability, TheListHoldsOnlyDrawableFamilies) {
   EXPECT_TRUE(families.contains(kScoreFontFamily));
   EXPECT_FALSE(families.contains("No Such Font 7f3a"));
   for (const QString& f : families) EXPECT_TRUE(isZhiCHiXiaoJuChi(f)) << f.toStdString();
+}
+
+TEST(FontDrawability, AFamilyIsListedExactlyWhenTheListHoldsIt) {
+  const QStringList families = drawableFamilies();
+  for (const QString& f : QFontDatabase::families())
+    EXPECT_EQ(isListedDrawable(f), families.contains(f)) << f.toStdString();
+  // The list spells names as the font database does.
+  EXPECT_FALSE(isListedDrawable(QString::fromLatin1(kScoreFontFamily).toUpper()));
+  EXPECT_FALSE(isListedDrawable("No Such Font 7f3a"));
+  EXPECT_FALSE(isListedDrawable(""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
+#include "render/fonts/font_drawability.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
@@ -218,10 +220,29 @@ TEST_F(LayoutCommandsTest, TheToolBoxLayerListSwitchesTheEntryMode) {
   EXPECT_FALSE(window->editing().context().notationMode);
 }
 
+TEST_F(LayoutCommandsTest, TheFontComboListsEveryDrawableFamilyWhenItOpens) {
+  auto* fonts = window->findChild<QComboBox*>("cbowtype");
+  ASSERT_NE(fonts, nullptr);
+  // The text layer shows the system font, or the first family when that one is not listed.
+  const QStringList drawable = render::drawableFamilies();
+  const QString sysFont = window->languageFonts().SysFont;
+  const QString shown = fonts->currentText();
+  EXPECT_EQ(shown, drawable.contains(sysFont) ? sysFont : drawable.value(0));
+  QTest::mouseClick(fonts, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([fonts] { return fonts->view()->isVisible(); }, 60000));
+  QStringList items;
+  for (int i = 0; i < fonts->count(); ++i) items.append(fonts->itemText(i));
+  EXPECT_EQ(items, drawable);
+  EXPECT_EQ(fonts->currentText(), shown);
+  fonts->hidePopup();
+}
+
 TEST_F(LayoutCommandsTest, AFontChosenWithTheEditorClosedGoesToTheSelectedRecords) {
   selectBoth();
   auto* fonts = window->findChild<QComboBox*>("cbowtype");
   ASSERT_NE(fonts, nullptr);
+  QTest::mouseClick(fonts, Qt::LeftButton);  // the list fills as it opens
+  fonts->hidePopup();
   const int at = fonts->findText("Liberation Serif");
   ASSERT_GE(at, 0);
   fonts->setCurrentIndex(at);
