@@ -45,11 +45,16 @@ const std::array<const char*, kToolButtonCount> kCommands{
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 27-35
 };
 
-// Simple drawings for the buttons: a glyph or a standard picture of the style.
-void drawIcon(QPainter& p, int index, const QRect& r) {
+// Simple drawings for the buttons: a glyph or a standard picture of the style, which is kept
+// in `picture` (one per button) while the style is `pictureStyle`.
+void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<QStyle>& pictureStyle) {
   QStyle* style = QApplication::style();
   const auto standard = [&](QStyle::StandardPixmap sp) {
-    style->standardIcon(sp).paint(&p, r);
+    if (picture.isNull() || pictureStyle != style) {
+      picture = style->standardIcon(sp);
+      pictureStyle = style;
+    }
+    picture.paint(&p, r);
   };
   const auto glyph = [&](const QString& text, QColor color = Qt::black, int size = 12) {
     QFont f = p.font();
@@ -186,7 +191,7 @@ void ToolButton::paintEvent(QPaintEvent*) {
   QRect iconBox(inset, inset, kIconPixels, kIconPixels);
   if (look_ == Look::kSunken) iconBox.translate(1, 1);
   if (!isEnabled()) p.setOpacity(0.35);
-  drawIcon(p, index_, iconBox);
+  drawIcon(p, index_, iconBox, standard_, standard_style_);
 }
 
 void ToolButton::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 #include <array>
@@ -49,6 +51,9 @@ class ToolButton : public QWidget {
   int index_;
   Look look_ = Look::kFlat;
   QPointer<QAction> action_;
+  // The style's picture of the button, read from its files once and not at every paint.
+  QIcon standard_;
+  QPointer<QStyle> standard_style_;
 };
 
 // The 36 buttons, 0 to 26 on the tool bar and 27 to 35 on the mini toolbar, with their
