@@ -14,6 +14,8 @@ QImage BlankPageRenderer::renderPage(db::Database*, int, QSize pagePixels) {
 PageCanvas::PageCanvas(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pic"));
   setAutoFillBackground(false);
+  // The page picture, opaque, covers the whole canvas: nothing behind it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PageCanvas::setPageImage(const QImage& image) {
@@ -22,13 +24,16 @@ void PageCanvas::setPageImage(const QImage& image) {
   update();
 }
 
-void PageCanvas::paintEvent(QPaintEvent*) {
+void PageCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (image_.isNull()) {
     painter.fillRect(rect(), Qt::white);
     return;
   }
-  painter.drawImage(0, 0, image_);
+  // Copied, not blended: the picture is opaque.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const QRect area = event->rect();
+  painter.drawImage(area, image_, area);
 }
 
 // Presses on the page are the page's own: they never reach the work area behind it.
