@@ -356,8 +356,9 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         }
         result.barsOnPage = bar - firstBar;
         document::UpdatePageBar(cursor, page, result.barsOnPage, scene.barNumbers, view.sysFont);
-        editor::DrawSelection(scene.selection, scene.canvas.pic, scene.canvas.Piczoom, view.currentPage,
-                              {view.ZoomFactor, view.ZoomFactor});
+        result.selectionMarks = editor::PlaceSelectionMarks(scene.selection, view.currentPage,
+                                                            {view.ZoomFactor, view.ZoomFactor});
+        editor::PaintSelectionMarks(scene.canvas.pic, scene.canvas.Piczoom, result.selectionMarks);
         writes->commit();
         result.completed = true;
     } catch (const db::DbError& error) {

@@ -12,6 +12,7 @@
 #include "render/compositor/record_image_cache.h"
 #include "render/compositor/record_layouter.h"
 #include "render/draw/drawing_context.h"
+#include "render/selection/selection_drawing.h"
 
 namespace cantivo::render::compositor {
 
@@ -71,6 +72,7 @@ struct PrintResult {
     int page = 0;
     bool empty = false;       // no rows: only grid and frame
     bool completed = false;   // the whole pass ran (bar count stored, selection drawn)
+    editor::SelectionMarks selectionMarks;  // drawn over the page image in `pic` when completed
     int barsOnPage = 0;
     int laidOut = 0;          // records laid out afresh
     int replayed = 0;         // records drawn from their cache

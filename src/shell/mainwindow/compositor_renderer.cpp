@@ -56,6 +56,7 @@ struct CompositorPageRenderer::State {
   render::compositor::FailedLayouts failedLayouts;
   float zoom = 1;
   render::compositor::PrintResult last;
+  std::optional<editor::SelectionMarks> pictureMarks;  // over Piczoom in the picture last returned
   PageOptions options;
   // The document's bar-number style, under each page's bar-count record.
   engrave::BarNumberStyle documentBars;
@@ -78,6 +79,7 @@ CompositorPageRenderer::~CompositorPageRenderer() = default;
 void CompositorPageRenderer::setZoom(double zoom) { state_->zoom = static_cast<float>(zoom); }
 
 QImage CompositorPageRenderer::pageImage() const { return state_->canvas.Piczoom; }
+std::optional<editor::SelectionMarks> CompositorPageRenderer::pictureMarks() const { return state_->pictureMarks; }
 
 bool CompositorPageRenderer::withScene(db::Database* workingCopy, int page, const SceneUse& use) {
   State& s = *state_;
@@ -120,8 +122,9 @@ bool CompositorPageRenderer::withScene(db::Database* workingCopy, int page, cons
 }
 
 QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, QSize pagePixels) {
-  if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
   State& s = *state_;
+  s.pictureMarks.reset();
+  if (!workingCopy) return BlankPageRenderer().renderPage(nullptr, page, pagePixels);
   QImage drawn;
   const bool ok = withScene(workingCopy, page, [&](render::compositor::PageScene& scene,
                                                    render::compositor::PageView& view) {
@@ -129,6 +132,7 @@ QImage CompositorPageRenderer::renderPage(db::Database* workingCopy, int page, Q
     s.newRecordWidth = scene.NewRecordWidth;
     s.pageSize = QSizeF(view.PageWidth, view.PageHeight);
     drawn = s.last.empty ? s.canvas.Piczoom : s.canvas.pic;
+    if (!s.last.empty && s.last.completed) s.pictureMarks = s.last.selectionMarks;
   });
   return ok ? drawn : BlankPageRenderer().renderPage(nullptr, page, pagePixels);
 }

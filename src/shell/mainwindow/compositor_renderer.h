@@ -26,6 +26,7 @@ class CompositorPageRenderer : public PageRenderer {
   QImage renderPage(db::Database* workingCopy, int page, QSize pagePixels) override;
   void setZoom(double zoom) override;
   QImage pageImage() const override;
+  std::optional<editor::SelectionMarks> pictureMarks() const override;
   double NewRecordWidth() const override;
   QSizeF pageSizeTwips() const override;
   void setHideTxtTemp(std::function<void()> hide) override;

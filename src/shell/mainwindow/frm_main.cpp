@@ -311,8 +311,9 @@ void frmmain::redraw() {
     editing_->context().zoomX = ZoomFactor_.x;
     editing_->context().zoomY = ZoomFactor_.y;
   }
-  canvas_->setPageImage(renderer_->renderPage(loader_ ? loader_->database() : nullptr,
-                                              page_list_.CurrentPage, pixels));
+  const QImage picture = renderer_->renderPage(loader_ ? loader_->database() : nullptr, page_list_.CurrentPage, pixels);
+  canvas_->setPageImage(picture);
+  if (tools_) tools_->canvasShows(picture, renderer_->pageImage(), renderer_->pictureMarks());
   if (editing_) {
     const QSizeF page = renderer_->pageSizeTwips();
     editing_->pageDrawn(renderer_->NewRecordWidth(), page.width(), page.height());

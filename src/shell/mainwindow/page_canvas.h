@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include "document/options/document_settings.h"
 #include "editor/options/option_commands.h"
+#include "render/selection/selection_drawing.h"
 
 namespace cantivo::db {
 class Database;
@@ -43,6 +45,9 @@ class PageRenderer {
   virtual void setSysFont(const std::string& font) = 0;
   // The page image of the last pass without the selection marks; null when none is kept.
   virtual QImage pageImage() const = 0;
+  // The marks drawn over that page image in the picture the last pass returned; none when the
+  // picture is not that page image with the selection over it.
+  virtual std::optional<editor::SelectionMarks> pictureMarks() const = 0;
   // Puts an area of the page (twips at the current zoom) on the clipboard as a picture.
   virtual bool copyArea(db::Database* workingCopy, int page, const QRectF& areaTwips) = 0;
 };
@@ -64,6 +69,7 @@ class BlankPageRenderer : public PageRenderer {
   void setOptions(const PageOptions&) override {}
   void setSysFont(const std::string&) override {}
   QImage pageImage() const override { return {}; }
+  std::optional<editor::SelectionMarks> pictureMarks() const override { return std::nullopt; }
   bool copyArea(db::Database*, int, const QRectF&) override { return false; }
 };
 

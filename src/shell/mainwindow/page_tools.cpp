@@ -167,13 +167,21 @@ void PageTools::DrawSelection() {
       editor::PlaceSelectionMarks(window_.editing().selection(), currentPage(), zoom());
   // The canvas shows these marks over this page already: painting them again changes no pixel.
   const QImage& shown = window_.canvas()->Piczoom();
-  if (painted_ && !shown.isNull() && shown.cacheKey() == marks_.cacheKey() && painted_->page == page.cacheKey() &&
+  if (painted_ && !shown.isNull() && shown.cacheKey() == painted_->picture && painted_->page == page.cacheKey() &&
       painted_->marks == marks)
     return;
   QImage& picture = canvasPicture(page);
   editor::PaintSelectionMarks(picture, page, marks);
   window_.canvas()->setPageImage(picture);
-  painted_ = Painted{page.cacheKey(), marks};
+  canvasShows(picture, page, marks);
+}
+
+void PageTools::canvasShows(const QImage& picture, const QImage& page, std::optional<editor::SelectionMarks> marks) {
+  if (marks && !picture.isNull() && !page.isNull()) {
+    painted_ = Painted{picture.cacheKey(), page.cacheKey(), std::move(*marks)};
+  } else {
+    painted_.reset();
+  }
 }
 
 void PageTools::DrawRubberBand(float left, float top, float right, float bottom) {

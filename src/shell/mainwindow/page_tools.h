@@ -53,6 +53,8 @@ class PageTools : public QObject, public editor::PageMouseHost {
   void getselect(int shift) override;
   void bandSelected() override;
   void DrawSelection() override;
+  // The canvas now shows `picture`: the page image `page` with `marks` over it, when known.
+  void canvasShows(const QImage& picture, const QImage& page, std::optional<editor::SelectionMarks> marks);
   void DrawRubberBand(float left, float top, float right, float bottom) override;
   void ApplySelMove() override;
   void deleteSelected() override;
@@ -71,9 +73,10 @@ class PageTools : public QObject, public editor::PageMouseHost {
   // turns, so the picture the canvas shows is never painted into (which would copy it first).
   QImage marks_;
   QImage spare_;
-  // What the canvas picture was last painted from, while the canvas shows it.
+  // What the picture the canvas shows was painted from (by cache keys), when known.
   struct Painted {
-    qint64 page = 0;  // the page image's cache key
+    qint64 picture = 0;
+    qint64 page = 0;
     editor::SelectionMarks marks;
   };
   std::optional<Painted> painted_;
