@@ -1,6 +1,8 @@
 #include "shell/mainwindow/page_tools.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -216,8 +218,16 @@ void PageTools::selectCurrentLayer() {
   layers->item(layer)->setCheckState(Qt::Checked);
 }
 
+bool PageTools::firstClickSeen(const QMouseEvent& dblClick) const {
+  if (!pressed_.testFlag(Qt::LeftButton) || !pressBefore_) return false;
+  const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  return dblClick.timestamp() - *pressBefore_ < interval;
+}
+
 bool PageTools::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_.canvas()) return false;
+  // Filters see the input of a disabled widget too: a page shut for a walk takes none.
+  if (event->isInputEvent() && !window_.canvas()->isEnabled()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -227,16 +237,38 @@ bool PageTools::eventFilter(QObject* watched, QEvent* event) {
       const float y = toPage(e->position().y());
       const int shift = shiftOf(e->modifiers());
       if (event->type() == QEvent::MouseMove) {
-        mouse_.MouseMove(ruleButtons(e->buttons()), shift, x, y);
-      } else if (const int button = ruleButtons(e->button())) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        // Only buttons pressed on the canvas drag on it.
+        Qt::MouseButtons held = e->buttons() & pressed_;
+        if (doubleClicked_) held &= ~Qt::LeftButton;
+        mouse_.MouseMove(ruleButtons(held), shift, x, y);
+      } else if (event->type() == QEvent::MouseButtonPress) {
+        pressed_ |= e->button();
+        if (e->button() == Qt::LeftButton) {
+          pressBefore_ = lastPress_;
+          lastPress_ = e->timestamp();
+          doubleClicked_ = false;
+        }
+        if (const int button = ruleButtons(e->button())) {
           window_.canvas()->setFocus(Qt::MouseFocusReason);
           mouse_.MouseDown(button, shift, x, y);
-        } else {
-          mouse_.MouseUp(button, shift, x, y);
         }
+      } else {
+        const bool pressedHere = pressed_.testFlag(e->button());
+        pressed_ &= ~e->button();
+        const bool ended = e->button() == Qt::LeftButton && doubleClicked_;
+        if (e->button() == Qt::LeftButton) doubleClicked_ = false;
+        // A click begun outside the page opens and commits nothing on it.
+        if (!pressedHere || ended) return true;
+        if (const int button = ruleButtons(e->button())) mouse_.MouseUp(button, shift, x, y);
       }
       return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton) return false;
+      doubleClicked_ = true;
+      // The canvas opens the record of its own double clicks.
+      return !firstClickSeen(*e);
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <functional>
 #include <optional>
@@ -65,6 +66,9 @@ class PageTools : public QObject, public editor::PageMouseHost {
 
  private:
   QImage& canvasPicture(const QImage& page);
+  // A double click whose first click the canvas got; one begun elsewhere (a dialog that closed
+  // on the first click) is no double click of the page.
+  bool firstClickSeen(const QMouseEvent& dblClick) const;
 
   frmmain& window_;
   editor::PageMouse mouse_;
@@ -80,6 +84,14 @@ class PageTools : public QObject, public editor::PageMouseHost {
     editor::SelectionMarks marks;
   };
   std::optional<Painted> painted_;
+  // Buttons whose press the canvas got: a release or drag without its press is no click of the page.
+  Qt::MouseButtons pressed_;
+  // Times of the last two left presses on the canvas.
+  std::optional<quint64> lastPress_;
+  std::optional<quint64> pressBefore_;
+  // The left press under way is the second click of a double click: the double click acted (or,
+  // begun elsewhere, was no click of the page) and its release does nothing more.
+  bool doubleClicked_ = false;
 };
 
 }  // namespace cantivo::shell

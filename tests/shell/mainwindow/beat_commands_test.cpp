@@ -20,6 +20,7 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/beat_commands.h"
 #include "editor/palettes_ui/palette_button.h"
 #include "shell/mainwindow/frm_main.h"
@@ -74,7 +75,7 @@ class BeatCommandsTest : public ::testing::Test {
   editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
   // The editor open on the score line with characters [from, to) selected.
   void openAndSelect(int from, int to) {
-    QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 115));
+    testing::doubleClickCanvas(window->canvas(), QPoint(200, 115));
     ASSERT_TRUE(box().isVisible());
     QTextCursor cursor = box().textCursor();
     cursor.setPosition(from);

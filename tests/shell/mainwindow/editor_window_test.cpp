@@ -23,6 +23,7 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/palette_commands.h"
@@ -70,7 +71,7 @@ class EditorWindowTest : public testing::ScoreLineWindowTest {
   // The score line's place on the canvas at zoom 1.
   static QPoint scorePixel() { return QPoint(200, 115); }
   void openScoreLine() {
-    QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, scorePixel());
+    testing::doubleClickCanvas(window->canvas(), scorePixel());
     ASSERT_TRUE(box().isVisible());
   }
   // The window active again after a dialog, as the desktop makes it.

@@ -24,6 +24,7 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/tool_window.h"
@@ -193,7 +194,7 @@ TEST_F(LockedDocumentTest, NoCommandKeyOrMouseToolChangesALockedDocument) {
   QTest::keyClick(window->canvas(), Qt::Key_Delete);
   QTest::keyClick(window->canvas(), Qt::Key_Left);
   QTest::keyClick(window->canvas(), Qt::Key_V, Qt::ControlModifier);
-  QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 115));
+  testing::doubleClickCanvas(window->canvas(), QPoint(200, 115));
   EXPECT_FALSE(window->editing().TxtTemp().isVisible());
   QTest::mousePress(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 115));
   QTest::mouseMove(window->canvas(), QPoint(260, 200));

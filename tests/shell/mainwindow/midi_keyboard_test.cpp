@@ -16,6 +16,7 @@
 #include "platform/midiin/fake_midi_input.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/midi_commands.h"
 #include "shell/mainwindow/tool_window.h"
@@ -76,7 +77,7 @@ protected:
 
     editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
     void openEditor() {
-        QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 115));
+        testing::doubleClickCanvas(window->canvas(), QPoint(200, 115));
         ASSERT_TRUE(box().isVisible());
         box().moveCursor(QTextCursor::End);
     }

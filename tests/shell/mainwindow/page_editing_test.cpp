@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 #include "document/schema/document_schema.h"
 #include "document/tabstrip/tab_strip.h"
@@ -22,10 +23,12 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/tool_window.h"
+#include "widgets/dialogs/frm_lang.h"
 
 namespace cantivo::document::records_free_ui {
 // Messages by key instead of boxes.
@@ -51,14 +54,21 @@ class PageEditingTest : public testing::ScoreLineWindowTest {
   QImage scoreBand() const { return window->pageImage().copy(0, 95, 794, 50); }
 
   void doubleClick(QPoint pixel) {
-    QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, pixel);
+    testing::doubleClickCanvas(window->canvas(), pixel);
   }
 
   editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
 };
 
 TEST_F(PageEditingTest, DoubleClickOpensTheScoreLineInItsFontAndBox) {
+  // The release that ends the double click asks nothing about the record it opened.
+  int asked = 0;
+  window->editing().setGateQuestion([&] {
+    ++asked;
+    return GateAnswer::kCancel;
+  });
   doubleClick(QPoint(200, 115));
+  EXPECT_EQ(asked, 0);
   ASSERT_TRUE(box().isVisible());
   EXPECT_EQ(QApplication::focusWidget(), &box());
   EXPECT_EQ(window->editing().session().EditRecordId, score);
@@ -106,14 +116,17 @@ TEST_F(PageEditingTest, EscapeKeepsTheTypingAndTogglesTheMouseToolWindow) {
   EXPECT_EQ(datap(score), kLine);
   EXPECT_EQ(scoreBand(), before);
   EXPECT_FALSE(window->documents().current().DocModified);
-  // The typing goes only through the question's No.
+  // The typing goes only through the question's No (the free-select tool passes the gate).
   int asked = 0;
   window->editing().setGateQuestion([&] {
     ++asked;
     return GateAnswer::kNo;
   });
-  doubleClick(QPoint(100, 45));
+  ToolButton* select = window->toolbar().button(11);
+  QTest::mousePress(select, Qt::LeftButton);
+  QTest::mouseRelease(select, Qt::LeftButton);
   EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(box().isVisible());
   EXPECT_EQ(datap(score), kLine);
 }
 
@@ -532,6 +545,52 @@ TEST_F(PageEditingTest, ATabClickPassesTheGateBeforeAnotherDocumentShows) {
   EXPECT_FALSE(box().isVisible());
   QTest::mouseClick(window->tabStrip()->labTab(0), Qt::LeftButton);
   EXPECT_EQ(datap(score), std::string(kLine) + " 6");
+}
+
+// The language chooser closes on the first click of a double click, and a window manager may hand
+// the release of a click to the window under the pointer once the chooser is gone: the rest of a
+// click begun in the chooser then reaches the page, and opens and commits nothing there.
+TEST_F(PageEditingTest, TheRestOfAClickBegunInTheLanguageChooserLeavesThePageAlone) {
+  const QString home = dir.filePath("home");
+  ASSERT_TRUE(QDir().mkpath(home + "/lang/English"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
+                          home + "/lang/English/language.ini"));
+  const QPoint emptyPage(300, 600);
+  struct Case {
+    const char* name;
+    std::vector<QEvent::Type> rest;
+  };
+  const Case cases[] = {
+      {"a release", {QEvent::MouseButtonRelease}},
+      {"the second click of a double click",
+       {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<dialogs::frmlang*>(QApplication::activeModalWidget());
+      ASSERT_NE(chooser, nullptr);
+      QListWidget* list = chooser->lstLang;
+      ASSERT_EQ(list->count(), 1);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        list->visualItemRect(list->item(0)).center());
+      chosen = !chooser->isVisible();
+    });
+    QAction* language = window->commands().action(QStringLiteral("mnuoptlang"));
+    ASSERT_NE(language, nullptr);
+    language->trigger();
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const quint64 time = testing::nextMouseTime();
+    for (const QEvent::Type type : c.rest) testing::sendLeftButton(window->canvas(), type, emptyPage, time);
+    EXPECT_FALSE(box().isVisible());
+    EXPECT_TRUE(window->editing().selection().empty());
+    EXPECT_FALSE(window->documents().current().DocModified);
+  }
+  // A click of the page's own opens the editor there.
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, emptyPage);
+  EXPECT_TRUE(box().isVisible());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/tabstrip/tab_strip.h"
 #include "editor/inline_editor_ui/txt_temp.h"
 #include "platform/synth/fake_midi_player.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/midi_commands.h"
@@ -90,7 +91,7 @@ class WalkLockTest : public testing::ThreePageWindowTest {
     QTest::mouseClick(window_->tabStrip()->labTab(1), Qt::LeftButton);
     EXPECT_EQ(window_->documents().CurrentDocIndex(), 0);
     // The page takes no editing either.
-    QTest::mouseDClick(window_->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 500));
+    testing::doubleClickCanvas(window_->canvas(), QPoint(300, 500));
     EXPECT_FALSE(window_->editing().session().visible);
     // Closing the window waits for the walk, which stops.
     QCloseEvent close;

@@ -25,6 +25,7 @@
 #include "platform/files/program_folder.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/language_commands.h"
 #include "shell/mainwindow/page_tools.h"
@@ -285,7 +286,7 @@ TEST_F(WindowHooksTest, TabClickAsksTheEditorToLetGoFirst) {
   start();
   ASSERT_TRUE(window->openDocumentPath(document("a.cvd", {{0, 900, 500, 6000, 900, "First", false, "Liberation Sans"}})));
   ASSERT_TRUE(window->openDocumentPath(document("b.cvd", {score})));
-  QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 115));
+  testing::doubleClickCanvas(window->canvas(), QPoint(200, 115));
   ASSERT_TRUE(box().isVisible());
   QTest::keyClicks(&box(), " 6");
   int asked = 0;
@@ -313,7 +314,7 @@ TEST_F(WindowHooksTest, CtrlInTheEditorShowsTheDefaultPointerWhileHeld) {
   ASSERT_TRUE(window->openDocumentPath(document("a.cvd", {{1, 900, 1500, 11000, 2100, kLine, true, "rododudarodo"}})));
   const auto before = window->tools().mouse().currentPointer();
   ASSERT_NE(before, editor::PointerKind::kDefault);
-  QTest::mouseDClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 115));
+  testing::doubleClickCanvas(window->canvas(), QPoint(200, 115));
   ASSERT_TRUE(box().isVisible());
   QTest::keyPress(&box(), Qt::Key_Control);
   EXPECT_EQ(window->tools().mouse().currentPointer(), editor::PointerKind::kDefault);
