@@ -124,6 +124,10 @@ void Database::close() {
 
 bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
 
+std::int64_t Database::writeCount() const {
+  return isOpen() ? sqlite3_total_changes64(conn_->handle()) : 0;
+}
+
 const std::string& Database::path() const {
   static const std::string none;
   return conn_ ? conn_->path() : none;

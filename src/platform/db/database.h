@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class Database {
   void close();
   bool isOpen() const;
   const std::string& path() const;
+  // Rows written through the file's connection since it opened (0 once closed): an equal count
+  // means nothing was written in between.
+  std::int64_t writeCount() const;
 
   // Creates the table with its fields, key and defaults.
   void createTable(const TableDef& table);

@@ -94,7 +94,8 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
                         [this](bool held) {
                           if (tools_) tools_->SetMousePointer(held ? QStringLiteral("default") : QStringLiteral("back"));
                         }});
-  setPageRenderer(std::make_unique<CompositorPageRenderer>(config.sysFont, &editing_->selection()));
+  // The first page is drawn when the first document loads, before the window shows.
+  installPageRenderer(std::make_unique<CompositorPageRenderer>(config.sysFont, &editing_->selection()));
   editing_->attachWindowParts(txtcode_, panel(Panel::kTinyOprBox));
   editing_->setServiceBaseUrl(online_->settings().ServiceBaseUrl.toString());
   connect(canvas_, &PageCanvas::pageDoubleClicked, this, [this](QPoint pixel) {
@@ -181,21 +182,35 @@ frmmain::~frmmain() {
 }
 
 void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
+  installPageRenderer(std::move(renderer));
+  redraw();
+}
+
+void frmmain::installPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();
   if (editing_) renderer_->setHideTxtTemp([this] { editing_->HideTxtTemp(); });
   renderer_->setOptions({settings_, view_});
-  redraw();
 }
 
 int frmmain::pageIndex() const { return std::max(page_list_.selectedIndex(), 0); }
 int frmmain::pageCount() const { return page_list_.count(); }
 
 void frmmain::showPage(int index) {
+  // A document switched to shows the page its load has just drawn, unchanged: it is not drawn twice.
+  db::Database* doc = workingCopy();
+  const bool drawn = load_drawn_ && doc && load_drawn_->document == doc &&
+                     load_drawn_->writes == doc->writeCount() && load_drawn_->page == index &&
+                     load_drawn_->zoom == ZoomFactor_ && page_list_.CurrentPage == index;
+  load_drawn_.reset();
   page_list_.CurrentPage = index;
-  redraw();
+  if (!drawn) redraw();
 }
 
-void frmmain::printdata(db::Database&) { redraw(); }
+void frmmain::printdata(db::Database&) {
+  redraw();
+  if (db::Database* doc = workingCopy())
+    load_drawn_ = LoadDrawn{doc, doc->writeCount(), page_list_.CurrentPage, ZoomFactor_};
+}
 
 void frmmain::setSystemFont(const QString& font) {
   const std::string name = font.toStdString();
@@ -303,6 +318,7 @@ void frmmain::pageSizeReplaced() {
 }
 
 void frmmain::redraw() {
+  load_drawn_.reset();
   const auto& settings = loader_ ? loader_->settings() : document::DocumentSettings{};
   const QSize pixels(twipsToPixels(settings.PageWidth * ZoomFactor_.x),
                      twipsToPixels(settings.PageHeight * ZoomFactor_.y));

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "document/loading/document_loader.h"
 #include "document/options/document_settings.h"
@@ -297,6 +298,8 @@ class frmmain : public QMainWindow,
 
  private:
   void redraw();
+  // The renderer, its editor hook and its options, without drawing.
+  void installPageRenderer(std::unique_ptr<PageRenderer> renderer);
   void buildPanels();
   void layoutBottomBar();
   void zoomAt(const ZoomStep& step, double x, double y);
@@ -342,6 +345,14 @@ class frmmain : public QMainWindow,
   std::array<QWidget*, kPanelCount> panels_{};
   MainFrame frame_;
   shell::ZoomFactor ZoomFactor_;
+  // What a document's load drew last, until anything else is drawn.
+  struct LoadDrawn {
+    const db::Database* document = nullptr;
+    std::int64_t writes = 0;  // the document's writeCount() then
+    int page = 0;
+    shell::ZoomFactor zoom;
+  };
+  std::optional<LoadDrawn> load_drawn_;
   QString ToolWindowList_;
   PageTools* tools_ = nullptr;
   MainToolbar* toolbar_ = nullptr;

@@ -73,6 +73,17 @@ TEST_F(DbTest, TransactionCommitsOnlyWhenAsked) {
   EXPECT_EQ(rowCount(db()), 2) << "the inner guard rolled back its own row only";
 }
 
+TEST_F(DbTest, TheWriteCountGrowsWithWritesOnly) {
+  const std::int64_t start = db().writeCount();
+  rowCount(db());
+  EXPECT_EQ(db().writeCount(), start) << "a read is no write";
+  addRow(db());
+  addRow(db());
+  EXPECT_EQ(db().writeCount(), start + 2);
+  db().close();
+  EXPECT_EQ(db().writeCount(), 0);
+}
+
 TEST_F(DbTest, ListsTablesAndFieldsInFileOrder) {
   EXPECT_EQ(db().tableNames(), (std::vector<std::string>{"mem", "tract"}));
   EXPECT_EQ(db().fieldNames("tract"), (std::vector<std::string>{"n", "q"}));

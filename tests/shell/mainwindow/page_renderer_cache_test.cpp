@@ -225,6 +225,30 @@ TEST_F(PageRendererCacheTest, AnotherLoadedDocumentIsLaidOutAfresh) {
   EXPECT_EQ(window->canvas()->Piczoom(), first);
 }
 
+// Opening a document, or switching to one by its tab, draws its page once; a document written
+// to after its load (the placeholder title of an untitled one) is drawn again to show it.
+TEST_F(PageRendererCacheTest, ADocumentOpenedOrSwitchedToIsDrawnOnce) {
+  renderer->passes.clear();
+  int redrawn = 0;
+  QObject::connect(window.get(), &frmmain::pageRedrawn, [&redrawn] { ++redrawn; });
+  ASSERT_TRUE(window->openDocumentPath(song("first.cvd", "1 2 3 1 / 3 4 5 0 /")));
+  EXPECT_EQ(renderer->passes.size(), 1u);
+  EXPECT_EQ(redrawn, 1);
+  const QImage first = window->canvas()->Piczoom();
+  ASSERT_FALSE(first.isNull());
+
+  ASSERT_TRUE(window->openDocumentPath(song("second.cvd", "5 5 6 6 / 7 7 i1 0 / 5 4 3 2 /")));
+  ASSERT_TRUE(window->documents().LoadMutilFile(0));
+  EXPECT_EQ(redrawn, 3);
+  EXPECT_EQ(renderer->passes.size(), 3u);
+  EXPECT_EQ(window->canvas()->Piczoom(), first);
+
+  ASSERT_TRUE(window->openUntitled());
+  const QImage untitled = window->canvas()->Piczoom();
+  redraw();
+  EXPECT_EQ(window->canvas()->Piczoom(), untitled) << "the page shown lacked the title written after the load";
+}
+
 // The renderer keeps a loaded document's pictures, as it keeps its record images: all of it goes
 // when another working copy is loaded, even one whose records have the same ids and that shows
 // the same picture file, so a picture changed on disk meanwhile is read again.
