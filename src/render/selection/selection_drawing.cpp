@@ -62,6 +62,9 @@ SelectionMarks PlaceSelectionMarks(SelectionSet& selection, int page, PageZoom z
 
 void PaintSelectionMarks(QImage& canvas, const QImage& pageImage, const SelectionMarks& marks) {
   if (canvas.isNull()) return;
+  // Every pixel is painted again from the page image: a picture still shown elsewhere gets new
+  // pixels rather than a copy of its old ones.
+  if (!pageImage.isNull() && !canvas.isDetached()) canvas = QImage(canvas.size(), canvas.format());
   QPainter painter(&canvas);
   RepaintCanvas(painter, canvas, pageImage);
   painter.setRenderHint(QPainter::Antialiasing, false);
