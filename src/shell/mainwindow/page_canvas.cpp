@@ -30,10 +30,15 @@ void PageCanvas::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), Qt::white);
     return;
   }
-  // Copied, not blended: the picture is opaque.
+  // Copied, not blended: the picture is opaque, so its pixels read the same without their alpha,
+  // as the window's own opaque format, which is copied row by row without a conversion.
+  const QImage opaque = image_.format() == QImage::Format_ARGB32_Premultiplied
+                            ? QImage(image_.constBits(), image_.width(), image_.height(),
+                                     image_.bytesPerLine(), QImage::Format_RGB32)
+                            : image_;
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const QRect area = event->rect();
-  painter.drawImage(area, image_, area);
+  painter.drawImage(area, opaque, area);
 }
 
 // Presses on the page are the page's own: they never reach the work area behind it.
