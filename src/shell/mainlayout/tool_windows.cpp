@@ -49,12 +49,12 @@ std::optional<TwipPoint> dragToolWindow(TwipPoint topLeft, TwipPoint origin, Twi
   return TwipPoint{topLeft.x + pointer.x - origin.x, topLeft.y + pointer.y - origin.y};
 }
 
-std::optional<int> wheelPageTop(int wheelDelta, TwipRect page, int workAreaHeight) {
+std::optional<int> wheelPageTop(int wheelDelta, TwipRect page, WheelArea workArea) {
   if (wheelDelta <= 0) {
-    if (page.top + page.height >= 0) return page.top - kWheelStepTwips;
+    if (page.top + page.height >= workArea.top) return page.top - kWheelStepTwips;
     return std::nullopt;
   }
-  if (workAreaHeight >= page.top) return page.top + kWheelStepTwips;
+  if (workArea.top + workArea.height >= page.top) return page.top + kWheelStepTwips;
   return std::nullopt;
 }
 

@@ -41,10 +41,17 @@ std::optional<TwipPoint> dragToolWindow(TwipPoint windowTopLeft, TwipPoint origi
 
 inline constexpr int kWheelStepTwips = 600;
 
+// The work area as the wheel measures it: its top in the main window, its height.
+struct WheelArea {
+  int top = 0;
+  int height = 0;
+};
+
 // `MainWheelProc`: the page picture's new top for one wheel notch, or nothing when it stays.
 // A delta of 0 or below (toward the user) moves the page up while its bottom is not above the
-// work area; a positive one moves it down while its top is not below the work area. The page
-// is given in the work area's coordinates.
-std::optional<int> wheelPageTop(int wheelDelta, TwipRect page, int workAreaHeight);
+// work area's top; a positive one moves it down while its top is not below the work area's
+// bottom. The page is given in the work area's coordinates and the work area's top in the main
+// window's, so the page stops with its foot still in the work area, below the rulers.
+std::optional<int> wheelPageTop(int wheelDelta, TwipRect page, WheelArea workArea);
 
 }  // namespace cantivo::shell

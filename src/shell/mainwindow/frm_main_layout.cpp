@@ -299,7 +299,8 @@ void frmmain::ZoomAuto() {
 }
 
 void frmmain::MainWheelProc(int wheelDelta) {
-  const auto top = wheelPageTop(wheelDelta, pagePlace(), pixelsToTwips(desk_->height()));
+  const WheelArea area{pixelsToTwips(desk_->mapTo(this, QPoint(0, 0)).y()), pixelsToTwips(desk_->height())};
+  const auto top = wheelPageTop(wheelDelta, pagePlace(), area);
   if (!top) return;
   canvas_->move(canvas_->x(), twipsToPixels(*top));
   redrawRulers();

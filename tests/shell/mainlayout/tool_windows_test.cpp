@@ -67,15 +67,18 @@ TEST(DragToolWindowTest, OnlyExactlyTheLeftButtonMovesTheWindow) {
 }
 
 TEST(WheelTest, EachNotchMoves600WithinTheWorkArea) {
-  // Toward the user: the page moves up while its bottom is still in or below the work area.
-  EXPECT_EQ(wheelPageTop(-120, {0, 30, 100, 16840}, 9000), 30 - 600);
-  EXPECT_EQ(wheelPageTop(0, {0, -16840, 100, 16840}, 9000), -16840 - 600);
-  EXPECT_FALSE(wheelPageTop(-120, {0, -16841, 100, 16840}, 9000));
-  // Away: down while its top is not below the work area's bottom.
-  EXPECT_EQ(wheelPageTop(120, {0, 9000, 100, 16840}, 9000), 9600);
-  EXPECT_FALSE(wheelPageTop(120, {0, 9001, 100, 16840}, 9000));
+  // The work area begins 1245 below the window's top and is 9000 high.
+  const WheelArea area{1245, 9000};
+  // Toward the user: the page moves up while its bottom is not above the work area's top as
+  // the window measures it, so its foot stays in sight.
+  EXPECT_EQ(wheelPageTop(-120, {0, 30, 100, 16840}, area), 30 - 600);
+  EXPECT_EQ(wheelPageTop(0, {0, 1245 - 16840, 100, 16840}, area), 1245 - 16840 - 600);
+  EXPECT_FALSE(wheelPageTop(-120, {0, 1244 - 16840, 100, 16840}, area));
+  // Away: down while its top is not below the work area's bottom, measured the same way.
+  EXPECT_EQ(wheelPageTop(120, {0, 10245, 100, 16840}, area), 10845);
+  EXPECT_FALSE(wheelPageTop(120, {0, 10246, 100, 16840}, area));
   // A zoomed page moves by the same 600.
-  EXPECT_EQ(wheelPageTop(-120, {0, 30, 100, 16840 * 3}, 9000), 30 - 600);
+  EXPECT_EQ(wheelPageTop(-120, {0, 30, 100, 16840 * 3}, area), 30 - 600);
 }
 
 TEST(PiczorderTest, MouseInputEndsHighestAndEveryToolWindowOnce) {

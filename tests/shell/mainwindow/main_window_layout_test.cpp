@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -17,6 +18,7 @@
 #include "render/draw/text_font.h"
 #include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/tool_window.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 
@@ -216,6 +218,43 @@ TEST_F(MainWindowLayoutTest, EachWheelNotchMovesThePage600Twips) {
                  QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(window.get(), &up);
   EXPECT_EQ(page()->y(), zoomedTop + 40);
+}
+
+// Wheeled to its end at actual size, the page's foot shows in the work area: between the left
+// library and the tool box no tool window covers it (the symbol bar lies over the work area's foot).
+TEST_F(MainWindowLayoutTest, WheeledToItsEndThePagesFootShowsClearOfTheToolWindows) {
+  ASSERT_TRUE(window->panel(Panel::kBottomBox)->isVisible());
+  // The window's own size and the whole screen's, as a maximised window takes it.
+  for (const QSize size : {QSize(1024, 768), window->screen()->availableGeometry().size()}) {
+    SCOPED_TRACE(size.height());
+    window->resize(size);
+    window->chgForm();
+    // Actual size, from the toolbar.
+    ToolButton* actual = window->toolbar().button(35);
+    QTest::mousePress(actual, Qt::LeftButton);
+    QTest::mouseRelease(actual, Qt::LeftButton);
+    ASSERT_EQ(window->zoomFactor(), (ZoomFactor{1, 1}));
+    ASSERT_GT(page()->height(), window->deskTop()->height());
+    for (int notch = 0; notch < 200; ++notch) {
+      const int top = page()->y();
+      QWheelEvent down(QPointF(50, 50), window->deskTop()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(window.get(), &down);
+      if (page()->y() == top) break;
+    }
+    const auto global = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect area = global(window->deskTop());
+    const QRect foot(page()->mapToGlobal(QPoint(0, page()->height() - 1)), QSize(page()->width(), 1));
+    EXPECT_TRUE(area.contains(foot.topLeft())) << foot.top() << " not in " << area.top() << "-" << area.bottom();
+    const int left = global(window->panel(Panel::kLeftBox)).right() + 1;
+    const int right = global(window->panel(Panel::kToolBox)).left() - 1;
+    const QRect shown = foot.intersected(QRect(QPoint(left, foot.top()), QPoint(right, foot.top())));
+    ASSERT_FALSE(shown.isEmpty());
+    for (QWidget* tool : window->deskTop()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (tool == page() || !tool->isVisible()) continue;
+      EXPECT_FALSE(global(tool).intersects(shown)) << tool->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(MainWindowLayoutTest, ToolWindowsMoveOnlyWithTheLeftButton) {
