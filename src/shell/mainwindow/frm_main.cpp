@@ -347,12 +347,14 @@ void frmmain::statuchg() {
   const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];
   const QString name = entry.untitled ? entry.lstOpenFile : QFileInfo(entry.lstOpenFile).fileName();
   setWindowTitle(name + QStringLiteral(" - ") + base_caption_);
-  const auto* keyboard = findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard"));
+  if (!midi_keyboard_) midi_keyboard_ = findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard"));
+  if (!key_status_) key_status_ = findChild<QLabel*>(QStringLiteral("labNoteKeyStatu"));
+  const auto* keyboard = static_cast<const midi::MidiKeyboard*>(midi_keyboard_.data());
   const QString notes =
       editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_, keyboard && keyboard->isOpen()).statusBar
                : QString();
   status_->setText(notes + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
-  if (auto* keyStatus = findChild<QLabel*>(QStringLiteral("labNoteKeyStatu"))) {
+  if (QLabel* keyStatus = key_status_) {
     keyStatus->setText(editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_).keyStatus : QString());
   }
 }

@@ -325,6 +325,9 @@ class frmmain : public QMainWindow,
   bool walk_running_ = false;
   QTimer modal_wait_;
   QPointer<QDialog> start_dialog_;
+  // Found by name once: the status shows them at every state change.
+  QPointer<QObject> midi_keyboard_;
+  QPointer<QLabel> key_status_;
   document::DocumentSettings settings_;
   editor::options::ViewOptions view_;
   dialogs::DialogMailbox mailbox_;
