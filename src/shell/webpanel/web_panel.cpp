@@ -60,7 +60,6 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("Imgweb%1").arg(i));
     button->setAutoRaise(true);  // flat; sunken while pressed
-    button->setIcon(style()->standardIcon(kButtons[i].icon));
     button->setToolTip(lang_.GetLangText(QLatin1String(kButtons[i].tipKey)));
     buttons_[size_t(i)] = button;
     row->addWidget(button);
@@ -93,6 +92,14 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
   connect(upload_, &QPushButton::clicked, this, &WebPanel::submitUpload);
   column->addWidget(form_box_);
   form_box_->hide();
+}
+
+void WebPanel::showEvent(QShowEvent* event) {
+  if (!buttonIcons_) {
+    buttonIcons_ = true;
+    for (int i = 0; i < 6; ++i) buttons_[size_t(i)]->setIcon(style()->standardIcon(kButtons[i].icon));
+  }
+  QWidget::showEvent(event);
 }
 
 WebPanel::~WebPanel() {

@@ -78,6 +78,10 @@ class WebPanel : public QWidget {
   // A page has loaded (or failed to, which the panel says in its view).
   void loaded(const QUrl& url);
 
+ protected:
+  // The buttons get their pictures when the panel first shows: it starts hidden.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void load(const QUrl& url, const platform::net::HttpPost* form, bool record);
   void arrived(const platform::net::HttpReply& reply, const QUrl& asked, bool record);
@@ -88,6 +92,7 @@ class WebPanel : public QWidget {
   WebPanelHost& host_;
   const lang::LanguageService& lang_;
   std::array<QToolButton*, 6> buttons_{};
+  bool buttonIcons_ = false;
   dialogs::SafeTextBrowser* browser_ = nullptr;
   QWidget* form_box_ = nullptr;
   QWidget* fields_ = nullptr;

@@ -72,6 +72,7 @@ TEST_F(WebPanelTest, ButtonsShowTheLibrarysPagesAndTheHistoryGoesBackAndForth) {
     server_.on(page, [page] { return LocalHttpServer::ok(QByteArray("<p>") + page + "</p>", "text/html"); });
   EXPECT_EQ(panel_->Imgweb(0)->toolTip(), lang_.GetLangText("Tip_Home"));
   EXPECT_EQ(panel_->Imgweb(5)->toolTip(), lang_.GetLangText("Tip_UpLoad"));
+  for (int button = 0; button < 6; ++button) EXPECT_FALSE(panel_->Imgweb(button)->icon().isNull()) << button;
   for (int button : {0, 4, 5}) {
     QTest::mouseClick(panel_->Imgweb(button), Qt::LeftButton);
     ASSERT_TRUE(waitLoaded()) << button;
