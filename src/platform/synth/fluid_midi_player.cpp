@@ -3,7 +3,7 @@
 #include "platform/synth/fluid_setup.h"
 #include "platform/synth/fluid_synth_out.h"
 
-#include <fluidsynth.h>
+#include "platform/synth/fluid_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,7 @@ bool FluidMidiPlayer::open(const std::string& path, std::string& error)
     driver_ = openFirstAudioDriver(settings_, synth_, options_.audioDrivers, options_.audioFile, driverName_);
     if (!driver_) {
         // Nothing renders the samples, so the player keeps time by the system clock.
-        fluid_settings_setstr(settings_, "player.timing-source", "system");
+        fluid().fluid_settings_setstr(settings_, "player.timing-source", "system");
         audioProblem_ = "no audio device could be opened";
     }
     path_ = path;
@@ -51,8 +51,8 @@ bool FluidMidiPlayer::open(const std::string& path, std::string& error)
 
 bool FluidMidiPlayer::newPlayer(std::string& error)
 {
-    player_ = new_fluid_player(synth_);
-    if (!player_ || fluid_player_add(player_, path_.c_str()) == FLUID_FAILED) {
+    player_ = fluid().new_fluid_player(synth_);
+    if (!player_ || fluid().fluid_player_add(player_, path_.c_str()) == FLUID_FAILED) {
         error = "cannot load the MIDI file: " + path_;
         deletePlayer();
         return false;
@@ -66,23 +66,23 @@ void FluidMidiPlayer::deletePlayer()
 {
     if (!player_)
         return;
-    fluid_player_stop(player_);
-    fluid_player_join(player_);
-    delete_fluid_player(player_);
+    fluid().fluid_player_stop(player_);
+    fluid().fluid_player_join(player_);
+    fluid().delete_fluid_player(player_);
     player_ = nullptr;
     if (synth_)
-        fluid_synth_all_notes_off(synth_, -1);
+        fluid().fluid_synth_all_notes_off(synth_, -1);
 }
 
 void FluidMidiPlayer::close()
 {
     deletePlayer();
     if (driver_)
-        delete_fluid_audio_driver(driver_);
+        fluid().delete_fluid_audio_driver(driver_);
     if (synth_)
-        delete_fluid_synth(synth_);
+        fluid().delete_fluid_synth(synth_);
     if (settings_)
-        delete_fluid_settings(settings_);
+        fluid().delete_fluid_settings(settings_);
     driver_ = nullptr;
     synth_ = nullptr;
     settings_ = nullptr;
@@ -102,7 +102,7 @@ bool FluidMidiPlayer::play()
         if (!newPlayer(error))
             return false;
     }
-    if (fluid_player_play(player_) == FLUID_FAILED)
+    if (fluid().fluid_player_play(player_) == FLUID_FAILED)
         return false;
     mode_ = Mode::Playing;
     return true;
@@ -113,8 +113,8 @@ void FluidMidiPlayer::pause()
     if (mode_ != Mode::Playing)
         return;
     const int at = rawPositionMs();
-    fluid_player_stop(player_);
-    fluid_synth_all_notes_off(synth_, -1);
+    fluid().fluid_player_stop(player_);
+    fluid().fluid_synth_all_notes_off(synth_, -1);
     seekedMs_ = at;
     mode_ = Mode::Paused;
 }
@@ -135,7 +135,7 @@ void FluidMidiPlayer::seek(int positionMs)
     if (!player_ || !timing_)
         return;
     const int ms = std::clamp(positionMs, 0, lengthMs());
-    fluid_player_seek(player_, int(std::min<std::int64_t>(timing_->msToTicks(ms), timing_->lengthTicks())));
+    fluid().fluid_player_seek(player_, int(std::min<std::int64_t>(timing_->msToTicks(ms), timing_->lengthTicks())));
     seekedMs_ = ms;
 }
 
@@ -143,7 +143,7 @@ int FluidMidiPlayer::rawPositionMs()
 {
     if (!player_ || !timing_)
         return 0;
-    const int ticks = fluid_player_get_current_tick(player_);
+    const int ticks = fluid().fluid_player_get_current_tick(player_);
     const int ms = int(std::llround(timing_->ticksToMs(std::max(ticks, 0))));
     if (seekedMs_) {
         // Until the seek is carried out the player still reports where it was.
@@ -165,7 +165,7 @@ FluidMidiPlayer::Mode FluidMidiPlayer::mode()
 {
     if (mode_ != Mode::Playing || !player_)
         return mode_;
-    const int status = fluid_player_get_status(player_);
+    const int status = fluid().fluid_player_get_status(player_);
     if (status == FLUID_PLAYER_PLAYING)
         seenPlaying_ = true;
     if (rawPositionMs() >= lengthMs() || (seenPlaying_ && status == FLUID_PLAYER_DONE)) {

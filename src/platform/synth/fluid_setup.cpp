@@ -1,6 +1,6 @@
 #include "platform/synth/fluid_setup.h"
 
-#include <fluidsynth.h>
+#include "platform/synth/fluid_library.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,16 +22,17 @@ bool openSynthWithSoundFont(const std::string& soundFont, fluid_settings_t*& set
     return false;
   }
   std::fclose(probe);
-  settings = new_fluid_settings();
+  if (!loadFluidLibrary(&error)) return false;
+  settings = fluid().new_fluid_settings();
   if (!settings) {
     error = "cannot create synthesizer settings";
     return false;
   }
-  synth = new_fluid_synth(settings);
-  if (!synth || fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+  synth = fluid().new_fluid_synth(settings);
+  if (!synth || fluid().fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
     error = "cannot load sound font: " + soundFont;
-    if (synth) delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
+    if (synth) fluid().delete_fluid_synth(synth);
+    fluid().delete_fluid_settings(settings);
     synth = nullptr;
     settings = nullptr;
     return false;
@@ -45,9 +46,9 @@ fluid_audio_driver_t* openFirstAudioDriver(fluid_settings_t* settings, fluid_syn
   const std::vector<std::string> available = FluidSynthOut::availableAudioDrivers();
   for (const std::string& name : wanted.empty() ? desktopDrivers() : wanted) {
     if (std::find(available.begin(), available.end(), name) == available.end()) continue;
-    fluid_settings_setstr(settings, "audio.driver", name.c_str());
-    if (name == "file" && !audioFile.empty()) fluid_settings_setstr(settings, "audio.file.name", audioFile.c_str());
-    if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth)) {
+    fluid().fluid_settings_setstr(settings, "audio.driver", name.c_str());
+    if (name == "file" && !audioFile.empty()) fluid().fluid_settings_setstr(settings, "audio.file.name", audioFile.c_str());
+    if (fluid_audio_driver_t* driver = fluid().new_fluid_audio_driver(settings, synth)) {
       driverName = name;
       return driver;
     }

@@ -1,6 +1,6 @@
 #include "platform/synth/fluid_synth_out.h"
 
-#include <fluidsynth.h>
+#include "platform/synth/fluid_library.h"
 
 #include "platform/synth/fluid_setup.h"
 
@@ -28,11 +28,13 @@ std::string FluidSynthOut::defaultSoundFont()
 std::vector<std::string> FluidSynthOut::availableAudioDrivers()
 {
     std::vector<std::string> names;
-    fluid_settings_t* settings = new_fluid_settings();
+    if (!loadFluidLibrary())
+        return names;
+    fluid_settings_t* settings = fluid().new_fluid_settings();
     if (!settings)
         return names;
-    fluid_settings_foreach_option(settings, "audio.driver", &names, collectOption);
-    delete_fluid_settings(settings);
+    fluid().fluid_settings_foreach_option(settings, "audio.driver", &names, collectOption);
+    fluid().delete_fluid_settings(settings);
     return names;
 }
 
@@ -72,11 +74,11 @@ void FluidSynthOut::close()
 void FluidSynthOut::closeLocked()
 {
     if (driver_)
-        delete_fluid_audio_driver(driver_);
+        fluid().delete_fluid_audio_driver(driver_);
     if (synth_)
-        delete_fluid_synth(synth_);
+        fluid().delete_fluid_synth(synth_);
     if (settings_)
-        delete_fluid_settings(settings_);
+        fluid().delete_fluid_settings(settings_);
     driver_ = nullptr;
     synth_ = nullptr;
     settings_ = nullptr;
@@ -93,7 +95,7 @@ void FluidSynthOut::reset()
 {
     std::lock_guard lock(mutex_);
     if (synth_)
-        fluid_synth_system_reset(synth_);
+        fluid().fluid_synth_system_reset(synth_);
 }
 
 bool FluidSynthOut::sendShortMessage(ShortMessage message)
@@ -107,16 +109,16 @@ bool FluidSynthOut::sendShortMessage(ShortMessage message)
     const int channel = status & 0x0F;
     int rc = FLUID_FAILED;
     switch (status & 0xF0) {
-    case 0x80: rc = fluid_synth_noteoff(synth_, channel, data1); break;
+    case 0x80: rc = fluid().fluid_synth_noteoff(synth_, channel, data1); break;
     case 0x90:
-        rc = data2 == 0 ? fluid_synth_noteoff(synth_, channel, data1)
-                        : fluid_synth_noteon(synth_, channel, data1, data2);
+        rc = data2 == 0 ? fluid().fluid_synth_noteoff(synth_, channel, data1)
+                        : fluid().fluid_synth_noteon(synth_, channel, data1, data2);
         break;
-    case 0xA0: rc = fluid_synth_key_pressure(synth_, channel, data1, data2); break;
-    case 0xB0: rc = fluid_synth_cc(synth_, channel, data1, data2); break;
-    case 0xC0: rc = fluid_synth_program_change(synth_, channel, data1); break;
-    case 0xD0: rc = fluid_synth_channel_pressure(synth_, channel, data1); break;
-    case 0xE0: rc = fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7); break;
+    case 0xA0: rc = fluid().fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+    case 0xB0: rc = fluid().fluid_synth_cc(synth_, channel, data1, data2); break;
+    case 0xC0: rc = fluid().fluid_synth_program_change(synth_, channel, data1); break;
+    case 0xD0: rc = fluid().fluid_synth_channel_pressure(synth_, channel, data1); break;
+    case 0xE0: rc = fluid().fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7); break;
     default: return false;
     }
     // A note-off for a key that is not sounding is no error for a MIDI device.
