@@ -1,17 +1,23 @@
 // A cold start in this fresh process: the start-up steps of the program, from the application
 // to the maximized main window holding the document named on the command line, with the skins
 // and the MIDI input; the process ends when the page canvas has first painted. The language
-// file of the program folder is taken as a second start finds it (no chooser).
+// file of the program folder is taken as a second start finds it (no chooser). The probe is the
+// running instance of its own runtime folder (XDG_RUNTIME_DIR): it fails if another holds it.
+// With CANTIVO_PROBE_STEPS set, the time from main to the end of each step goes to stderr.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <memory>
 
 #include "core/lang/current_language.h"
 #include "core/lang/language_service.h"
 #include "editor/shortcut_keys/shortcut_key_table.h"
 #include "midi/keyboard/midi_keyboard.h"
+#include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
+#include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
@@ -24,38 +30,67 @@
 
 using namespace cantivo;
 
+namespace {
+
+QElapsedTimer sinceMain;
+
+void step(const char* name)
+{
+    static const bool shown = qEnvironmentVariableIsSet("CANTIVO_PROBE_STEPS");
+    if (shown)
+        std::fprintf(stderr, "step %-16s %7.2f ms\n", name, double(sinceMain.nsecsElapsed()) / 1e6);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    sinceMain.start();
     QApplication app(argc, argv);
+    step("application");
+    platform::reportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("Cantivo"));
     const QString commandLine = shell::commandLineText(QApplication::arguments().mid(1));
     lang::LanguageService lang;
     lang::SetCurrentLanguage(&lang);
+    platform::SingleInstance instance;
     QString why;
     if (!platform::seedProgramFolder(&why))
         return 3;
+    step("program folder");
+    if (instance.start(&why) != platform::SingleInstance::Role::kRunning)
+        return 5;
+    step("single instance");
     dialogs::LoadLanguageAtStart(lang, nullptr);
+    step("language");
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();
+    step("fonts");
     auto window = std::make_unique<shell::frmmain>(lang);
-    bench::ExitAfterFirstPaint watch;
+    step("main window");
+    bench::ExitAfterFirstPaint watch([] { step("first paint"); });
     window->canvas()->installEventFilter(&watch);
     editor::QKeyLoad(window->editing().shortcutKeys(),
                      platform::programPath(QLatin1String(editor::kShortcutKeyFile)), &why);
     if (auto* keyboard = window->findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard")))
         keyboard->midiInInit();
     window->statuchg();
+    step("keys, MIDI in");
     shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
+    step("document");
     window->showMaximized();
     window->startupDone();
+    step("shown");
     shell::loadWebPanels(*window);
+    step("web panels");
     const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
     if (QFileInfo::exists(package))
         skin::LoadSkinPackage(package);
     skin::LoadDesktopSkin();
     window->AttachSkin();
     window->chgForm();
+    step("skins");
     QApplication::exec();
     return 1;  // never painted
 }

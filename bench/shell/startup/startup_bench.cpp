@@ -104,6 +104,9 @@ public:
     {
         home_ = dir_.filePath(QStringLiteral("home"));
         QDir().mkpath(home_ + QStringLiteral("/doc"));
+        runtime_ = dir_.filePath(QStringLiteral("runtime"));
+        QDir().mkpath(runtime_);
+        QFile::setPermissions(runtime_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR "/data.dat"), home_ + QStringLiteral("/data.dat"));
         QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR "/lang/English/language.ini"),
                     home_ + QStringLiteral("/language.ini"));
@@ -133,11 +136,13 @@ public:
     }
     QString languageFile() const { return home_ + QStringLiteral("/language.ini"); }
     const QString& home() const { return home_; }
+    const QString& runtime() const { return runtime_; }
     const QString& document() const { return document_; }
 
 private:
     QTemporaryDir dir_;
     QString home_;
+    QString runtime_;
     QString document_;
 };
 
@@ -163,10 +168,13 @@ void BM_ColdStartToFirstPaintedPage(benchmark::State& state)
             state.SkipWithError("the program folder was not seeded");
             break;
         }
-        const double b = runChild({BARE_WINDOW_PROBE}, {platform});
+        // A runtime folder of its own: the program is the running instance there, whatever
+        // else runs on the machine.
+        const std::string runtime = folder.runtime().toStdString();
+        const double b = runChild({BARE_WINDOW_PROBE}, {platform, "XDG_RUNTIME_DIR=" + runtime});
         const double p = runChild({COLD_START_PROBE, folder.document().toStdString()},
                                   {platform, "CANTIVO_HOME=" + folder.home().toStdString(),
-                                   "CANTIVO_SHARE=" CANTIVO_SHARE_DIR});
+                                   "CANTIVO_SHARE=" CANTIVO_SHARE_DIR, "XDG_RUNTIME_DIR=" + runtime});
         if (b < 0 || p < 0) {
             state.SkipWithError(b < 0 ? "the bare window did not paint" : "the program did not paint its page");
             break;
