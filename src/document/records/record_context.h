@@ -23,6 +23,7 @@ struct EditorFont {
   std::int32_t colour = 0;  // Windows RGB, red in the low byte
   bool bold = false;
   bool italic = false;
+  bool operator==(const EditorFont&) const = default;
 };
 
 // The inline editor as the record operations read and write it. Box values are canvas

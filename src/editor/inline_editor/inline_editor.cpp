@@ -29,6 +29,7 @@ void InlineEditor::load() {
   edit.text = normalizeLineBreaks(textcode::utf8ToU32(session_.text));
   edit.caret = edit.text.size();
   queue_.clear();
+  laidOut_.reset();
   edit_ = std::move(edit);
   session_.text = textcode::u32ToUtf8(edit_.text);
   // What an undo or an overflow goes back to is this record's text, never an earlier one's.
@@ -81,6 +82,12 @@ bool InlineEditor::GetTxtSize() {
   in.canvasHeight = canvasHeight_;
   in.sysFont = context_.sysFont;
   const TxtSizeResult out = inline_editor::GetTxtSize(in, measure_);
+  if (out.overflow && laidOut_ && laidOut_->text == edit_.text && laidOut_->font != session_.font) {
+    // A font or size too large for the text: the font goes back and the typing stays.
+    session_.font = laidOut_->font;
+    host_.showMessage("Err_StrTooLong", "Msg_Tips");
+    return false;
+  }
   if (out.overflow) {
     // Too long for the editor: back to the text of the last snapshot.
     edit_.text = snapshot_.text;
@@ -96,6 +103,7 @@ bool InlineEditor::GetTxtSize() {
   session_.Width = out.box.Width;
   session_.Height = out.box.Height;
   session_.font.name = out.fontName;
+  laidOut_ = LaidOut{edit_.text, session_.font};
   return true;
 }
 

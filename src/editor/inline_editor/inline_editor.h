@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "document/records/record_context.h"
@@ -135,6 +136,13 @@ class InlineEditor : public TypedCharQueue, public SelectionEditor {
     std::u32string text;
     std::size_t caret = 0;
   } snapshot_;
+  // The text and font of the last sizing that fitted: a font that makes the same text too large
+  // is what goes back, not the text.
+  struct LaidOut {
+    std::u32string text;
+    document::EditorFont font;
+  };
+  std::optional<LaidOut> laidOut_;
   std::deque<char32_t> queue_;
   double canvasWidth_ = 0;
   double canvasHeight_ = 0;

@@ -593,5 +593,41 @@ TEST_F(PageEditingTest, TheRestOfAClickBegunInTheLanguageChooserLeavesThePageAlo
   EXPECT_TRUE(box().isVisible());
 }
 
+// A size chosen while typing lays the typing out again; one too large for the editor is refused,
+// and the typing stays (the snapshot of the last key down lacks its character).
+TEST_F(PageEditingTest, ASizeChosenWhileTypingKeepsEveryCharacterTyped) {
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += (i > 1 ? "\r\n" : "") + std::string("line ") + std::to_string(i);
+  std::int64_t text = 0;
+  {
+    db::Recordset mem(dbOf(), document::memTable());
+    text = add(mem, 0, 900, 3000, 6000, 14000, lines, false, "Liberation Sans", 20);
+  }
+  window->editing().printdata();
+  document::records_free_ui::RecordingUi ui;
+  window->editing().setRecordUi(&ui);
+  auto* sizes = window->findChild<QComboBox*>("cmbfontSize");
+  ASSERT_NE(sizes, nullptr);
+  doubleClick(QPoint(100, 210));
+  ASSERT_TRUE(box().isVisible());
+  ASSERT_EQ(window->editing().session().EditRecordId, text);
+  QTest::keyClick(&box(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&box(), "XYZ");
+  const QString typed = box().toPlainText();
+  ASSERT_TRUE(typed.endsWith("line 30XYZ"));
+  // 21 points fits; 60 would make the box taller than the editor can hold.
+  sizes->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(sizes, Qt::Key_Down);
+  EXPECT_EQ(window->editing().session().font.sizePoints, 21);
+  QTest::keyClick(sizes, Qt::Key_End);
+  EXPECT_EQ(ui.messages, QStringList{"Err_StrTooLong"});
+  EXPECT_EQ(window->editing().session().font.sizePoints, 21);
+  EXPECT_EQ(box().toPlainText(), typed);
+  box().setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(datap(text), lines + "XYZ");
+}
+
 }  // namespace
 }  // namespace cantivo::shell
