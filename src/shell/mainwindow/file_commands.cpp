@@ -80,8 +80,7 @@ class FileMenu : public QObject {
   void newDocument() {
     if (!gate()) return;
     if (!window_.documents().newDocument()) return;
-    window_.UpdateTitleForLang();
-    window_.showPage(0);
+    window_.untitledShown();
     window_.showDocumentProperties();
     setNewPageFrame();
   }
@@ -118,7 +117,8 @@ class FileMenu : public QObject {
 
   void close(int which) {
     if (!gate()) return;
-    window_.documents().mnufileclose(which);
+    // Close All leaves one new untitled document, titled as New titles one.
+    if (window_.documents().mnufileclose(which) && which == 1) window_.untitledShown();
   }
 
   // A document made from a text form, opened in a new untitled tab.

@@ -451,10 +451,13 @@ bool frmmain::openDocumentPath(const QString& path) {
 
 bool frmmain::openUntitled() {
   if (!docs_->newDocument()) return false;
-  // The untitled document of start-up gets the placeholder title as New gives it.
+  untitledShown();
+  return true;
+}
+
+void frmmain::untitledShown() {
   UpdateTitleForLang();
   showPage(0);
-  return true;
 }
 
 void frmmain::serveLink(const QString& link) {

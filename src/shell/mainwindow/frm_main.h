@@ -240,6 +240,9 @@ class frmmain : public QMainWindow,
   void setLanguageFonts(const LanguageFonts& fonts);
   // The placeholder title and copyright of the language into the current document's header.
   void UpdateTitleForLang();
+  // A new untitled document just became current (start-up, New, Close All): it takes the
+  // placeholder title and shows its first page.
+  void untitledShown();
   void tabsChanged() override;
   // A document saved under a new name heads the recent files.
   void savedAs(const QString& path) override;

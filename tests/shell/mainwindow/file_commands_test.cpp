@@ -542,6 +542,10 @@ TEST_F(FileCommandsTest, CloseClosesTheCurrentDocumentOrAll) {
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufileclose1")));
   ASSERT_EQ(window_->documents().count(), 1);
   EXPECT_TRUE(window_->documents().entries()[0].untitled);
+  // The new document has the placeholder title that start-up and New give one.
+  db::Recordset header(*window_->workingCopy(), document::headerTable());
+  EXPECT_EQ(header.value("name").toText(), "Title\r\nSubtitle");
+  EXPECT_EQ(header.value("copyright").toText(), "Words:    Music:");
 }
 
 // A text form of one lyric record with a text of `lyric`, as the library sends it.
