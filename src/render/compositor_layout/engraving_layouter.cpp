@@ -17,9 +17,15 @@ std::u32string toU32(const QString& text)
     return textcode::utf8ToU32(text.toStdString());
 }
 
-layout::FontSpec fontOf(const PageRow& row)
+// A record without a font name of its own is drawn in the language's system font.
+QString fontNameOf(const PageRow& row, const std::string& systemFont)
 {
-    return {row.fn.toStdString(), row.fs, row.fb, row.fi};
+    return row.fn.isEmpty() ? QString::fromStdString(systemFont) : row.fn;
+}
+
+layout::FontSpec fontOf(const PageRow& row, const std::string& systemFont)
+{
+    return {fontNameOf(row, systemFont).toStdString(), row.fs, row.fb, row.fi};
 }
 
 }  // namespace
@@ -42,7 +48,7 @@ RecordLayoutOutcome EngravingLayouter::layoutScoreLine(const PageRow& row, std::
         view.layer = next.t;
         view.yTwips = next.y;
         view.text = toU32(next.datap);
-        view.font = fontOf(next);
+        view.font = fontOf(next, options_.systemFont);
         views.push_back(std::move(view));
     }
 
@@ -107,7 +113,7 @@ RecordLayoutOutcome EngravingLayouter::layoutRecord(const PageRow& row, draw::Dr
     fields.y = row.y;
     fields.right = row.w;
     fields.bottom = row.h;
-    fields.fontName = row.fn;
+    fields.fontName = fontNameOf(row, options_.systemFont);
     fields.fontSize = row.fs;
     fields.colour = row.fc;
     fields.bold = row.fb;
@@ -120,7 +126,7 @@ RecordLayoutOutcome EngravingLayouter::layoutRecord(const PageRow& row, draw::Dr
     records::EngravedMarks::Setup setup;
     setup.systemFont = options_.systemFont;
     setup.settings = options_.engrave;
-    setup.recordFont = fontOf(row);
+    setup.recordFont = fontOf(row, options_.systemFont);
     setup.notes = &notes_;
     records::EngravedMarks marks(measurer_, std::move(setup));
     records::TextRecordScene scene{ctx,    target, measurer_, marks, pictures_, options_.programFolder,

@@ -629,5 +629,28 @@ TEST_F(PageEditingTest, ASizeChosenWhileTypingKeepsEveryCharacterTyped) {
   EXPECT_EQ(datap(text), lines + "XYZ");
 }
 
+// A record without a font name is drawn like any other: a score line in the notation font, a
+// text in the language's system font.
+TEST_F(PageEditingTest, RecordsWithoutAFontNameAreDrawn) {
+  const auto inked = [](const QImage& area) {
+    int dark = 0;
+    for (int y = 0; y < area.height(); ++y)
+      for (int x = 0; x < area.width(); ++x) dark += qGray(area.pixel(x, y)) < 128;
+    return dark;
+  };
+  const QImage textBefore = window->pageImage().copy(60, 200, 340, 60);
+  const QImage scoreBefore = window->pageImage().copy(60, 300, 700, 60);
+  ASSERT_EQ(inked(textBefore), 0);
+  ASSERT_EQ(inked(scoreBefore), 0);
+  {
+    db::Recordset mem(dbOf(), document::memTable());
+    add(mem, 0, 900, 3000, 6000, 3900, "Without a font", false, "", 18);
+    add(mem, 1, 900, 4500, 11000, 5100, kLine, true, "", 16);
+  }
+  window->editing().printdata();
+  EXPECT_GT(inked(window->pageImage().copy(60, 200, 340, 60)), 20);
+  EXPECT_GT(inked(window->pageImage().copy(60, 300, 700, 60)), 20);
+}
+
 }  // namespace
 }  // namespace cantivo::shell
