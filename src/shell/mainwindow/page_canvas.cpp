@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace cantivo::shell {
 
 QImage BlankPageRenderer::renderPage(db::Database*, int, QSize pagePixels) {
@@ -37,8 +39,14 @@ void PageCanvas::paintEvent(QPaintEvent* event) {
                                      image_.bytesPerLine(), QImage::Format_RGB32)
                             : image_;
   painter.setCompositionMode(QPainter::CompositionMode_Source);
+  // In bands low enough that the painter copies them itself: a whole page it would share out
+  // among helper threads and wait for them, which on a busy machine may take longer than the copy.
+  constexpr int kBandRows = 64;
   const QRect area = event->rect();
-  painter.drawImage(area, opaque, area);
+  for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+    const QRect band(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top));
+    painter.drawImage(band, opaque, band);
+  }
 }
 
 // Presses on the page are the page's own: they never reach the work area behind it.
