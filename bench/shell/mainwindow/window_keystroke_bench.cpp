@@ -4,6 +4,9 @@
 // redraws the page. Timed from the key to the redrawn page painted on the window's canvas (the
 // events the keys posted are handled until the canvas has painted), as wall time; "cpu_ms" is
 // the processor time of the same span and "wall_per_cpu" how long the program waited besides.
+// Of the main thread's context switches in the span, "waits" are those where it blocked (on a
+// file, a lock or another thread) and "preempted" those where the machine gave its core to
+// another task: a busy machine raises the second, never the first.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <memory>
@@ -55,6 +59,18 @@ double seconds(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Switches {
+    long waits = 0;
+    long preempted = 0;
+};
+
+Switches switches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
 double lineTop(int line) { return 900 + line * 1250; }
@@ -189,6 +205,8 @@ void BM_KeystrokeInTheWindowToRedrawnPage(benchmark::State& state)
     }
     double wall = 0;
     double cpu = 0;
+    long waits = 0;
+    long preempted = 0;
     for (auto _ : state) {
         if (!window.openLine()) {
             state.SkipWithError("the score line did not open in the editor");
@@ -196,9 +214,13 @@ void BM_KeystrokeInTheWindowToRedrawnPage(benchmark::State& state)
         }
         const double wallStart = seconds(CLOCK_MONOTONIC);
         const double cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const Switches before = switches();
         const bool committed = window.typeAndCommit();
         const double w = seconds(CLOCK_MONOTONIC) - wallStart;
         const double c = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        const Switches after = switches();
+        waits += after.waits - before.waits;
+        preempted += after.preempted - before.preempted;
         if (!committed) {
             state.SkipWithError("the commit did not close the editor or paint the page");
             break;
@@ -209,6 +231,8 @@ void BM_KeystrokeInTheWindowToRedrawnPage(benchmark::State& state)
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["wall_per_cpu"] = cpu > 0 ? wall / cpu : 0;
+    state.counters["waits"] = benchmark::Counter(double(waits), benchmark::Counter::kAvgIterations);
+    state.counters["preempted"] = benchmark::Counter(double(preempted), benchmark::Counter::kAvgIterations);
     if (!window.ok())
         state.SkipWithError("the window showed a message");
 }
