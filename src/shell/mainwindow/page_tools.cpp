@@ -219,7 +219,7 @@ void PageTools::selectCurrentLayer() {
 }
 
 bool PageTools::firstClickSeen(const QMouseEvent& dblClick) const {
-  if (!pressed_.testFlag(Qt::LeftButton) || !pressBefore_) return false;
+  if (!pressBefore_) return false;
   const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
   return dblClick.timestamp() - *pressBefore_ < interval;
 }
@@ -264,8 +264,12 @@ bool PageTools::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::MouseButtonDblClick: {
+      // The second press of a double click comes as the double click itself.
       auto* e = static_cast<QMouseEvent*>(event);
       if (e->button() != Qt::LeftButton) return false;
+      pressed_ |= Qt::LeftButton;
+      pressBefore_ = lastPress_;
+      lastPress_ = e->timestamp();
       doubleClicked_ = true;
       // The canvas opens the record of its own double clicks.
       return !firstClickSeen(*e);

@@ -23,12 +23,12 @@ inline quint64 nextMouseTime() {
   return quint64(QTest::lastMouseTimestamp);
 }
 
-// A double click on the canvas as a user makes it: press, release, press, double click, release.
+// A double click on the canvas as the application delivers one to the widget under the pointer:
+// press, release, then the second press as the double click itself, release.
 inline void doubleClickCanvas(QWidget* canvas, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const quint64 t = nextMouseTime();
   sendLeftButton(canvas, QEvent::MouseButtonPress, pos, t, modifiers);
   sendLeftButton(canvas, QEvent::MouseButtonRelease, pos, t + 1, modifiers);
-  sendLeftButton(canvas, QEvent::MouseButtonPress, pos, t + 2, modifiers);
   sendLeftButton(canvas, QEvent::MouseButtonDblClick, pos, t + 2, modifiers);
   sendLeftButton(canvas, QEvent::MouseButtonRelease, pos, t + 3, modifiers);
   QTest::lastMouseTimestamp += 1000;

@@ -562,8 +562,7 @@ TEST_F(PageEditingTest, TheRestOfAClickBegunInTheLanguageChooserLeavesThePageAlo
   };
   const Case cases[] = {
       {"a release", {QEvent::MouseButtonRelease}},
-      {"the second click of a double click",
-       {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}},
+      {"the second click of a double click", {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
