@@ -271,7 +271,6 @@ TEST(EngravedPicture, PageWithGraceNotesVoltasTitlesAndBrackets)
     for (int yy = 0; yy < image.height(); ++yy)
         for (int xx = 0; xx < image.width(); ++xx) inked += image.pixel(xx, yy) != 0xffffffffu;
     EXPECT_GT(inked, 2000);
-    EXPECT_TRUE(image.save(QStringLiteral("ornaments_page.png")));
 }
 
 }  // namespace
