@@ -180,14 +180,19 @@ void EditorFonts::cmbfontSizeClick(const QString& item) {
   bool ok = false;
   const double points = item.toDouble(&ok);
   if (!ok) return;
+  const QString before = sizeText_;
   sizeText_ = item;
   if (host_.editorVisible()) {
     host_.setEditorSize(points);
   } else {
     host_.ApplySelItemChg(QStringLiteral("fs=") + item);
   }
+  // A size too large for the open editor's text is refused: the layer and the combo keep theirs.
+  if (!host_.GetTxtSize()) {
+    sizeText_ = before;
+    return;
+  }
   state_.LayerFonts[size_t(layer_)].size = qRound(points);
-  host_.GetTxtSize();
 }
 
 void EditorFonts::SetFontBold() {

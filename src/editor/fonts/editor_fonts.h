@@ -66,7 +66,8 @@ class EditorFontHost {
   virtual void setCurrentLayer(int layer, bool notationMode) = 0;
   // Empties and hides the editor and drops the pending exp.
   virtual void emptyEditor() = 0;
-  virtual void GetTxtSize() = 0;
+  // Sizes the open editor to its text; false when its new font was too large and went back.
+  virtual bool GetTxtSize() = 0;
   // "Err_NotTTFFont" in the HTML message box, titled "Msg_Tips".
   virtual void showNotDrawable() = 0;
   virtual void setPageBackground(int rgb) = 0;

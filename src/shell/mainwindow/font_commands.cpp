@@ -73,9 +73,10 @@ class WindowFontHost : public editor::EditorFontHost {
     editing.session().PendingExp.clear();
     editing.HideTxtTemp();
   }
-  void GetTxtSize() override {
-    if (editorVisible()) w_.editing().GetTxtSize();
+  bool GetTxtSize() override {
+    const bool fitted = !editorVisible() || w_.editing().fitEditor();
     refreshEditor();
+    return fitted;
   }
   void showNotDrawable() override { w_.showErrorKey(QStringLiteral("Err_NotTTFFont")); }
   void setPageBackground(int rgb) override {

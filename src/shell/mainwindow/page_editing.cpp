@@ -215,10 +215,11 @@ void PageEditing::HideTxtTemp() {
   if (window_.statuchg) window_.statuchg();
 }
 
-void PageEditing::GetTxtSize() {
+bool PageEditing::fitEditor() {
   editor_->setCanvasSize(context_.PageWidth * context_.zoomX, page_height_ * context_.zoomY);
-  editor_->GetTxtSize();
+  const bool fitted = editor_->GetTxtSize();
   if (session_.visible) txt_->placeBox();
+  return fitted;
 }
 
 void PageEditing::showEditor() {

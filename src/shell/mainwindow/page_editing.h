@@ -141,7 +141,9 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   // RecordHost
   bool DoTxttemp() override;
   void HideTxtTemp() override;
-  void GetTxtSize() override;
+  void GetTxtSize() override { fitEditor(); }
+  // `GetTxtSize`; false when the editor's font was too large for its text and went back.
+  bool fitEditor();
   void showEditor() override;
   void DrawSelection() override { window_.printdata(); }
   void selectLayer(int layer) override;

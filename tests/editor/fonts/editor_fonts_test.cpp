@@ -23,12 +23,15 @@ class FakeFontHost : public EditorFontHost {
     notationMode = notation;
   }
   void emptyEditor() override { ++empties; }
-  void GetTxtSize() override { ++sizings; }
+  bool GetTxtSize() override {
+    ++sizings;
+    return fits;
+  }
   void showNotDrawable() override { ++notDrawable; }
   void setPageBackground(int rgb) override { background = rgb; }
   void toolFontChanged(const QString& f) override { toolFont = f; }
 
-  bool gate = true, visible = false, locked = false, notationMode = false;
+  bool gate = true, visible = false, locked = false, notationMode = false, fits = true;
   QString editorFont;
   QString toolFont;
   double editorSize = 0;
@@ -129,6 +132,11 @@ TEST_F(EditorFontsTest, ChangesGoToTheEditorOrToTheSelection) {
   EXPECT_EQ(host.editorFont, "Alpha");
   EXPECT_EQ(host.editorSize, 18);
   EXPECT_EQ(host.bolds, 1);
+  // A size the open editor refuses leaves the layer and the combo at the one before.
+  host.fits = false;
+  fonts.cmbfontSizeClick("60");
+  EXPECT_EQ(fonts.sizeText(), "18");
+  EXPECT_EQ(state.LayerFonts[size_t(fonts.currentLayer())].size, 18);
 }
 
 TEST_F(EditorFontsTest, LayersRememberFontAndSizeButNotTheMarkFonts) {

@@ -621,6 +621,7 @@ TEST_F(PageEditingTest, ASizeChosenWhileTypingKeepsEveryCharacterTyped) {
   QTest::keyClick(sizes, Qt::Key_End);
   EXPECT_EQ(ui.messages, QStringList{"Err_StrTooLong"});
   EXPECT_EQ(window->editing().session().font.sizePoints, 21);
+  EXPECT_EQ(sizes->currentText(), "21");
   EXPECT_EQ(box().toPlainText(), typed);
   box().setFocus(Qt::MouseFocusReason);
   QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier);
