@@ -296,6 +296,7 @@ class frmmain : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -359,6 +360,7 @@ class frmmain : public QMainWindow,
     shell::ZoomFactor zoom;
   };
   std::optional<LoadDrawn> load_drawn_;
+  bool panels_unpainted_ = false;  // chgForm ran while the window was hidden
   QString ToolWindowList_;
   PageTools* tools_ = nullptr;
   MainToolbar* toolbar_ = nullptr;

@@ -14,6 +14,8 @@
 #include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/frm_main.h"
 
+#include <utility>
+
 #include <QPainter>
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
@@ -154,8 +156,15 @@ void frmmain::chgForm() {
   desk_->setGeometry(pixelRect(frame_.workArea));
   for (PicturePanel* r : rulers_) r->setVisible(frame_.rulersVisible);
   if (frame_.rulersVisible) redrawRulers();
-  emit panelsLaidOut();
+  // A window not shown yet is laid out again as it shows: its panels are painted then, once.
+  if (isVisible()) emit panelsLaidOut();
+  else panels_unpainted_ = true;
   tabsChanged();
+}
+
+void frmmain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (std::exchange(panels_unpainted_, false)) emit panelsLaidOut();
 }
 
 void frmmain::layoutBottomBar() {

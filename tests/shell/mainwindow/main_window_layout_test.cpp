@@ -59,6 +59,22 @@ class MainWindowLayoutTest : public ::testing::Test {
   QStringList messages;
 };
 
+// Laid out while hidden (as its constructor does), the window paints its panel skins as it
+// shows, once; laid out while shown, at once.
+TEST_F(MainWindowLayoutTest, AWindowLaidOutBeforeItShowsPaintsItsPanelsOnceAsItShows) {
+  window.reset();
+  window = std::make_unique<frmmain>(lang);
+  int painted = 0;
+  QObject::connect(window.get(), &frmmain::panelsLaidOut, [&painted] { ++painted; });
+  window->resize(1280, 860);
+  window->chgForm();
+  EXPECT_EQ(painted, 0);
+  window->show();
+  EXPECT_EQ(painted, 1);
+  window->chgForm();
+  EXPECT_EQ(painted, 2);
+}
+
 TEST_F(MainWindowLayoutTest, PanelsTakeThePlacesOfTheLayoutAndRulersShiftTheWorkArea) {
   for (const QSize size : {QSize(1280, 860), QSize(800, 600)}) {
     window->resize(size);
