@@ -355,6 +355,9 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event) {
       if (auto* layers = findChild<QListWidget*>(QStringLiteral("lstlayer")); layers && layers->count()) {
         layers->setCurrentRow((layers->currentRow() + 1) % layers->count());
       }
+      // The switch can close the editor and give the page the focus while this release is still
+      // on its way up from the editor: it ends here, or the page would take it as its own again.
+      return true;
     }
   }
   return false;

@@ -103,6 +103,25 @@ TEST_F(EditorWindowTest, CtrlZRightAfterCtrlEnterUndoesTheCommit) {
   EXPECT_EQ(datap(score), kEditorLine);
 }
 
+// The layer switch closes the editor and the page takes the focus while the release is still
+// on its way up from the editor; the window acts on it once.
+TEST_F(EditorWindowTest, CtrlBackQuoteInTheEditorMovesTheLayerListOneStep) {
+  auto* layers = window->findChild<QListWidget*>(QStringLiteral("lstlayer"));
+  ASSERT_NE(layers, nullptr);
+  int asked = 0;
+  window->editing().setGateQuestion([&] {
+    ++asked;
+    return GateAnswer::kNo;
+  });
+  openScoreLine();
+  const int before = layers->currentRow();
+  press(Qt::Key_QuoteLeft, Qt::ControlModifier);
+  EXPECT_EQ(layers->currentRow(), (before + 1) % layers->count());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(box().isVisible());
+  EXPECT_EQ(datap(score), kEditorLine);
+}
+
 TEST_F(EditorWindowTest, PaletteClicksHandTheKeyboardBackToTheEditor) {
   ASSERT_TRUE(window->commands().trigger("mnuwindowitem7"));  // the mouse-input window
   WindowPalettes* p = palettes(*window);
