@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/lang/language_service.h"
@@ -171,7 +173,11 @@ void BM_ColdStartToFirstPaintedPage(benchmark::State& state)
         // A runtime folder of its own: the program is the running instance there, whatever
         // else runs on the machine.
         const std::string runtime = folder.runtime().toStdString();
+        // Each start waits a moment first, so that neither finds the machine still busy with the
+        // end of the one before (the display server tearing down its windows).
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const double b = runChild({BARE_WINDOW_PROBE}, {platform, "XDG_RUNTIME_DIR=" + runtime});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const double p = runChild({COLD_START_PROBE, folder.document().toStdString()},
                                   {platform, "CANTIVO_HOME=" + folder.home().toStdString(),
                                    "CANTIVO_SHARE=" CANTIVO_SHARE_DIR, "XDG_RUNTIME_DIR=" + runtime});
