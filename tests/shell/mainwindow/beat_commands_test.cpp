@@ -42,34 +42,13 @@ class KeyUi : public document::RecordUi {
   QStringList messages;
 };
 
-constexpr char kLine[] = "1 2 3 1 / 3 4 5 0 \"";
-
-// A window over a document with one score line on page 0.
-class BeatCommandsTest : public ::testing::Test {
+// The title-and-score-line window, the record commands' messages collected by key.
+class BeatCommandsTest : public testing::ScoreLineWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    const QString home = dir.filePath("home");
-    seedProgramFolder(home);
-    lang.LoadLanguageFile(home + "/language.ini");
-    const QString path = dir.filePath("song.cvd");
-    testing::copyDocumentTemplate(path);
-    {
-      auto db = db::Database::open(path.toStdString());
-      db::Recordset mem(db, document::memTable());
-      testing::addRecord(mem, {.text = kLine, .note = true, .font = "rododudarodo"});
-    }
-    window = std::make_unique<frmmain>(lang);
+    ScoreLineWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     window->editing().setRecordUi(&ui);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    ASSERT_TRUE(window->openDocumentPath(path));
-  }
-  void TearDown() override {
-    window.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
 
   editor::inline_editor_ui::TxtTemp& box() { return window->editing().TxtTemp(); }
@@ -89,9 +68,6 @@ class BeatCommandsTest : public ::testing::Test {
     return w;
   }
 
-  QTemporaryDir dir;
-  lang::LanguageService lang;
-  std::unique_ptr<frmmain> window;
   KeyUi ui;
 };
 
