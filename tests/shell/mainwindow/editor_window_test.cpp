@@ -35,16 +35,6 @@ namespace {
 
 constexpr auto& kEditorLine = testing::kFixtureScoreLine;
 
-// The record commands' messages by key.
-class MessageKeys : public document::RecordUi {
- public:
-  void showMessage(const QString& textKey, const QString&, document::MessageIcon) override { keys << textKey; }
-  void showHtmlMessage(const QString&, const QString& textKey) override { keys << textKey; }
-  bool confirmOpenUrl(const QUrl&) override { return false; }
-  void openUrl(const QUrl&) override {}
-  QStringList keys;
-};
-
 // Runs act on the modal dialog of type D as soon as it shows.
 template <typename D>
 void whenModalShown(std::function<void(D&)> act) {
@@ -205,7 +195,7 @@ TEST_F(EditorWindowTest, AutomaticLayoutTakesItsSnapshotBeforeTheDialog) {
 }
 
 TEST_F(EditorWindowTest, ThePitchWindowTakesOnlySixteenBitSteps) {
-  MessageKeys ui;
+  testing::MessageKeys ui;
   window->editing().setRecordUi(&ui);
   openScoreLine();
   window->editing().HideTxtTemp();

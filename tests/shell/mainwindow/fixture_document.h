@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/lang/language_service.h"
+#include "document/records/record_ports.h"
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -78,6 +79,16 @@ inline std::string recordField(db::Database& db, std::int64_t id, const char* na
   db::Recordset mem(db, document::memTable(), db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
   return mem.eof() ? std::string("<gone>") : mem.value(name).toText();
 }
+
+// The record commands' messages by key instead of boxes; links are refused.
+class MessageKeys : public document::RecordUi {
+ public:
+  void showMessage(const QString& textKey, const QString&, document::MessageIcon) override { keys << textKey; }
+  void showHtmlMessage(const QString&, const QString& textKey) override { keys << textKey; }
+  bool confirmOpenUrl(const QUrl&) override { return false; }
+  void openUrl(const QUrl&) override {}
+  QStringList keys;
+};
 
 constexpr char kFixtureScoreLine[] = "1 2 3 1 / 3 4 5 0 \"";
 

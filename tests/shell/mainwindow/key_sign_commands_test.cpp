@@ -19,21 +19,13 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/key_sign_commands.h"
 #include "shell/mainwindow/window_fixture.h"
 
 namespace cantivo::shell {
 namespace {
-
-class CollectingUi : public document::RecordUi {
- public:
-  void showMessage(const QString& textKey, const QString&, document::MessageIcon) override { keys << textKey; }
-  void showHtmlMessage(const QString&, const QString& textKey) override { keys << textKey; }
-  bool confirmOpenUrl(const QUrl&) override { return false; }
-  void openUrl(const QUrl&) override {}
-  QStringList keys;
-};
 
 struct Row {
   int page;
@@ -95,7 +87,7 @@ class KeySignCommandsTest : public testing::ThreePageWindowTest {
     return s;
   }
 
-  CollectingUi ui_;
+  testing::MessageKeys ui_;
 };
 
 TEST_F(KeySignCommandsTest, TheInsertMenuHoldsTheCommands) {

@@ -30,18 +30,6 @@
 #include "shell/mainwindow/tool_window.h"
 #include "widgets/dialogs/frm_lang.h"
 
-namespace cantivo::document::records_free_ui {
-// Messages by key instead of boxes.
-class RecordingUi : public RecordUi {
- public:
-  void showMessage(const QString& textKey, const QString&, MessageIcon) override { messages.append(textKey); }
-  void showHtmlMessage(const QString&, const QString& textKey) override { messages.append(textKey); }
-  bool confirmOpenUrl(const QUrl&) override { return false; }
-  void openUrl(const QUrl&) override {}
-  QStringList messages;
-};
-}  // namespace cantivo::document::records_free_ui
-
 namespace cantivo::shell {
 namespace {
 
@@ -139,7 +127,7 @@ TEST_F(PageEditingTest, ARecordTooTallForTheEditorStaysClosedAndUntouched) {
     tall = add(mem, 0, 900, 3000, 6000, 16000, lines, false, "Liberation Sans", 20);
   }
   window->editing().printdata();
-  document::records_free_ui::RecordingUi ui;
+  testing::MessageKeys ui;
   window->editing().setRecordUi(&ui);
   // Another record's session first: its text is no snapshot for the tall one.
   doubleClick(QPoint(200, 115));
@@ -147,7 +135,7 @@ TEST_F(PageEditingTest, ARecordTooTallForTheEditorStaysClosedAndUntouched) {
   ASSERT_FALSE(box().isVisible());
 
   doubleClick(QPoint(100, 210));
-  EXPECT_EQ(ui.messages, QStringList{"Err_StrTooLong"});
+  EXPECT_EQ(ui.keys, QStringList{"Err_StrTooLong"});
   EXPECT_FALSE(box().isVisible());
   // Neither a click elsewhere nor typing writes anything into it.
   QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 700));
@@ -291,15 +279,15 @@ TEST_F(PageEditingTest, PitchWindowTransposesTheSelectedRecords) {
   EXPECT_TRUE(window->documents().current().DocModified);
 
   // Out of range: the message, and the record stays.
-  document::records_free_ui::RecordingUi ui;
+  testing::MessageKeys ui;
   window->editing().setRecordUi(&ui);
   value->setCurrentText("40");
   up->click();
   EXPECT_EQ(datap(score), "2 3 <4 2 / <4 5 6 0 \"");
-  EXPECT_EQ(ui.messages, QStringList{"Err_NoteOutOfRange"});
+  EXPECT_EQ(ui.keys, QStringList{"Err_NoteOutOfRange"});
   value->setCurrentText("x");
   up->click();
-  EXPECT_EQ(ui.messages.last(), "Err_InputInvalid");
+  EXPECT_EQ(ui.keys.last(), "Err_InputInvalid");
 }
 
 TEST_F(PageEditingTest, ZoomingPassesTheGateBeforeItClosesTheEditor) {
@@ -603,7 +591,7 @@ TEST_F(PageEditingTest, ASizeChosenWhileTypingKeepsEveryCharacterTyped) {
     text = add(mem, 0, 900, 3000, 6000, 14000, lines, false, "Liberation Sans", 20);
   }
   window->editing().printdata();
-  document::records_free_ui::RecordingUi ui;
+  testing::MessageKeys ui;
   window->editing().setRecordUi(&ui);
   auto* sizes = window->findChild<QComboBox*>("cmbfontSize");
   ASSERT_NE(sizes, nullptr);
@@ -619,7 +607,7 @@ TEST_F(PageEditingTest, ASizeChosenWhileTypingKeepsEveryCharacterTyped) {
   QTest::keyClick(sizes, Qt::Key_Down);
   EXPECT_EQ(window->editing().session().font.sizePoints, 21);
   QTest::keyClick(sizes, Qt::Key_End);
-  EXPECT_EQ(ui.messages, QStringList{"Err_StrTooLong"});
+  EXPECT_EQ(ui.keys, QStringList{"Err_StrTooLong"});
   EXPECT_EQ(window->editing().session().font.sizePoints, 21);
   EXPECT_EQ(sizes->currentText(), "21");
   EXPECT_EQ(box().toPlainText(), typed);

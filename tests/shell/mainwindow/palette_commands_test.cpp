@@ -24,6 +24,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainlayout/twips.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "shell/mainwindow/palette_commands.h"
@@ -33,15 +34,6 @@
 
 namespace cantivo::shell {
 namespace {
-
-class CollectingUi : public document::RecordUi {
- public:
-  void showMessage(const QString& textKey, const QString&, document::MessageIcon) override { keys << textKey; }
-  void showHtmlMessage(const QString&, const QString& textKey) override { keys << textKey; }
-  bool confirmOpenUrl(const QUrl&) override { return false; }
-  void openUrl(const QUrl&) override {}
-  QStringList keys;
-};
 
 // The three-page fixture in a window whose program folder has two symbol sets.
 class PaletteCommandsTest : public ::testing::Test {
@@ -121,7 +113,7 @@ class PaletteCommandsTest : public ::testing::Test {
   QTemporaryDir dir_;
   QString home_;
   lang::LanguageService lang_;
-  CollectingUi ui_;
+  testing::MessageKeys ui_;
   std::unique_ptr<frmmain> window_;
   WindowPalettes* palettes_ = nullptr;
 };
