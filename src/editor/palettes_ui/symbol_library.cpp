@@ -73,6 +73,8 @@ void SymbolLibrary::setSymbolSets(const lang::SymbolSetList& sets) {
   list_->addItems(sets.items);
   folder_names_ = sets.folderNames;
   if (list_->count() > 0) list_->setCurrentRow(0);
+  // The general set's pictures depend on no folder: shown already, they stay.
+  if (set_ == 0) return;
   set_ = 0;
   showGeneralSet();
 }

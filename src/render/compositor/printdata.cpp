@@ -41,6 +41,15 @@ void sizeCanvas(PageCanvas& canvas, const PageView& view)
         canvas.pic = QImage(size, QImage::Format_ARGB32_Premultiplied);
 }
 
+// Fills the whole image; one whose pixels are still shared elsewhere gets pixels of its own
+// instead of a copy of the old ones.
+void clearImage(QImage& image, const QColor& background)
+{
+    if (!image.isDetached())
+        image = QImage(image.size(), image.format());
+    image.fill(background);
+}
+
 // A step of the zoomed grid in twips, rounded half to even; 0 draws no lines.
 double zoomedStep(int stepTwips, float zoom)
 {
@@ -87,8 +96,8 @@ void drawEmptyPage(PageScene& scene, const PageView& view, bool meta)
     scene.NewRecordWidth = view.PageWidth * kNewRecordWidthShare;
     if (meta)
         return;
-    scene.canvas.Piczoom.fill(view.background);
-    scene.canvas.pic.fill(view.background);
+    clearImage(scene.canvas.Piczoom, view.background);
+    clearImage(scene.canvas.pic, view.background);
     drawGrid(scene.canvas.Piczoom, view);
     drawFrame(scene.canvas.Piczoom, view);
     drawFrame(scene.canvas.pic, view);
@@ -263,7 +272,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         }
         if (!meta) {
             sizeCanvas(scene.canvas, view);
-            scene.canvas.Piczoom.fill(view.background);
+            clearImage(scene.canvas.Piczoom, view.background);
             drawGrid(scene.canvas.Piczoom, view);
             drawFrame(scene.canvas.Piczoom, view);
             painter = std::make_unique<QPainter>(&scene.canvas.Piczoom);

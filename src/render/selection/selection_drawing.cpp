@@ -62,6 +62,12 @@ SelectionMarks PlaceSelectionMarks(SelectionSet& selection, int page, PageZoom z
 
 void PaintSelectionMarks(QImage& canvas, const QImage& pageImage, const SelectionMarks& marks) {
   if (canvas.isNull()) return;
+  // Without marks the canvas is the page image itself, shared rather than copied.
+  if (marks.outlines.empty() && marks.handles.empty() && !pageImage.isNull() &&
+      pageImage.size() == canvas.size() && pageImage.format() == canvas.format()) {
+    canvas = pageImage;
+    return;
+  }
   // Every pixel is painted again from the page image: a picture still shown elsewhere gets new
   // pixels rather than a copy of its old ones.
   if (!pageImage.isNull() && !canvas.isDetached()) canvas = QImage(canvas.size(), canvas.format());

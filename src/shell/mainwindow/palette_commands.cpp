@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -95,11 +96,12 @@ void WindowPalettes::buildSymbolBar() {
 void WindowPalettes::buildMouseInput() {
   ToolWindow* mouse = w_.toolWindow(Panel::kMouseBox);
   if (!mouse) return;
-  // Below the title, above the MIDI keyboard box along the bottom.
-  const QRect area(4, 20, mouse->width() - 8, twipsToPixels(2055) - 22);
-  for (PaletteButton* b : editor::palettes_ui::addPaletteButtons(
-           mouse, editor::palettes::buttonsOf(Holder::kMouseInput), 7, area, pictureFolder())) {
-    wire(b);
+  // The window starts hidden: its buttons are made as it first shows.
+  mouse_input_ = mouse;
+  if (mouse->isVisible()) {
+    addMouseInputButtons();
+  } else {
+    mouse->installEventFilter(this);
   }
   auto* status = new QLabel(mouse);
   status->setObjectName(QStringLiteral("labNoteKeyStatu"));
@@ -107,6 +109,25 @@ void WindowPalettes::buildMouseInput() {
   status->setGeometry(mouse->width() / 2, 2, mouse->width() / 2 - 4, 16);
   status->setAttribute(Qt::WA_TransparentForMouseEvents);
   status->show();
+}
+
+void WindowPalettes::addMouseInputButtons() {
+  QWidget* mouse = mouse_input_;
+  if (!mouse) return;
+  mouse_input_ = nullptr;
+  mouse->removeEventFilter(this);
+  // Below the title, above the MIDI keyboard box along the bottom.
+  const QRect area(4, 20, mouse->width() - 8, twipsToPixels(2055) - 22);
+  for (PaletteButton* b : editor::palettes_ui::addPaletteButtons(
+           mouse, editor::palettes::buttonsOf(Holder::kMouseInput), 7, area, pictureFolder())) {
+    wire(b);
+    b->setEnabled(palette_.available(b->index()));
+  }
+}
+
+bool WindowPalettes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mouse_input_ && event->type() == QEvent::Show) addMouseInputButtons();
+  return QObject::eventFilter(watched, event);
 }
 
 void WindowPalettes::buildLibrary() {
@@ -169,11 +190,13 @@ void WindowPalettes::buildSpecialChars() {
   });
 }
 
-PaletteButton* WindowPalettes::button(int index) const {
+PaletteButton* WindowPalettes::button(int index) {
   for (PaletteButton* b : buttons_) {
     if (b->index() == index) return b;
   }
-  return nullptr;
+  if (!mouse_input_) return nullptr;
+  addMouseInputButtons();
+  return button(index);
 }
 
 void WindowPalettes::setBeatDigitAsk(BeatDigitAsk ask) {

@@ -44,7 +44,8 @@ class WindowPalettes : public QObject,
   editor::palettes_ui::SymbolLibrary* library() const { return library_; }
   // The symbol sets read again from the folders of the gallery folder.
   void reloadSymbolSets();
-  editor::palettes_ui::PaletteButton* button(int index) const;
+  // The button with the index; the mouse-input window's are made when first needed.
+  editor::palettes_ui::PaletteButton* button(int index);
   QListWidget* specialChars() const { return special_; }
   // Binds the beat-digit dialog that button 88 opens; the button is disabled until then.
   void setBeatDigitAsk(BeatDigitAsk ask);
@@ -70,10 +71,14 @@ class WindowPalettes : public QObject,
   editor::palettes::BeatDigitDialog* beatDigitDialog() override;
   void showMessage(const std::string& textKey, const std::string& titleKey) override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   class BeatAdapter;
   void buildSymbolBar();
   void buildMouseInput();
+  void addMouseInputButtons();
   void buildLibrary();
   void addLibraryButtons();
   void buildSpecialChars();
@@ -85,6 +90,8 @@ class WindowPalettes : public QObject,
   frmmain& w_;
   editor::palettes::SymbolPalette palette_;
   std::vector<editor::palettes_ui::PaletteButton*> buttons_;
+  // The mouse-input window, until its buttons are made as it first shows.
+  QWidget* mouse_input_ = nullptr;
   editor::palettes_ui::SymbolLibrary* library_ = nullptr;
   QListWidget* special_ = nullptr;
   BeatDigitAsk beat_ask_;

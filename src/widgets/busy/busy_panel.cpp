@@ -82,6 +82,8 @@ void BusyPanel::placeOverWorkArea() {
 
 void BusyPanel::ShowMsg(const QString& text) {
   labmsg->setText(lang::LanguageService::ToDisplayText(text));
+  if (!holding_ && !window()->isVisible()) return;
+  holding_ = true;
   placeOverWorkArea();
   show();
   raise();
@@ -96,6 +98,8 @@ void BusyPanel::ShowMsg(const QString& text) {
 }
 
 void BusyPanel::HideMsg() {
+  if (!holding_) return;
+  holding_ = false;
   hide();
   RunRounds(QEventLoop::AllEvents);
   if (workArea_) workArea_->setEnabled(true);

@@ -19,7 +19,9 @@ class BusyPanel : public QFrame {
   BusyPanel(QWidget* host, QWidget* workArea, QWidget* tabStrip);
 
   // Shows the panel with the text. No user input is handled while it is being painted, so no
-  // command can start inside the one that shows the panel.
+  // command can start inside the one that shows the panel. On a window not yet shown (the
+  // document opened at start-up) nothing is seen and no input can come: the text is kept and
+  // nothing else is done.
   void ShowMsg(const QString& text);
   // Hides the panel and enables the work area and the tab strip again. Clicks and keys that
   // were queued meanwhile are dropped rather than run against the finished work.
@@ -33,6 +35,7 @@ class BusyPanel : public QFrame {
   QPointer<QWidget> workArea_;
   QPointer<QWidget> tabStrip_;
   QPointer<QWidget> focus_;  // the widget in the work area that had the focus before showing
+  bool holding_ = false;     // shown over a visible window, with the work area disabled
 };
 
 }  // namespace cantivo::busy

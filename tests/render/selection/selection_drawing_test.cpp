@@ -143,6 +143,28 @@ TEST_F(SelectionDrawingTest, RedrawShowsMovedBoxOnly) {
   EXPECT_EQ(canvas.pixel(200, 100), kPaper);  // old corner repainted from the page image
 }
 
+// Without marks the canvas shows the page image itself; marks painted later leave the page
+// image as it was.
+TEST_F(SelectionDrawingTest, MarksNeverReachThePageImageTheCanvasShares) {
+  QImage page(300, 200, QImage::Format_RGB32);
+  page.fill(kPaper);
+  QImage canvas = Canvas(1);
+  DrawSelection(sel, canvas, page, 0, {1, 1});
+  EXPECT_EQ(canvas, page);
+
+  sel.ToggleSelRec(4, 1500, 900, 3000, 1500, 0);
+  DrawSelection(sel, canvas, page, 0, {1, 1});
+  EXPECT_GT(CountTeal(canvas), 0);
+  EXPECT_EQ(CountTeal(page), 0);
+
+  sel.ToggleSelRec(4, 1500, 900, 3000, 1500, 0);
+  DrawSelection(sel, canvas, page, 0, {1, 1});
+  EXPECT_EQ(canvas, page);
+  DrawRubberBand(sel, canvas, page, 300, 450, 3000, 1500);
+  EXPECT_EQ(canvas.pixel(20, 30), qRgb(0, 0, 0));
+  EXPECT_EQ(page.pixel(20, 30), kPaper);
+}
+
 TEST_F(SelectionDrawingTest, RubberBandIsDottedBlackAndRemembered) {
   QImage canvas = Canvas(2);
   DrawRubberBand(sel, canvas, PageImage(), 300, 450, 3000, 1500);  // pixels 20..200 x 30..100

@@ -17,12 +17,14 @@
 #include "core/lang/language_service.h"
 #include "document/schema/document_schema.h"
 #include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
 #include "editor/palettes_ui/symbol_library.h"
 #include "platform/db/recordset.h"
 #include "platform/keys/windows_key_codes.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainlayout/panels.h"
 #include "shell/mainlayout/twips.h"
 #include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
@@ -128,6 +130,35 @@ TEST_F(PaletteCommandsTest, ButtonsSitInTheirWindows) {
   EXPECT_TRUE(palettes_->button(22)->isEnabled());
   EXPECT_TRUE(palettes_->button(39)->isEnabled());
   EXPECT_TRUE(palettes_->button(88)->isEnabled());
+}
+
+// The mouse-input window starts hidden; its buttons are made as the Window menu first shows it.
+TEST_F(PaletteCommandsTest, TheMouseInputButtonsAppearWithTheirWindow) {
+  window_->show();
+  QWidget* mouse = window_->panel(Panel::kMouseBox);
+  ASSERT_NE(mouse, nullptr);
+  ASSERT_FALSE(mouse->isVisible());
+  EXPECT_TRUE(mouse->findChildren<editor::palettes_ui::PaletteButton*>().isEmpty());
+  QString item;
+  for (int i = 0; i < kWindowMenuItems; ++i) {
+    if (windowMenuPanel(i) == Panel::kMouseBox) item = QStringLiteral("mnuwindowitem%1").arg(i);
+  }
+  ASSERT_FALSE(item.isEmpty());
+  window_->commands().action(item)->trigger();
+  ASSERT_TRUE(mouse->isVisible());
+  const auto buttons = mouse->findChildren<editor::palettes_ui::PaletteButton*>();
+  EXPECT_EQ(std::size_t(buttons.size()),
+            editor::palettes::buttonsOf(editor::palettes::Holder::kMouseInput).size());
+  for (editor::palettes_ui::PaletteButton* b : buttons) {
+    EXPECT_TRUE(b->isVisible()) << b->index();
+    EXPECT_FALSE(b->icon().isNull()) << b->index();
+    EXPECT_EQ(b->isEnabled(), palettes_->palette().available(b->index())) << b->index();
+    EXPECT_EQ(palettes_->button(b->index()), b);
+  }
+  // A second showing makes none again.
+  window_->commands().action(item)->trigger();
+  window_->commands().action(item)->trigger();
+  EXPECT_EQ(mouse->findChildren<editor::palettes_ui::PaletteButton*>().size(), buttons.size());
 }
 
 TEST_F(PaletteCommandsTest, ClicksWriteIntoTheOpenScoreLine) {

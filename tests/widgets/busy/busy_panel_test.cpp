@@ -112,9 +112,31 @@ TEST(BusyPanel, WorksWithoutTabStrip) {
   QWidget window;
   QWidget* area = new QWidget(&window);
   BusyPanel panel(&window, area, nullptr);
+  window.show();
   panel.ShowMsg("x");
   EXPECT_FALSE(area->isEnabled());
   panel.HideMsg();
+  EXPECT_TRUE(area->isEnabled());
+}
+
+// A document opened before the window first shows: nothing can be seen or clicked yet.
+TEST(BusyPanel, OnAWindowNotYetShownHoldsNothing) {
+  QWidget window;
+  auto* area = new PressCounter(&window);
+  auto* panel = new BusyPanel(&window, area, nullptr);
+  panel->ShowMsg("busy");
+  EXPECT_EQ(panel->labmsg->text(), "busy");
+  EXPECT_TRUE(area->isEnabled());
+  panel->HideMsg();
+  window.show();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_TRUE(area->isEnabled());
+
+  // Shown over the visible window, it holds the work area again.
+  panel->ShowMsg("busy");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(area->isEnabled());
+  panel->HideMsg();
   EXPECT_TRUE(area->isEnabled());
 }
 
