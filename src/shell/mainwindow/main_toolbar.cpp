@@ -145,6 +145,18 @@ void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<Q
   }
 }
 
+// Whether `id` is the button's command, told without building its name: every command added
+// to the window asks each button.
+bool isToolButtonCommand(int index, QStringView id) {
+  if (index < 0 || index >= kToolButtonCount) return false;
+  if (const char* named = kCommands[static_cast<size_t>(index)]) return id == QLatin1String(named);
+  const QLatin1String prefix("imgToolCmd(");
+  if (!id.startsWith(prefix) || !id.endsWith(u')')) return false;
+  bool ok = false;
+  const int number = id.mid(prefix.size(), id.size() - prefix.size() - 1).toInt(&ok);
+  return ok && number == index;
+}
+
 }  // namespace
 
 QString toolButtonCommand(int index) {
@@ -226,7 +238,7 @@ MainToolbar::MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* mini
   // Commands added later bind their buttons then.
   connect(&commands_, &CommandTable::commandAdded, this, [this](const QString& id) {
     for (ToolButton* b : buttons_) {
-      if (toolButtonCommand(b->index()) == id) b->bind(commands_.action(id));
+      if (isToolButtonCommand(b->index(), id)) b->bind(commands_.action(id));
     }
   });
   place(toolBar, miniToolbar);

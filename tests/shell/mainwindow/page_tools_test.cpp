@@ -20,6 +20,7 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/selection/selection_drawing.h"
+#include "shell/commands/command_table.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/page_tools.h"
@@ -134,30 +135,37 @@ TEST_F(PageToolsTest, StartsWithTheEditToolAndTheButtonsChooseTheTools) {
 }
 
 TEST_F(PageToolsTest, ButtonsFollowTheirCommandsAndWaitWhileADocumentOpens) {
-  MainToolbar& bar = window->toolbar();
-  EXPECT_TRUE(bar.button(0)->isEnabled());  // File New is in the table
-  // A button whose command is not built yet stays disabled until the command comes.
-  int missing = -1;
-  for (int i = 0; i < kToolButtonCount && missing < 0; ++i) {
-    if (!window->commands().contains(toolButtonCommand(i))) missing = i;
+  EXPECT_TRUE(window->toolbar().button(0)->isEnabled());  // File New is in the table
+  // On a table of its own, a button whose command is not built yet stays disabled until the
+  // command comes, named (button 0) or the button's own (button 1 has one, "imgToolCmd(N)" the others).
+  QWidget owner, bar, mini;
+  CommandTable table(lang, owner);
+  bool dialogOpen = false;
+  MainToolbar toolbar(table, &bar, &mini, [&dialogOpen] { return dialogOpen; });
+  for (int i = 0; i < kToolButtonCount; ++i) EXPECT_FALSE(toolbar.button(i)->isEnabled()) << i;
+  std::array<int, kToolButtonCount> ran{};
+  for (int i : {1, 11, 5}) {
+    table.add({.id = toolButtonCommand(i), .handler = [&ran, i] { ++ran[size_t(i)]; }});
+    EXPECT_TRUE(toolbar.button(i)->isEnabled()) << i;
   }
-  if (missing < 0) GTEST_SKIP() << "every button's command is built";
-  ToolButton* b = bar.button(missing);
-  EXPECT_FALSE(b->isEnabled());
-  int ran = 0;
-  window->commands().add({.id = toolButtonCommand(missing), .handler = [&ran] { ++ran; }});
-  EXPECT_TRUE(b->isEnabled());
-  window->OpenDialogActive = true;
-  releaseButton(missing);
-  EXPECT_EQ(ran, 0);
-  window->OpenDialogActive = false;
-  releaseButton(missing);
-  EXPECT_EQ(ran, 1);
-  // Pressed it is sunken; released it is flat again.
+  for (int i = 0; i < kToolButtonCount; ++i) {
+    if (i != 1 && i != 11 && i != 5) {
+      EXPECT_FALSE(toolbar.button(i)->isEnabled()) << i;
+    }
+  }
+  ToolButton* b = toolbar.button(11);
+  dialogOpen = true;
   QTest::mousePress(b, Qt::LeftButton);
+  QTest::mouseRelease(b, Qt::LeftButton);
+  EXPECT_EQ(ran[11], 0);
+  dialogOpen = false;
+  QTest::mousePress(b, Qt::LeftButton);
+  // Pressed it is sunken; released it is flat again.
   EXPECT_EQ(b->look(), ToolButton::Look::kSunken);
   QTest::mouseRelease(b, Qt::LeftButton);
   EXPECT_EQ(b->look(), ToolButton::Look::kFlat);
+  EXPECT_EQ(ran[11], 1);
+  EXPECT_EQ(ran[1] + ran[5], 0);
 }
 
 TEST_F(PageToolsTest, DraggingASelectedRecordMovesItWithOneUndoStep) {
