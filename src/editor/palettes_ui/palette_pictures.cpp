@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QSvgRenderer>
 
 #include "editor/palettes/palette_tables.h"
@@ -30,6 +31,24 @@ ButtonPicture file(const char* name) { return {nullptr, {}, name}; }
 ButtonPicture score(std::u32string_view text) { return {kScoreFont, text, nullptr}; }
 
 }  // namespace
+
+// A button's few signs need no text layout: their outlines come straight from the font.
+QPainterPath glyphOutlines(const QFont& font, const QString& text) {
+  QPainterPath path;
+  const QRawFont raw = QRawFont::fromFont(font);
+  const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
+  if (glyphs.isEmpty() || glyphs.contains(0u)) {
+    path.addText(0, 0, font, text);
+    return path;
+  }
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  QPointF pen;
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    path.addPath(raw.pathForGlyph(glyphs[i]).translated(pen));
+    if (i < advances.size()) pen += advances[i];
+  }
+  return path;
+}
 
 ButtonPicture buttonPicture(int index) {
   if (index >= 30 && index <= 32) return file(kLineFiles[index - 30]);
@@ -76,8 +95,7 @@ QPixmap paintGlyphs(const QString& family, const QString& text, QSize size) {
   if (text.isEmpty()) return pixmap;
   QFont font{family};
   font.setPixelSize(100);
-  QPainterPath path;
-  path.addText(0, 0, font, text);
+  QPainterPath path = glyphOutlines(font, text);
   // The glyphs are built of overlapping strokes: overlaps stay filled.
   path.setFillRule(Qt::WindingFill);
   const QRectF ink = path.boundingRect();

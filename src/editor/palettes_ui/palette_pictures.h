@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -24,6 +26,9 @@ ButtonPicture buttonPicture(int index);
 
 // The picture of button index drawn to fit size; pictureFolder holds the ".svg" files.
 QPixmap paintButtonPicture(int index, QSize size, const QString& pictureFolder);
+// The outlines of the text's glyphs on the baseline from the origin, as QPainterPath::addText
+// lays them out; text with a sign the font lacks is laid out as text, which finds it elsewhere.
+QPainterPath glyphOutlines(const QFont& font, const QString& text);
 // A text in a font, scaled to fit the size and centred on its ink.
 QPixmap paintGlyphs(const QString& family, const QString& text, QSize size);
 
