@@ -27,8 +27,10 @@ QHash<QString, QStringList>& registeredFiles() {
   return files;
 }
 
-void substituteIfAbsent(const QString& family, const QString& standIn) {
-  if (isFontFamilyPresent(family) || !isFontFamilyPresent(standIn)) return;
+// `installed` is the font database's family list, read once for all the substitutions.
+void substituteIfAbsent(const QStringList& installed, const QString& family, const QString& standIn) {
+  const auto present = [&installed](const QString& name) { return installed.contains(name, Qt::CaseInsensitive); };
+  if (present(family) || !present(standIn)) return;
   if (QFont::substitutes(family).contains(standIn)) return;
   QFont::insertSubstitution(family, standIn);
 }
@@ -79,8 +81,9 @@ FontRegistration registerNotationFonts(const QString& fontDir) {
       result.error += reason;
     }
   }
-  substituteIfAbsent(QString::fromUtf8(kTupletNumberFamily), kSerifStandIn);
-  for (const char* cjk : kCjkFamilies) substituteIfAbsent(QString::fromUtf8(cjk), kCjkStandIn);
+  const QStringList installed = QFontDatabase::families();
+  substituteIfAbsent(installed, QString::fromUtf8(kTupletNumberFamily), kSerifStandIn);
+  for (const char* cjk : kCjkFamilies) substituteIfAbsent(installed, QString::fromUtf8(cjk), kCjkStandIn);
   return result;
 }
 
