@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "shell/mainwindow/frm_main.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell {
 
@@ -11,7 +12,7 @@ QToolButton* commandImageButton(frmmain& w, QWidget* parent, const QString& id, 
   auto* button = new QToolButton(parent);
   button->setObjectName(id);
   button->setAutoRaise(true);
-  button->setIcon(w.style()->standardIcon(icon));
+  button->setIcon(widgets::standardPicture(icon, *w.style()));
   QAction* action = w.commands().action(id);
   const auto follow = [button, action] { button->setEnabled(action && action->isEnabled()); };
   if (action) QObject::connect(action, &QAction::changed, button, follow);

@@ -20,6 +20,7 @@
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
 #include "widgets/dialogs/frm_show_msg.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 #include "platform/keys/windows_key_codes.h"
 
 namespace cantivo::shell {
@@ -99,7 +100,7 @@ void frmmain::buildPanels() {
   close_doc_ = new QToolButton(tabs_);
   close_doc_->setObjectName(QStringLiteral("imgnote15"));
   close_doc_->setAutoRaise(true);
-  close_doc_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  close_doc_->setIcon(widgets::standardPicture(QStyle::SP_TitleBarCloseButton, *style()));
   close_doc_->setFixedSize(18, 18);
   close_doc_->setToolTip(lang_.GetLangText(QStringLiteral("Tip_CloseCurDoc")));
   close_doc_->setEnabled(false);

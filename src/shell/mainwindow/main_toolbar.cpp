@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "shell/commands/command_table.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell {
 namespace {
@@ -51,7 +52,7 @@ void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<Q
   QStyle* style = QApplication::style();
   const auto standard = [&](QStyle::StandardPixmap sp) {
     if (picture.isNull() || pictureStyle != style) {
-      picture = style->standardIcon(sp);
+      picture = widgets::standardPicture(sp, *style);
       pictureStyle = style;
     }
     picture.paint(&p, r);

@@ -22,6 +22,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/gallery_commands.h"
 #include "shell/mainwindow/tool_window.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell {
 namespace {
@@ -172,7 +173,7 @@ void WindowPalettes::addLibraryButtons() {
   for (const auto& b : buttons) {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("imgnote%1").arg(b.index));
-    button->setIcon(button->style()->standardIcon(b.icon));
+    button->setIcon(widgets::standardPicture(b.icon, *button->style()));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, b.action);

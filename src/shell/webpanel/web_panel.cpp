@@ -16,6 +16,7 @@
 #include "shell/online/link_routes.h"
 #include "shell/online/url_codec.h"
 #include "widgets/dialogs/frm_show_msg.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell::webpanel {
 namespace {
@@ -97,7 +98,7 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
 void WebPanel::showEvent(QShowEvent* event) {
   if (!buttonIcons_) {
     buttonIcons_ = true;
-    for (int i = 0; i < 6; ++i) buttons_[size_t(i)]->setIcon(style()->standardIcon(kButtons[i].icon));
+    for (int i = 0; i < 6; ++i) buttons_[size_t(i)]->setIcon(widgets::standardPicture(kButtons[i].icon, *style()));
   }
   QWidget::showEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "widgets/dialogs/frm_show_msg.h"
 
 #include "widgets/owner_drawn/owner_drawn_mark.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 #include "widgets/dialogs/widget_captions.h"
 #include "core/lang/caption_translation.h"
@@ -78,7 +79,7 @@ frmshowmsg::frmshowmsg(DialogMailbox& mailbox, const lang::LanguageService& lang
   picIcon = new QLabel(this);
   picIcon->setObjectName("picIcon");
   picIcon->setGeometry(TwipsRect(120, 120, 480, 480));
-  picIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  picIcon->setPixmap(widgets::standardPicture(QStyle::SP_MessageBoxInformation, *style()).pixmap(32, 32));
   labTitle = new QLabel(this);
   labTitle->setObjectName("labTitle");
   labTitle->setGeometry(TwipsRect(720, 240, 3375, 255));
