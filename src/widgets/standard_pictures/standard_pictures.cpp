@@ -1,8 +1,14 @@
 #include "widgets/standard_pictures/standard_pictures.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace cantivo::widgets {
 namespace {
@@ -38,6 +44,89 @@ constexpr BuiltInPicture kPictures[] = {
     {QStyle::SP_MediaStop, "media-stop", {16, 32, 0}},
 };
 
+// A picture's images, each read only when a size that needs it is first asked for: Qt reads
+// every image of an icon as it is added, the 128 px ones no window paints among them. The
+// image used for a size is the one Qt's own icon would use: of the images in the state asked
+// for (or else the other state), the smallest at least as large, or else the largest.
+class BuiltInPictureEngine : public QIconEngine {
+ public:
+  struct Image {
+    QString path;
+    QSize size;
+    QIcon::State state;
+  };
+
+  explicit BuiltInPictureEngine(std::vector<Image> images)
+      : images_(std::move(images)), read_(images_.size()) {}
+
+  QIconEngine* clone() const override { return new BuiltInPictureEngine(*this); }
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override {
+    const int i = imageFor(size, state);
+    if (i < 0) return {};
+    QSize actual = images_[size_t(i)].size;
+    if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+    return actual;
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const int i = imageFor(size, state);
+    return i < 0 ? QPixmap() : read(i).pixmap(size, mode, state);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const QPaintDevice* device = painter->device();
+    const qreal ratio = device ? device->devicePixelRatio() : qGuiApp->devicePixelRatio();
+    painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    QList<QSize> sizes;
+    if (mode != QIcon::Normal) return sizes;
+    for (const Image& image : images_) {
+      if (image.state == state) sizes << image.size;
+    }
+    return sizes;
+  }
+
+ private:
+  int imageFor(const QSize& size, QIcon::State state) const {
+    const bool held = std::any_of(images_.begin(), images_.end(), [state](const Image& i) { return i.state == state; });
+    const QIcon::State wanted = held ? state : (state == QIcon::On ? QIcon::Off : QIcon::On);
+    const qint64 asked = qint64(size.width()) * size.height();
+    int best = -1;
+    for (size_t i = 0; i < images_.size(); ++i) {
+      if (images_[i].state != wanted) continue;
+      if (best < 0) {
+        best = int(i);
+        continue;
+      }
+      const QSize& a = images_[i].size;
+      const QSize& b = images_[size_t(best)].size;
+      const qint64 areaA = qint64(a.width()) * a.height();
+      const qint64 areaB = qint64(b.width()) * b.height();
+      qint64 chosen = std::max(areaA, areaB);
+      if (chosen >= asked && std::min(areaA, areaB) >= asked) chosen = std::min(areaA, areaB);
+      if (chosen == areaA) best = int(i);
+    }
+    return best;
+  }
+
+  // The icon of the one image, read now if it was not yet.
+  const QIcon& read(int i) {
+    std::optional<QIcon>& icon = read_[size_t(i)];
+    if (!icon) {
+      const Image& image = images_[size_t(i)];
+      icon.emplace();
+      icon->addFile(image.path, image.size, QIcon::Normal, image.state);
+    }
+    return *icon;
+  }
+
+  std::vector<Image> images_;
+  std::vector<std::optional<QIcon>> read_;
+};
+
 QString imagePath(const char* name, int size) {
   return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
       .arg(QLatin1String(name))
@@ -58,18 +147,16 @@ QIcon standardPicture(QStyle::StandardPixmap sp, const QStyle& style) {
   const QStyle::StandardPixmap drawn = drawnPicture(sp);
   for (const BuiltInPicture& picture : kPictures) {
     if (picture.sp != drawn) continue;
-    QIcon icon;
-    qsizetype sizes = 0;
+    std::vector<BuiltInPictureEngine::Image> images;
     for (const int size : picture.sizes) {
       if (size == 0) break;
-      ++sizes;
-      icon.addFile(imagePath(picture.name, size), QSize(size, size), QIcon::Normal, QIcon::Off);
-      if (picture.onName) icon.addFile(imagePath(picture.onName, size), QSize(size, size), QIcon::Normal, QIcon::On);
+      images.push_back({imagePath(picture.name, size), QSize(size, size), QIcon::Off});
+      if (picture.onName) images.push_back({imagePath(picture.onName, size), QSize(size, size), QIcon::On});
     }
-    // An image Qt does not have is left out of the icon.
-    const bool complete = icon.availableSizes(QIcon::Normal, QIcon::Off).size() == sizes &&
-                          (!picture.onName || icon.availableSizes(QIcon::Normal, QIcon::On).size() == sizes);
-    return complete ? icon : style.standardIcon(sp);
+    // Without an image Qt should have, the picture is the style's.
+    const bool complete = std::all_of(images.begin(), images.end(),
+                                      [](const BuiltInPictureEngine::Image& i) { return QFile::exists(i.path); });
+    return complete ? QIcon(new BuiltInPictureEngine(std::move(images))) : style.standardIcon(sp);
   }
   return style.standardIcon(sp);
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMetaEnum>
+#include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -21,8 +22,9 @@ const QStyle::StandardPixmap kShown[] = {
     QStyle::SP_DirOpenIcon,    QStyle::SP_TrashIcon,         QStyle::SP_DirHomeIcon,
 };
 
-// The sizes the windows paint them at: buttons, the toolbar, the message box.
-const int kSizes[] = {16, 20, 24, 32};
+// The sizes the windows paint them at (buttons, the toolbar, the message box), and larger ones
+// that need the large images.
+const int kSizes[] = {16, 20, 24, 32, 40, 64, 128, 200};
 
 // A style that answers every picture with a red square and counts the questions.
 class RedStyle : public QProxyStyle {
@@ -61,17 +63,47 @@ TEST_F(StandardPictureTest, EveryPictureIsTheOneTheStyleShowsWithoutATheme) {
     for (int i = 0; i < pictures.keyCount(); ++i) {
       const auto sp = QStyle::StandardPixmap(pictures.value(i));
       if (sp == QStyle::SP_CustomBase) continue;
-      const QIcon ours = standardPicture(sp, style);
-      const QIcon theirs = style.standardIcon(sp);
+      // Each size is asked of a new picture: Qt's own icon picks its image by the sizes it was
+      // given until it has read one whose pixels differ from its name ("apply" is 15 x 16), and
+      // by the pixels after that; a window asks each picture at one size.
       for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
-        EXPECT_EQ(ours.availableSizes(QIcon::Normal, state), theirs.availableSizes(QIcon::Normal, state))
+        EXPECT_EQ(standardPicture(sp, style).availableSizes(QIcon::Normal, state),
+                  style.standardIcon(sp).availableSizes(QIcon::Normal, state))
             << nameOf(sp).toStdString() << " state " << state;
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
           for (const int size : kSizes)
-            EXPECT_EQ(image(ours, size, mode, state), image(theirs, size, mode, state))
+            EXPECT_EQ(image(standardPicture(sp, style), size, mode, state), image(style.standardIcon(sp), size, mode, state))
                 << nameOf(sp).toStdString() << " at " << size << " px, mode " << mode << ", state " << state;
       }
     }
+}
+
+// Painted into a button's square, and read for a screen of twice the pixels, they are the same too.
+TEST_F(StandardPictureTest, PaintedAndOnADenseScreenThePicturesAreTheStyles) {
+  const QStyle& style = *QApplication::style();
+  const auto painted = [](const QIcon& icon, int side, QIcon::Mode mode) {
+    QImage canvas(side + 4, side + 4, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    icon.paint(&painter, QRect(2, 2, side, side), Qt::AlignCenter, mode);
+    return canvas;
+  };
+  for (const auto sp : kShown) {
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+      for (const int side : {16, 20, 28}) {
+        EXPECT_EQ(painted(standardPicture(sp, style), side, mode), painted(style.standardIcon(sp), side, mode))
+            << nameOf(sp).toStdString() << " painted at " << side << " px, mode " << mode;
+        EXPECT_EQ(standardPicture(sp, style).pixmap(QSize(side, side), 2.0, mode).toImage(),
+                  style.standardIcon(sp).pixmap(QSize(side, side), 2.0, mode).toImage())
+            << nameOf(sp).toStdString() << " at " << side << " px on a dense screen, mode " << mode;
+      }
+    }
+    // Painted again and again at one size, the picture stays the same.
+    QIcon ours = standardPicture(sp, style);
+    const QImage first = painted(ours, 20, QIcon::Normal);
+    EXPECT_EQ(painted(ours, 20, QIcon::Normal), first) << nameOf(sp).toStdString();
+    EXPECT_EQ(painted(style.standardIcon(sp), 20, QIcon::Normal), first) << nameOf(sp).toStdString();
+  }
 }
 
 TEST_F(StandardPictureTest, BackAndForwardFollowTheLayoutDirection) {
