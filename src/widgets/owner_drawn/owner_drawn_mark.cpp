@@ -67,6 +67,7 @@ OwnerDrawnMark::OwnerDrawnMark(const char* kind, const QImage& strip, QWidget* p
   setText(QStringLiteral("Caption"));
   setCheckable(true);
   connect(this, &QAbstractButton::clicked, this, [this] { act(); });
+  translateColors();
 }
 
 void OwnerDrawnMark::storeValue(int value) {
@@ -82,9 +83,22 @@ void OwnerDrawnMark::checkStateSet() {
   setValueFromChecked(isChecked() ? 1 : 0);
 }
 
+// The picture is recomposed when it is next painted or asked for: a form sets several
+// properties in a row, and a hidden control may never be painted at all.
 void OwnerDrawnMark::paintAgain() {
   drawn_ = false;
-  if (!drawn_) Refresh();
+  if (!unrefresh_) translateColors();
+  update();
+}
+
+void OwnerDrawnMark::translateColors() {
+  back_color_ = TranslateColor(back_color_, palette());
+  fore_color_ = TranslateColor(fore_color_, palette());
+}
+
+const QImage& OwnerDrawnMark::picture() const {
+  if (!drawn_ && !unrefresh_) const_cast<OwnerDrawnMark*>(this)->Refresh();
+  return picture_;
 }
 
 void OwnerDrawnMark::setCaption(const QString& caption) {
@@ -174,8 +188,7 @@ QImage OwnerDrawnMark::masked(const QImage& surface) const {
 
 void OwnerDrawnMark::Refresh() {
   if (unrefresh_) return;
-  back_color_ = TranslateColor(back_color_, palette());
-  fore_color_ = TranslateColor(fore_color_, palette());
+  translateColors();
   QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
   image.fill(toQRgb(back_color_));
   const bool focusFirst = focusBeforeMark();
@@ -211,8 +224,7 @@ void OwnerDrawnMark::paintEvent(QPaintEvent*) {
 
 void OwnerDrawnMark::resizeEvent(QResizeEvent* event) {
   QAbstractButton::resizeEvent(event);
-  drawn_ = false;
-  Refresh();
+  paintAgain();
 }
 
 void OwnerDrawnMark::keyPressEvent(QKeyEvent* event) {
@@ -248,6 +260,8 @@ void OwnerDrawnMark::keyReleaseEvent(QKeyEvent* event) {
 void OwnerDrawnMark::focusInEvent(QFocusEvent* event) {
   QAbstractButton::focusInEvent(event);
   if (!isEnabled()) return;
+  // The focus is drawn over the picture as it stands.
+  if (!drawn_) Refresh();
   focused_ = true;
   // On the opaque surface, so that the dotted pixels never match the mask colour.
   drawFocusRect(surface_);
@@ -268,9 +282,7 @@ void OwnerDrawnMark::changeEvent(QEvent* event) {
     paintAgain();
 }
 
-owCheck::owCheck(QWidget* parent) : OwnerDrawnMark("owcheck", CheckMarkStrip(), parent) {
-  Refresh();
-}
+owCheck::owCheck(QWidget* parent) : OwnerDrawnMark("owcheck", CheckMarkStrip(), parent) {}
 
 void owCheck::setValue(int value) {
   storeValue(value);
@@ -294,7 +306,6 @@ void owCheck::act() {
 owOptionButton::owOptionButton(QWidget* parent)
     : OwnerDrawnMark("owoptionbutton", OptionMarkStrip(), parent) {
   chooseGroup();
-  Refresh();
 }
 
 void owOptionButton::setGroup(int group) {

@@ -38,7 +38,8 @@ class OwnerDrawnMark : public QAbstractButton {
 
   // Recomposes the picture from the properties, unless UnRefreshControl is set.
   void Refresh();
-  const QImage& picture() const { return picture_; }
+  // The picture as the control shows it, recomposed first when a property changed since.
+  const QImage& picture() const;
 
   // Room for the mark, the caption and the focus rectangle, for forms laid out by Qt.
   QSize sizeHint() const override;
@@ -80,6 +81,8 @@ class OwnerDrawnMark : public QAbstractButton {
   int markFrame() const;
   void drawMark(QImage& image) const;
   void drawFocusRect(QImage& image) const;
+  // BackColor and ForeColor given as system colours become the palette's RGB.
+  void translateColors();
   // The surface with BackColor pixels made transparent when BackStyle is 0.
   QImage masked(const QImage& surface) const;
 
