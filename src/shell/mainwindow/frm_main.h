@@ -361,6 +361,7 @@ class frmmain : public QMainWindow,
   };
   std::optional<LoadDrawn> load_drawn_;
   bool panels_unpainted_ = false;  // chgForm ran while the window was hidden
+  bool rulers_unpainted_ = false;  // the rulers were to be drawn while the window was hidden
   QString ToolWindowList_;
   PageTools* tools_ = nullptr;
   MainToolbar* toolbar_ = nullptr;

@@ -166,6 +166,7 @@ void frmmain::chgForm() {
 void frmmain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (std::exchange(panels_unpainted_, false)) emit panelsLaidOut();
+  if (rulers_unpainted_) redrawRulers();
 }
 
 void frmmain::layoutBottomBar() {
@@ -222,6 +223,12 @@ TwipRect frmmain::pagePlace() const { return twipRect(canvas_->geometry()); }
 
 void frmmain::redrawRulers() {
   if (!frame_.rulersVisible || !desk_) return;
+  // Hidden, the window draws its rulers once as it shows.
+  if (!isVisible()) {
+    rulers_unpainted_ = true;
+    return;
+  }
+  rulers_unpainted_ = false;
   const TwipRect page = pagePlace();
   render::RulerGeometry top;
   top.lengthTwips = frame_.rulerTop.width;

@@ -75,6 +75,30 @@ TEST_F(MainWindowLayoutTest, AWindowLaidOutBeforeItShowsPaintsItsPanelsOnceAsItS
   EXPECT_EQ(painted, 2);
 }
 
+// Rulers asked for while the window is hidden are drawn as it shows, for the page as it is then.
+TEST_F(MainWindowLayoutTest, AWindowShownAfterItsPageMovedShowsRulersForThePageThen) {
+  const auto rulers = [this] {
+    return std::pair{static_cast<PicturePanel*>(window->panel(Panel::kRulerV))->picture(),
+                     static_cast<PicturePanel*>(window->panel(Panel::kRulerH))->picture()};
+  };
+  const auto shown = rulers();
+  ASSERT_FALSE(shown.first.isNull());
+  ASSERT_FALSE(shown.second.isNull());
+  EXPECT_EQ(shown.first.size(), window->panel(Panel::kRulerV)->size());
+
+  window->hide();
+  page()->move(page()->x() + 100, page()->y() + 60);
+  window->redrawRulers();
+  window->show();
+  const auto moved = rulers();
+  EXPECT_NE(moved.first, shown.first);
+  EXPECT_NE(moved.second, shown.second);
+  // The same as a window that stayed shown draws.
+  window->redrawRulers();
+  EXPECT_EQ(rulers().first, moved.first);
+  EXPECT_EQ(rulers().second, moved.second);
+}
+
 TEST_F(MainWindowLayoutTest, PanelsTakeThePlacesOfTheLayoutAndRulersShiftTheWorkArea) {
   for (const QSize size : {QSize(1280, 860), QSize(800, 600)}) {
     window->resize(size);
