@@ -24,6 +24,16 @@ void LanguageService::LoadItems(const QStringList& items) {
     pool += item;
     pool += u'#';
   }
+  // Every stretch between two "#" that holds a "=" is found by the search for its key.
+  for (size_t p = 0; p < pools_.size(); ++p) {
+    index_[p].clear();
+    for (const QStringView piece : QStringView(pools_[p]).split(u'#')) {
+      const qsizetype equals = piece.indexOf(u'=');
+      if (equals <= 0) continue;
+      const QString key = piece.left(equals).toString();
+      if (!index_[p].contains(key)) index_[p].insert(key, piece.mid(equals + 1).toString());
+    }
+  }
 }
 
 LangPool LanguageService::PoolOf(const QString& key) {
@@ -41,6 +51,11 @@ QString LanguageService::GetLangText(const QString& key) const {
 QString LanguageService::FindLangText(LangPool which, const QString& key) const {
   const QString& items = pool(which);
   if (items.isEmpty() || key.isEmpty()) return key;
+  if (!key.contains(u'=') && !key.contains(u'#')) {
+    const QHash<QString, QString>& index = index_[static_cast<size_t>(which)];
+    const auto found = index.constFind(key);
+    return found == index.constEnd() ? key : found.value();
+  }
   // Every item in the pool ends with "#", so "#key=" matches only whole keys; the item at the
   // very start is found by searching from a virtual "#" in front of the pool.
   const QString needle = key + u'=';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,8 @@ class LanguageService {
 
  private:
   std::array<QString, 4> pools_;
+  // Each pool's items by key, the first of a key winning, as the search of the pool finds them.
+  std::array<QHash<QString, QString>, 4> index_;
 };
 
 }  // namespace cantivo::lang

@@ -36,7 +36,8 @@ struct LookupCase {
 TEST(LanguageService, LookupRules) {
   const LanguageService lang = fromItems({"OK=Fine", "Msg_Save=Save now", "Msg_Save=Second",
                                           "Ver=", "msg_low=lower", "BA=tail", "NoEquals",
-                                          "Err_Two=a=b", "Tip_Hash=before#after"});
+                                          "Err_Two=a=b", "Tip_Hash=before#after",
+                                          "Tip_Outer=x#Tip_Inner=y", "=nokey"});
   const LookupCase cases[] = {
       {"", ""},                     // empty key
       {"OK", "Fine"},               // first item of a pool
@@ -49,6 +50,9 @@ TEST(LanguageService, LookupRules) {
       {"Msg_Missing", "Msg_Missing"},
       {"Err_Two", "a=b"},           // the value runs from the first "="
       {"Tip_Hash", "before"},       // "#" cuts a value
+      {"Tip_Inner", "y"},           // ... and what follows it is found as an item of its own
+      {"Err_Two=a", "a=b"},         // a key with "=" matches the item it begins
+      {"=nokey", "=nokey"},
       {"ok", "ok"},                 // keys are compared exactly
   };
   for (const LookupCase& c : cases) {
