@@ -122,6 +122,8 @@ void OwnerDrawnMark::setForeColor(OleColor color) {
   paintAgain();
 }
 void OwnerDrawnMark::setUnRefreshControl(bool on) {
+  // What is kept is the picture of the properties set so far, composed or not yet.
+  if (on && !drawn_) Refresh();
   unrefresh_ = on;
   paintAgain();
 }

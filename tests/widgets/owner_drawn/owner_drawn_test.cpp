@@ -172,6 +172,13 @@ TEST(OwnerDrawnMark, UnRefreshControlKeepsTheOldPicture) {
   EXPECT_EQ(check->Caption(), QStringLiteral("New caption"));
   check->setUnRefreshControl(false);
   EXPECT_NE(check->picture(), old);
+
+  // Kept before the picture was ever painted or asked for, it is still the one of "Old".
+  auto* unasked = placed<owCheck>(&form);
+  unasked->setCaption(QStringLiteral("Old"));
+  unasked->setUnRefreshControl(true);
+  unasked->setCaption(QStringLiteral("New caption"));
+  EXPECT_EQ(unasked->picture(), old);
 }
 
 TEST(OwnerDrawnMark, SystemColourReadsBackAsRgb) {
