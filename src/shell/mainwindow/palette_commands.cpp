@@ -122,8 +122,8 @@ void WindowPalettes::addMouseInputButtons() {
   for (PaletteButton* b : editor::palettes_ui::addPaletteButtons(
            mouse, editor::palettes::buttonsOf(Holder::kMouseInput), 7, area, pictureFolder())) {
     wire(b);
-    b->setEnabled(palette_.available(b->index()));
   }
+  refreshButtons();
 }
 
 bool WindowPalettes::eventFilter(QObject* watched, QEvent* event) {
