@@ -17,6 +17,7 @@
 #include "midi/keyboard/midi_keyboard.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
+#include "platform/fontmatch/font_catalogue.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
 {
     sinceMain.start();
     QApplication app(argc, argv);
+    platform::fontmatch::FontCatalogueReader fontCatalogue;
     step("application");
     platform::reportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("Cantivo"));
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     step("single instance");
     dialogs::LoadLanguageAtStart(lang, nullptr);
     step("language");
+    fontCatalogue.wait();
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "editor/palettes_ui/palette_pictures.h"
+#include "editor/palettes_ui/picture_queue.h"
 #include "platform/keys/windows_key_codes.h"
 
 namespace cantivo::editor::palettes_ui {
@@ -53,7 +54,8 @@ void PaletteButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const int> buttons, int columns,
-                                              QRect area, const QString& pictureFolder) {
+                                              QRect area, const QString& pictureFolder,
+                                              PictureQueue* pictures) {
   std::vector<PaletteButton*> made;
   const int rows = (static_cast<int>(buttons.size()) + columns - 1) / columns;
   const int w = area.width() / columns;
@@ -65,7 +67,11 @@ std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const i
     button->setGeometry(area.left() + column * w, area.top() + row * h, w, h);
     const QSize picture(w - 6, h - 6);
     button->setIconSize(picture);
-    button->setIcon(QIcon(paintButtonPicture(buttons[i], picture, pictureFolder)));
+    if (pictures) {
+      pictures->add(button, buttons[i], picture, pictureFolder);
+    } else {
+      button->setIcon(QIcon(paintButtonPicture(buttons[i], picture, pictureFolder)));
+    }
     button->show();
     made.push_back(button);
   }

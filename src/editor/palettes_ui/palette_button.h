@@ -12,6 +12,8 @@ namespace cantivo::editor::palettes_ui {
 // One button of a palette (`imgss` n or `imgQss` n): it looks pressed while any mouse button
 // holds it and reports the release with the button (1 left, 2 right, 4 middle), the shift
 // state and the pointer on the screen.
+class PictureQueue;
+
 class PaletteButton : public QToolButton {
   Q_OBJECT
  public:
@@ -32,8 +34,9 @@ class PaletteButton : public QToolButton {
 };
 
 // The buttons of a palette window laid out in rows of `columns` inside area, with their
-// pictures from pictureFolder.
+// pictures from pictureFolder: painted at once, or queued on `pictures` when one is given.
 std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const int> buttons, int columns,
-                                              QRect area, const QString& pictureFolder);
+                                              QRect area, const QString& pictureFolder,
+                                              PictureQueue* pictures = nullptr);
 
 }  // namespace cantivo::editor::palettes_ui

@@ -30,6 +30,13 @@ constexpr std::u32string_view kDigits = U"01234567";
 ButtonPicture file(const char* name) { return {nullptr, {}, name}; }
 ButtonPicture score(std::u32string_view text) { return {kScoreFont, text, nullptr}; }
 
+// As a transparent pixmap of the size starts on this platform.
+QImage emptyPicture(QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 }  // namespace
 
 // A button's few signs need no text layout: their outlines come straight from the font.
@@ -89,42 +96,48 @@ ButtonPicture buttonPicture(int index) {
   return score(insertedText(index));
 }
 
-QPixmap paintGlyphs(const QString& family, const QString& text, QSize size) {
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  if (text.isEmpty()) return pixmap;
+QImage paintGlyphImage(const QString& family, const QString& text, QSize size) {
+  QImage image = emptyPicture(size);
+  if (text.isEmpty()) return image;
   QFont font{family};
   font.setPixelSize(100);
   QPainterPath path = glyphOutlines(font, text);
   // The glyphs are built of overlapping strokes: overlaps stay filled.
   path.setFillRule(Qt::WindingFill);
   const QRectF ink = path.boundingRect();
-  if (ink.isEmpty()) return pixmap;
+  if (ink.isEmpty()) return image;
   const double scale =
       std::min(size.width() * kFill / ink.width(), size.height() * kGlyphFill / ink.height());
-  QPainter painter(&pixmap);
+  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(size.width() / 2.0, size.height() / 2.0);
   painter.scale(scale, scale);
   painter.translate(-ink.center());
   painter.fillPath(path, Qt::black);
-  return pixmap;
+  return image;
+}
+
+QImage paintButtonImage(int index, QSize size, const QString& pictureFolder) {
+  const ButtonPicture picture = buttonPicture(index);
+  if (picture.font) {
+    return paintGlyphImage(QLatin1String(picture.font),
+                           QString::fromUcs4(picture.text.data(), static_cast<qsizetype>(picture.text.size())), size);
+  }
+  QImage image = emptyPicture(size);
+  QSvgRenderer svg(QDir(pictureFolder).filePath(QLatin1String(picture.file) + QStringLiteral(".svg")));
+  if (!svg.isValid()) return image;
+  QPainter painter(&image);
+  const double side = std::min(size.width(), size.height()) * kFill;
+  svg.render(&painter, QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side));
+  return image;
+}
+
+QPixmap paintGlyphs(const QString& family, const QString& text, QSize size) {
+  return QPixmap::fromImage(paintGlyphImage(family, text, size));
 }
 
 QPixmap paintButtonPicture(int index, QSize size, const QString& pictureFolder) {
-  const ButtonPicture picture = buttonPicture(index);
-  if (picture.font) {
-    return paintGlyphs(QLatin1String(picture.font),
-                       QString::fromUcs4(picture.text.data(), static_cast<qsizetype>(picture.text.size())), size);
-  }
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  QSvgRenderer svg(QDir(pictureFolder).filePath(QLatin1String(picture.file) + QStringLiteral(".svg")));
-  if (!svg.isValid()) return pixmap;
-  QPainter painter(&pixmap);
-  const double side = std::min(size.width(), size.height()) * kFill;
-  svg.render(&painter, QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side));
-  return pixmap;
+  return QPixmap::fromImage(paintButtonImage(index, size, pictureFolder));
 }
 
 }  // namespace cantivo::editor::palettes_ui

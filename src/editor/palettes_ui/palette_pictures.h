@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QSize>
@@ -31,5 +32,8 @@ QPixmap paintButtonPicture(int index, QSize size, const QString& pictureFolder);
 QPainterPath glyphOutlines(const QFont& font, const QString& text);
 // A text in a font, scaled to fit the size and centred on its ink.
 QPixmap paintGlyphs(const QString& family, const QString& text, QSize size);
+// The same pictures as images, which any thread may paint.
+QImage paintButtonImage(int index, QSize size, const QString& pictureFolder);
+QImage paintGlyphImage(const QString& family, const QString& text, QSize size);
 
 }  // namespace cantivo::editor::palettes_ui

@@ -11,6 +11,7 @@
 #include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
 #include "editor/palettes_ui/palette_pictures.h"
+#include "editor/palettes_ui/picture_queue.h"
 #include "platform/wmf/wmf_player.h"
 
 namespace cantivo::editor::palettes_ui {
@@ -37,8 +38,12 @@ QPixmap metafilePicture(const QString& path, QSize size) {
 }  // namespace
 
 SymbolLibrary::SymbolLibrary(const lang::LanguageService& lang, QString wmfFolder, QString pictureFolder,
-                             QWidget* parent)
-    : QWidget(parent), lang_(lang), wmf_folder_(std::move(wmfFolder)), picture_folder_(std::move(pictureFolder)) {
+                             QWidget* parent, std::shared_ptr<PictureQueue> pictures)
+    : QWidget(parent),
+      lang_(lang),
+      wmf_folder_(std::move(wmfFolder)),
+      picture_folder_(std::move(pictureFolder)),
+      pictures_(std::move(pictures)) {
   setObjectName(QStringLiteral("SymbolLibrary"));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("lstSS"));
@@ -75,8 +80,13 @@ void SymbolLibrary::setSymbolSets(const lang::SymbolSetList& sets) {
   if (list_->count() > 0) list_->setCurrentRow(0);
   // The general set's pictures depend on no folder: shown already, they stay.
   if (set_ == 0) return;
+  collectPictures();
   set_ = 0;
   showGeneralSet();
+}
+
+void SymbolLibrary::collectPictures() {
+  if (pictures_) pictures_->collect();
 }
 
 void SymbolLibrary::showGeneralSet() {
@@ -84,13 +94,18 @@ void SymbolLibrary::showGeneralSet() {
   const QSize size(kSlotSidePx - 6, kSlotSidePx - 6);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     PaletteButton* button = slots_[static_cast<std::size_t>(slot)];
-    button->setIcon(QIcon(paintButtonPicture(palettes::CompactMap[static_cast<std::size_t>(slot)], size,
-                                             picture_folder_)));
+    const int index = palettes::CompactMap[static_cast<std::size_t>(slot)];
+    if (pictures_) {
+      pictures_->add(button, index, size, picture_folder_);
+    } else {
+      button->setIcon(QIcon(paintButtonPicture(index, size, picture_folder_)));
+    }
     button->setToolTip(QString());
   }
 }
 
 void SymbolLibrary::lstSSClick(int row) {
+  collectPictures();
   if (row <= 0) {
     set_ = 0;
     showGeneralSet();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/lang/main_texts.h"
@@ -22,6 +23,7 @@ class LanguageService;
 namespace cantivo::editor::palettes_ui {
 
 class PaletteButton;
+class PictureQueue;
 
 // The contents of the left symbol library `picSs2`: the list of symbol sets `lstSS`, the 26
 // slots `imgQss` and the picture size boxes `txtEmfW` and `txtEmfH`. The general set shows
@@ -30,7 +32,9 @@ class PaletteButton;
 class SymbolLibrary : public QWidget {
   Q_OBJECT
  public:
-  SymbolLibrary(const lang::LanguageService& lang, QString wmfFolder, QString pictureFolder, QWidget* parent);
+  // The general set's first pictures are queued on `pictures` when one is given.
+  SymbolLibrary(const lang::LanguageService& lang, QString wmfFolder, QString pictureFolder, QWidget* parent,
+                std::shared_ptr<PictureQueue> pictures = nullptr);
 
   // The list of symbol sets anew; the general set is chosen.
   void setSymbolSets(const lang::SymbolSetList& sets);
@@ -61,6 +65,8 @@ class SymbolLibrary : public QWidget {
  private:
   void showGeneralSet();
   void layoutParts();
+  // The queued pictures are in before a slot's picture changes.
+  void collectPictures();
 
   const lang::LanguageService& lang_;
   QString wmf_folder_;
@@ -76,6 +82,7 @@ class SymbolLibrary : public QWidget {
   std::array<PaletteButton*, palettes::kSlotCount> slots_{};
   std::function<void(const QString&)> message_;
   std::vector<QWidget*> row_buttons_;
+  std::shared_ptr<PictureQueue> pictures_;
 };
 
 // The special-characters list `lstspels`: its one item in the score font at size 48.

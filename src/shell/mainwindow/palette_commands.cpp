@@ -16,6 +16,7 @@
 #include "editor/inline_editor_ui/txt_temp.h"
 #include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
+#include "editor/palettes_ui/picture_queue.h"
 #include "editor/palettes_ui/symbol_library.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainlayout/twips.h"
@@ -55,7 +56,10 @@ class WindowPalettes::BeatAdapter : public editor::palettes::BeatDigitDialog {
 };
 
 WindowPalettes::WindowPalettes(frmmain& window)
-    : QObject(&window), w_(window), palette_({*this, window.editing().noteEntry(), *this, *this}) {
+    : QObject(&window),
+      w_(window),
+      palette_({*this, window.editing().noteEntry(), *this, *this}),
+      pictures_(std::make_shared<editor::palettes_ui::PictureQueue>()) {
   setObjectName(QLatin1String(kObjectName));
   buildSymbolBar();
   buildMouseInput();
@@ -66,6 +70,9 @@ WindowPalettes::WindowPalettes(frmmain& window)
       [this](int index) { palette_.MouseUp(index, editor::palettes::kLeftButton, 0); });
   connect(&window.commands(), &CommandTable::commandAdded, this, [this] { refreshButtons(); });
   refreshButtons();
+  // The pictures are in before the window first shows (and is skinned or painted).
+  pictures_->start();
+  window.installEventFilter(this);
 }
 
 WindowPalettes::~WindowPalettes() = default;
@@ -89,7 +96,7 @@ void WindowPalettes::buildSymbolBar() {
   if (!bar) return;
   const QRect area = bar->rect().adjusted(4, 2, -4, -2);
   for (PaletteButton* b : editor::palettes_ui::addPaletteButtons(
-           bar, editor::palettes::buttonsOf(Holder::kSymbolBar), 18, area, pictureFolder())) {
+           bar, editor::palettes::buttonsOf(Holder::kSymbolBar), 18, area, pictureFolder(), pictures_.get())) {
     wire(b);
   }
 }
@@ -127,6 +134,10 @@ void WindowPalettes::addMouseInputButtons() {
 }
 
 bool WindowPalettes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &w_ && event->type() == QEvent::Show) {
+    pictures_->collect();
+    w_.removeEventFilter(this);
+  }
   if (watched == mouse_input_ && event->type() == QEvent::Show) addMouseInputButtons();
   return QObject::eventFilter(watched, event);
 }
@@ -134,7 +145,7 @@ bool WindowPalettes::eventFilter(QObject* watched, QEvent* event) {
 void WindowPalettes::buildLibrary() {
   QWidget* left = w_.panel(Panel::kLeftBox);
   if (!left) return;
-  library_ = new editor::palettes_ui::SymbolLibrary(w_.language(), wmfFolder(), pictureFolder(), left);
+  library_ = new editor::palettes_ui::SymbolLibrary(w_.language(), wmfFolder(), pictureFolder(), left, pictures_);
   auto* layout = new QVBoxLayout(left);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(library_);
@@ -191,7 +202,13 @@ void WindowPalettes::buildSpecialChars() {
   });
 }
 
+editor::palettes_ui::SymbolLibrary* WindowPalettes::library() const {
+  pictures_->collect();
+  return library_;
+}
+
 PaletteButton* WindowPalettes::button(int index) {
+  pictures_->collect();
   for (PaletteButton* b : buttons_) {
     if (b->index() == index) return b;
   }

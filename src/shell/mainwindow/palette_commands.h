@@ -16,6 +16,7 @@ class QListWidget;
 
 namespace cantivo::editor::palettes_ui {
 class PaletteButton;
+class PictureQueue;
 class SymbolLibrary;
 }  // namespace cantivo::editor::palettes_ui
 
@@ -41,7 +42,8 @@ class WindowPalettes : public QObject,
   ~WindowPalettes() override;
 
   editor::palettes::SymbolPalette& palette() { return palette_; }
-  editor::palettes_ui::SymbolLibrary* library() const { return library_; }
+  // The pictures made while the window was built are in by the time either is asked for.
+  editor::palettes_ui::SymbolLibrary* library() const;
   // The symbol sets read again from the folders of the gallery folder.
   void reloadSymbolSets();
   // The button with the index; the mouse-input window's are made when first needed.
@@ -92,6 +94,9 @@ class WindowPalettes : public QObject,
   std::vector<editor::palettes_ui::PaletteButton*> buttons_;
   // The mouse-input window, until its buttons are made as it first shows.
   QWidget* mouse_input_ = nullptr;
+  // The symbol bar's and the library's first pictures, made on a thread of their own until
+  // the window shows.
+  std::shared_ptr<editor::palettes_ui::PictureQueue> pictures_;
   editor::palettes_ui::SymbolLibrary* library_ = nullptr;
   QListWidget* special_ = nullptr;
   BeatDigitAsk beat_ask_;

@@ -19,8 +19,10 @@
 #include "editor/inline_editor_ui/txt_temp.h"
 #include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
+#include "editor/palettes_ui/palette_pictures.h"
 #include "editor/palettes_ui/symbol_library.h"
 #include "platform/db/recordset.h"
+#include "platform/files/program_folder.h"
 #include "platform/keys/windows_key_codes.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
@@ -130,6 +132,26 @@ TEST_F(PaletteCommandsTest, ButtonsSitInTheirWindows) {
   EXPECT_TRUE(palettes_->button(22)->isEnabled());
   EXPECT_TRUE(palettes_->button(39)->isEnabled());
   EXPECT_TRUE(palettes_->button(88)->isEnabled());
+}
+
+// The symbol bar's and the library's pictures are made on a thread while the window is built:
+// as the window shows, every button has its own.
+TEST_F(PaletteCommandsTest, EveryButtonHasItsPictureAsTheWindowShows) {
+  const QString folder = QDir(platform::installedResourceDir()).filePath(QStringLiteral("palette"));
+  const auto expectOwnPicture = [&](editor::palettes_ui::PaletteButton* b, int index) {
+    const QImage shown = b->icon().pixmap(b->iconSize()).toImage();
+    EXPECT_FALSE(shown.isNull()) << index;
+    EXPECT_EQ(shown, editor::palettes_ui::paintButtonPicture(index, b->iconSize(), folder).toImage()) << index;
+  };
+  // Found as children: the palettes' own look-ups would bring the pictures in themselves.
+  const auto bar = window_->panel(Panel::kBottomBox)->findChildren<editor::palettes_ui::PaletteButton*>();
+  ASSERT_EQ(std::size_t(bar.size()), editor::palettes::buttonsOf(editor::palettes::Holder::kSymbolBar).size());
+  for (editor::palettes_ui::PaletteButton* b : bar) expectOwnPicture(b, b->index());
+  const auto slotButtons = window_->panel(Panel::kLeftBox)->findChildren<editor::palettes_ui::PaletteButton*>();
+  ASSERT_EQ(slotButtons.size(), editor::palettes::kSlotCount);
+  for (editor::palettes_ui::PaletteButton* b : slotButtons) {
+    expectOwnPicture(b, editor::palettes::CompactMap[std::size_t(b->index())]);
+  }
 }
 
 // The mouse-input window starts hidden; its buttons are made as the Window menu first shows it.
