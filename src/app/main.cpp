@@ -11,7 +11,6 @@
 #include "midi/keyboard/midi_keyboard.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
-#include "platform/fontmatch/font_catalogue.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/draw/text_font.h"
@@ -31,8 +30,6 @@ using namespace cantivo;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // Read while the program folder, the guard and the language are set up; the fonts wait for it.
-  platform::fontmatch::FontCatalogueReader fontCatalogue;
   // A file-size limit makes a save fail with its message instead of ending the program.
   platform::reportFileSizeLimitAsError();
   QApplication::setApplicationName(QStringLiteral("Cantivo"));
@@ -109,8 +106,7 @@ int main(int argc, char* argv[]) {
 
   const std::vector<shell::Step> loadSteps{
       {QStringLiteral("fonts"), true,
-       [&](QString* why) {
-         fontCatalogue.wait();
+       [](QString* why) {
          const auto fonts = render::registerNotationFonts(render::notationFontDir());
          if (!fonts.ok()) *why = fonts.error;
          return fonts.ok();

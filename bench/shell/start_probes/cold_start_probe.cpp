@@ -17,7 +17,6 @@
 #include "midi/keyboard/midi_keyboard.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
-#include "platform/fontmatch/font_catalogue.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
@@ -48,7 +47,6 @@ int main(int argc, char** argv)
 {
     sinceMain.start();
     QApplication app(argc, argv);
-    platform::fontmatch::FontCatalogueReader fontCatalogue;
     step("application");
     platform::reportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("Cantivo"));
@@ -65,7 +63,6 @@ int main(int argc, char** argv)
     step("single instance");
     dialogs::LoadLanguageAtStart(lang, nullptr);
     step("language");
-    fontCatalogue.wait();
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();
