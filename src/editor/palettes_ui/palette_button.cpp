@@ -3,8 +3,8 @@
 #include <QMouseEvent>
 
 #include "editor/palettes_ui/palette_pictures.h"
-#include "editor/palettes_ui/picture_queue.h"
 #include "platform/keys/windows_key_codes.h"
+#include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::editor::palettes_ui {
 namespace {
@@ -55,7 +55,7 @@ void PaletteButton::mouseReleaseEvent(QMouseEvent* event) {
 
 std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const int> buttons, int columns,
                                               QRect area, const QString& pictureFolder,
-                                              PictureQueue* pictures) {
+                                              widgets::PictureQueue* pictures) {
   std::vector<PaletteButton*> made;
   const int rows = (static_cast<int>(buttons.size()) + columns - 1) / columns;
   const int w = area.width() / columns;
@@ -68,7 +68,7 @@ std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const i
     const QSize picture(w - 6, h - 6);
     button->setIconSize(picture);
     if (pictures) {
-      pictures->add(button, buttons[i], picture, pictureFolder);
+      queueButtonPicture(*pictures, button, buttons[i], picture, pictureFolder);
     } else {
       button->setIcon(QIcon(paintButtonPicture(buttons[i], picture, pictureFolder)));
     }
@@ -76,6 +76,13 @@ std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const i
     made.push_back(button);
   }
   return made;
+}
+
+void queueButtonPicture(widgets::PictureQueue& pictures, QAbstractButton* button, int index, QSize size,
+                        const QString& pictureFolder) {
+  pictures.add(
+      button, [index, size, pictureFolder] { return paintButtonImage(index, size, pictureFolder); },
+      [button](const QImage& image) { button->setIcon(QIcon(QPixmap::fromImage(image))); });
 }
 
 }  // namespace cantivo::editor::palettes_ui

@@ -7,13 +7,15 @@
 #include <span>
 #include <vector>
 
+namespace cantivo::widgets {
+class PictureQueue;
+}
+
 namespace cantivo::editor::palettes_ui {
 
 // One button of a palette (`imgss` n or `imgQss` n): it looks pressed while any mouse button
 // holds it and reports the release with the button (1 left, 2 right, 4 middle), the shift
 // state and the pointer on the screen.
-class PictureQueue;
-
 class PaletteButton : public QToolButton {
   Q_OBJECT
  public:
@@ -37,6 +39,9 @@ class PaletteButton : public QToolButton {
 // pictures from pictureFolder: painted at once, or queued on `pictures` when one is given.
 std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const int> buttons, int columns,
                                               QRect area, const QString& pictureFolder,
-                                              PictureQueue* pictures = nullptr);
+                                              widgets::PictureQueue* pictures = nullptr);
+// The button's picture of palette button index, made on the queue's thread.
+void queueButtonPicture(widgets::PictureQueue& pictures, QAbstractButton* button, int index, QSize size,
+                        const QString& pictureFolder);
 
 }  // namespace cantivo::editor::palettes_ui

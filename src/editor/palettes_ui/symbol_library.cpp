@@ -11,8 +11,8 @@
 #include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
 #include "editor/palettes_ui/palette_pictures.h"
-#include "editor/palettes_ui/picture_queue.h"
 #include "platform/wmf/wmf_player.h"
+#include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::editor::palettes_ui {
 namespace {
@@ -38,7 +38,7 @@ QPixmap metafilePicture(const QString& path, QSize size) {
 }  // namespace
 
 SymbolLibrary::SymbolLibrary(const lang::LanguageService& lang, QString wmfFolder, QString pictureFolder,
-                             QWidget* parent, std::shared_ptr<PictureQueue> pictures)
+                             QWidget* parent, std::shared_ptr<widgets::PictureQueue> pictures)
     : QWidget(parent),
       lang_(lang),
       wmf_folder_(std::move(wmfFolder)),
@@ -96,7 +96,7 @@ void SymbolLibrary::showGeneralSet() {
     PaletteButton* button = slots_[static_cast<std::size_t>(slot)];
     const int index = palettes::CompactMap[static_cast<std::size_t>(slot)];
     if (pictures_) {
-      pictures_->add(button, index, size, picture_folder_);
+      queueButtonPicture(*pictures_, button, index, size, picture_folder_);
     } else {
       button->setIcon(QIcon(paintButtonPicture(index, size, picture_folder_)));
     }

@@ -20,10 +20,13 @@ namespace cantivo::lang {
 class LanguageService;
 }
 
+namespace cantivo::widgets {
+class PictureQueue;
+}
+
 namespace cantivo::editor::palettes_ui {
 
 class PaletteButton;
-class PictureQueue;
 
 // The contents of the left symbol library `picSs2`: the list of symbol sets `lstSS`, the 26
 // slots `imgQss` and the picture size boxes `txtEmfW` and `txtEmfH`. The general set shows
@@ -34,7 +37,7 @@ class SymbolLibrary : public QWidget {
  public:
   // The general set's first pictures are queued on `pictures` when one is given.
   SymbolLibrary(const lang::LanguageService& lang, QString wmfFolder, QString pictureFolder, QWidget* parent,
-                std::shared_ptr<PictureQueue> pictures = nullptr);
+                std::shared_ptr<widgets::PictureQueue> pictures = nullptr);
 
   // The list of symbol sets anew; the general set is chosen.
   void setSymbolSets(const lang::SymbolSetList& sets);
@@ -82,7 +85,7 @@ class SymbolLibrary : public QWidget {
   std::array<PaletteButton*, palettes::kSlotCount> slots_{};
   std::function<void(const QString&)> message_;
   std::vector<QWidget*> row_buttons_;
-  std::shared_ptr<PictureQueue> pictures_;
+  std::shared_ptr<widgets::PictureQueue> pictures_;
 };
 
 // The special-characters list `lstspels`: its one item in the score font at size 48.

@@ -16,13 +16,13 @@
 #include "editor/inline_editor_ui/txt_temp.h"
 #include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
-#include "editor/palettes_ui/picture_queue.h"
 #include "editor/palettes_ui/symbol_library.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainlayout/twips.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/gallery_commands.h"
 #include "shell/mainwindow/tool_window.h"
+#include "widgets/picture_queue/picture_queue.h"
 #include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell {
@@ -59,7 +59,7 @@ WindowPalettes::WindowPalettes(frmmain& window)
     : QObject(&window),
       w_(window),
       palette_({*this, window.editing().noteEntry(), *this, *this}),
-      pictures_(std::make_shared<editor::palettes_ui::PictureQueue>()) {
+      pictures_(std::make_shared<widgets::PictureQueue>()) {
   setObjectName(QLatin1String(kObjectName));
   buildSymbolBar();
   buildMouseInput();

@@ -16,9 +16,12 @@ class QListWidget;
 
 namespace cantivo::editor::palettes_ui {
 class PaletteButton;
-class PictureQueue;
 class SymbolLibrary;
 }  // namespace cantivo::editor::palettes_ui
+
+namespace cantivo::widgets {
+class PictureQueue;
+}
 
 namespace cantivo::shell {
 
@@ -96,7 +99,7 @@ class WindowPalettes : public QObject,
   QWidget* mouse_input_ = nullptr;
   // The symbol bar's and the library's first pictures, made on a thread of their own until
   // the window shows.
-  std::shared_ptr<editor::palettes_ui::PictureQueue> pictures_;
+  std::shared_ptr<widgets::PictureQueue> pictures_;
   editor::palettes_ui::SymbolLibrary* library_ = nullptr;
   QListWidget* special_ = nullptr;
   BeatDigitAsk beat_ask_;

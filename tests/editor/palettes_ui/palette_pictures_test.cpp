@@ -57,5 +57,17 @@ TEST_F(PalettePicturesTest, ASignTheFontLacksIsFoundElsewhere) {
   EXPECT_EQ(glyphOutlines(font, text).boundingRect(), laidOut.boundingRect());
 }
 
+// A picture painted as an image (on any thread) is the pixmap the button would have painted.
+TEST_F(PalettePicturesTest, ImagesAreThePicturesPixmaps) {
+  const QSize size(26, 26);
+  const QString folder = QStringLiteral(CANTIVO_SHARE_DIR "/palette");
+  // Glyphs of the three fonts and a picture file.
+  for (int index : {65, 39, 47, 75, 53}) {
+    const QImage image = paintButtonImage(index, size, folder);
+    EXPECT_FALSE(image.isNull()) << index;
+    EXPECT_EQ(image, paintButtonPicture(index, size, folder).toImage()) << index;
+  }
+}
+
 }  // namespace
 }  // namespace cantivo::editor::palettes_ui
