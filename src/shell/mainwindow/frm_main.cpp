@@ -53,13 +53,15 @@
 #include "shell/mainwindow/tab_group_commands.h"
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
+#include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::shell {
 
 frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
     : QMainWindow(parent), lang_(lang), renderer_(std::make_unique<BlankPageRenderer>()),
       online_(std::make_unique<online::OnlineServices>(platform::programPath(QLatin1String(kOnlineSettingsFile)))),
-      receiver_(*this) {
+      receiver_(*this),
+      pictures_(std::make_shared<widgets::PictureQueue>()) {
   setObjectName(QStringLiteral("frmmain"));
   base_caption_ = QStringLiteral("Cantivo3.0 ") + lang_.GetLangText(QStringLiteral("Ver")) +
                   VersionString();
@@ -121,13 +123,14 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   recent_ = LoadRecentFileList(platform::programPath(QLatin1String(kRecentFileName)));
   tools_ = new PageTools(*this);
   addMenusAndCommands();
+  pictures_->start();
   tools_->SetMousePointer(QStringLiteral("edit"));  // the tool at start-up
 }
 
 void frmmain::addMenusAndCommands() {
   commands_ = new CommandTable(lang_, *this);
   toolbar_ = new MainToolbar(*commands_, toolBar(), panel(Panel::kMouseToolBox),
-                             [this] { return OpenDialogActive; });
+                             [this] { return OpenDialogActive; }, *pictures_);
   // The menus of the menu bar, in their order; each feature adds its commands to them.
   commands_->addMenu(QStringLiteral("mnufile"), QStringLiteral("File(&F)"));
   commands_->addMenu(QStringLiteral("mnuedit"), QStringLiteral("Edit(&E)"));

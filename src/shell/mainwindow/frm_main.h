@@ -47,6 +47,10 @@ namespace cantivo::dialogs {
 class SafeTextBrowser;
 }
 
+namespace cantivo::widgets {
+class PictureQueue;
+}
+
 namespace cantivo::shell::online {
 class OnlineServices;
 }
@@ -133,6 +137,9 @@ class frmmain : public QMainWindow,
   // The pointer tools of the page canvas and the toolbar `imgToolCmd`.
   PageTools& tools() { return *tools_; }
   MainToolbar& toolbar() { return *toolbar_; }
+  // The pictures of the tool bar and the palettes, made on a thread of their own while the
+  // window is built; in as the window first shows.
+  const std::shared_ptr<widgets::PictureQueue>& pictures() const { return pictures_; }
   // Set while File > Open runs: toolbar releases are ignored meanwhile.
   bool OpenDialogActive = false;
   // The document may be edited (its edit lock is off).
@@ -365,6 +372,7 @@ class frmmain : public QMainWindow,
   QString ToolWindowList_;
   PageTools* tools_ = nullptr;
   MainToolbar* toolbar_ = nullptr;
+  std::shared_ptr<widgets::PictureQueue> pictures_;
   render::RulerStep ruler_step_;
   int wheel_rest_ = 0;
 

@@ -22,6 +22,7 @@
 #include "widgets/dialogs/frm_show_msg.h"
 #include "widgets/standard_pictures/standard_pictures.h"
 #include "platform/keys/windows_key_codes.h"
+#include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::shell {
 namespace {
@@ -164,6 +165,7 @@ void frmmain::chgForm() {
 }
 
 void frmmain::showEvent(QShowEvent* event) {
+  pictures_->collect();
   QMainWindow::showEvent(event);
   if (std::exchange(panels_unpainted_, false)) emit panelsLaidOut();
   if (rulers_unpainted_) redrawRulers();

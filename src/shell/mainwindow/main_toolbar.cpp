@@ -7,7 +7,10 @@
 #include <QPainterPath>
 #include <QStyle>
 
+#include <optional>
+
 #include "shell/commands/command_table.h"
+#include "widgets/picture_queue/picture_queue.h"
 #include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell {
@@ -46,17 +49,30 @@ const std::array<const char*, kToolButtonCount> kCommands{
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 27-35
 };
 
-// Simple drawings for the buttons: a glyph or a standard picture of the style, which is kept
-// in `picture` (one per button) while the style is `pictureStyle`.
-void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<QStyle>& pictureStyle) {
-  QStyle* style = QApplication::style();
-  const auto standard = [&](QStyle::StandardPixmap sp) {
-    if (picture.isNull() || pictureStyle != style) {
-      picture = widgets::standardPicture(sp, *style);
-      pictureStyle = style;
-    }
-    picture.paint(&p, r);
-  };
+// The standard picture of the style a button shows, if it shows one.
+std::optional<QStyle::StandardPixmap> standardPictureOf(int index) {
+  switch (index) {
+    case 0: return QStyle::SP_FileIcon;
+    case 1: return QStyle::SP_DialogOpenButton;
+    case 2: return QStyle::SP_DialogSaveButton;
+    case 5: return QStyle::SP_BrowserReload;
+    case 9: return QStyle::SP_ArrowBack;
+    case 12: return QStyle::SP_MediaPlay;
+    case 13: return QStyle::SP_MediaStop;
+    case 14: return QStyle::SP_ArrowForward;
+    case 16: return QStyle::SP_FileDialogDetailedView;
+    case 19: return QStyle::SP_ArrowDown;
+    case 20: return QStyle::SP_ArrowUp;
+    case 22: return QStyle::SP_DialogApplyButton;
+    case 26: return QStyle::SP_DirIcon;
+    case 31: return QStyle::SP_TitleBarCloseButton;
+    default: return std::nullopt;
+  }
+}
+
+// The simple drawing of a button that shows no standard picture: a glyph in the painter's
+// font, or a few lines.
+void drawPicture(QPainter& p, int index, const QRect& r) {
   const auto glyph = [&](const QString& text, QColor color = Qt::black, int size = 12) {
     QFont f = p.font();
     f.setPixelSize(size);
@@ -87,16 +103,11 @@ void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<Q
     glyph(mark, QColor(0, 0, 160), 10);
   };
   switch (index) {
-    case 0: standard(QStyle::SP_FileIcon); break;
-    case 1: standard(QStyle::SP_DialogOpenButton); break;
-    case 2: standard(QStyle::SP_DialogSaveButton); break;
     case 3: page(QStringLiteral("▤")); break;
     case 4: page(QStringLiteral("i")); break;
-    case 5: standard(QStyle::SP_BrowserReload); break;
     case 6: glyph(QStringLiteral("§"), Qt::black, 15); break;
     case 7: lens(QStringLiteral("▤")); break;
     case 8: glyph(QStringLiteral("#b"), QColor(128, 0, 0)); break;
-    case 9: standard(QStyle::SP_ArrowBack); break;
     case 10: glyph(QStringLiteral("✕"), QColor(192, 0, 0), 15); break;
     case 11:
     case 29:
@@ -104,17 +115,10 @@ void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<Q
       p.setBrush(Qt::NoBrush);
       p.drawRect(r.adjusted(2, 3, -2, -3));
       break;
-    case 12: standard(QStyle::SP_MediaPlay); break;
-    case 13: standard(QStyle::SP_MediaStop); break;
-    case 14: standard(QStyle::SP_ArrowForward); break;
     case 15: lens(QString()); break;
-    case 16: standard(QStyle::SP_FileDialogDetailedView); break;
     case 17: glyph(QStringLiteral("≡"), Qt::black, 16); break;
     case 18: glyph(QStringLiteral("±"), Qt::black, 15); break;
-    case 19: standard(QStyle::SP_ArrowDown); break;
-    case 20: standard(QStyle::SP_ArrowUp); break;
     case 21: glyph(QStringLiteral("⧉"), Qt::black, 15); break;
-    case 22: standard(QStyle::SP_DialogApplyButton); break;
     case 23:
     case 28: {
       QPainterPath arrow;
@@ -136,14 +140,44 @@ void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<Q
     case 27: glyph(QStringLiteral("I"), Qt::black, 16); break;
     case 25:
     case 30: glyph(QStringLiteral("✥"), Qt::black, 16); break;
-    case 26: standard(QStyle::SP_DirIcon); break;
-    case 31: standard(QStyle::SP_TitleBarCloseButton); break;
     case 32: lens(QStringLiteral("+")); break;
     case 33: lens(QStringLiteral("−")); break;
     case 34: glyph(QStringLiteral("↔"), Qt::black, 16); break;
     case 35: glyph(QStringLiteral("1:1"), Qt::black, 10); break;
     default: break;
   }
+}
+
+// The button's picture into r: its standard picture, kept in `picture` (one per button) while
+// the style is `pictureStyle`, or its drawing.
+void drawIcon(QPainter& p, int index, const QRect& r, QIcon& picture, QPointer<QStyle>& pictureStyle) {
+  const std::optional<QStyle::StandardPixmap> sp = standardPictureOf(index);
+  if (!sp) {
+    drawPicture(p, index, r);
+    return;
+  }
+  QStyle* style = QApplication::style();
+  if (picture.isNull() || pictureStyle != style) {
+    picture = widgets::standardPicture(*sp, *style);
+    pictureStyle = style;
+  }
+  picture.paint(&p, r);
+}
+
+// The drawing of a button with no standard picture, as an image at the pixel ratio; any
+// thread may paint it. The font is given as QFont::toString gives it, so that the thread
+// shares no font with the window.
+QImage paintDrawnPicture(int index, const QString& font, qreal ratio) {
+  QImage image(QSize(kIconPixels, kIconPixels) * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f;
+  f.fromString(font);
+  p.setFont(f);
+  drawPicture(p, index, QRect(0, 0, kIconPixels, kIconPixels));
+  return image;
 }
 
 // Whether `id` is the button's command, told without building its name: every command added
@@ -170,6 +204,16 @@ ToolButton::ToolButton(int index, QWidget* parent) : QWidget(parent), index_(ind
   setObjectName(QStringLiteral("imgToolCmd(%1)").arg(index));
   setFixedSize(kButtonPixels, kButtonPixels);
   setEnabled(false);
+}
+
+void ToolButton::setPicture(const QImage& picture, const QFont& font) {
+  picture_ = picture;
+  picture_font_ = font;
+  update();
+}
+
+bool ToolButton::showsPicture() const {
+  return !picture_.isNull() && font() == picture_font_ && qFuzzyCompare(picture_.devicePixelRatio(), devicePixelRatioF());
 }
 
 void ToolButton::setLook(Look look) {
@@ -204,7 +248,11 @@ void ToolButton::paintEvent(QPaintEvent*) {
   QRect iconBox(inset, inset, kIconPixels, kIconPixels);
   if (look_ == Look::kSunken) iconBox.translate(1, 1);
   if (!isEnabled()) p.setOpacity(0.35);
-  drawIcon(p, index_, iconBox, standard_, standard_style_);
+  if (showsPicture()) {
+    p.drawImage(iconBox, picture_);
+  } else {
+    drawIcon(p, index_, iconBox, standard_, standard_style_);
+  }
 }
 
 void ToolButton::mousePressEvent(QMouseEvent* event) {
@@ -222,8 +270,11 @@ void ToolButton::enterEvent(QEnterEvent*) { emit hovered(this); }
 void ToolButton::leaveEvent(QEvent*) { setLook(Look::kFlat); }
 
 MainToolbar::MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* miniToolbar,
-                         std::function<bool()> openDialogActive)
-    : QObject(toolBar), commands_(commands), open_dialog_active_(std::move(openDialogActive)) {
+                         std::function<bool()> openDialogActive, widgets::PictureQueue& pictures)
+    : QObject(toolBar),
+      commands_(commands),
+      open_dialog_active_(std::move(openDialogActive)),
+      pictures_(pictures) {
   for (int i = 0; i < kToolButtonCount; ++i) {
     auto* b = new ToolButton(i, i < kFirstMiniButton ? toolBar : miniToolbar);
     buttons_[static_cast<size_t>(i)] = b;
@@ -243,7 +294,26 @@ MainToolbar::MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* mini
     }
   });
   place(toolBar, miniToolbar);
+  queueDrawnPictures();
 }
+
+void MainToolbar::queueDrawnPictures() {
+  const qreal ratio = qApp->devicePixelRatio();
+  for (ToolButton* b : buttons_) {
+    if (standardPictureOf(b->index())) continue;
+    const QFont font = b->font();
+    pictures_.add(
+        b, [index = b->index(), description = font.toString(), ratio] { return paintDrawnPicture(index, description, ratio); },
+        [b, font](const QImage& picture) { b->setPicture(picture, font); });
+  }
+}
+
+ToolButton* MainToolbar::button(int index) const {
+  pictures_.collect();
+  return buttons_[static_cast<size_t>(index)];
+}
+
+
 
 void MainToolbar::place(QWidget* toolBar, QWidget* miniToolbar) {
   // Groups of the tool bar, left to right, with a gap between them.
@@ -258,7 +328,7 @@ void MainToolbar::place(QWidget* toolBar, QWidget* miniToolbar) {
   const int y = (toolBar->height() > 0 ? (40 - kButtonPixels) / 2 : 6);
   for (const auto& group : groups) {
     for (int i : group) {
-      button(i)->move(x, y);
+      buttons_[size_t(i)]->move(x, y);
       x += kButtonPixels + 1;
     }
     x += 10;
@@ -266,15 +336,15 @@ void MainToolbar::place(QWidget* toolBar, QWidget* miniToolbar) {
   // The mini toolbar: the tools on the first row, the zoom steps on the second.
   const std::array<int, 5> first{27, 28, 29, 30, 31};
   const std::array<int, 4> second{32, 33, 34, 35};
-  for (size_t k = 0; k < first.size(); ++k) button(first[k])->move(4 + int(k) * (kButtonPixels + 5), 5);
+  for (size_t k = 0; k < first.size(); ++k) buttons_[size_t(first[k])]->move(4 + int(k) * (kButtonPixels + 5), 5);
   for (size_t k = 0; k < second.size(); ++k) {
-    button(second[k])->move(4 + int(k) * (kButtonPixels + 5), 5 + kButtonPixels + 4);
+    buttons_[size_t(second[k])]->move(4 + int(k) * (kButtonPixels + 5), 5 + kButtonPixels + 4);
   }
   Q_UNUSED(miniToolbar);
 }
 
 void MainToolbar::setToolTip(int index, const QString& tip) {
-  if (index >= 0 && index < kToolButtonCount) button(index)->setToolTip(tip);
+  if (index >= 0 && index < kToolButtonCount) buttons_[size_t(index)]->setToolTip(tip);
 }
 
 void MainToolbar::flattenHovered() {

@@ -5,9 +5,17 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <QImage>
+
 #include <array>
+#include <functional>
+#include <memory>
 
 class QAction;
+
+namespace cantivo::widgets {
+class PictureQueue;
+}
 
 namespace cantivo::shell {
 
@@ -35,6 +43,10 @@ class ToolButton : public QWidget {
   void setLook(Look look);
   void bind(QAction* action);
   QAction* action() const { return action_; }
+  // The button's drawing made ahead in font; painted as it stands while the button's font and
+  // pixel ratio are the ones it was made for, else the button draws itself.
+  void setPicture(const QImage& picture, const QFont& font);
+  bool showsPicture() const;
 
  signals:
   void hovered(ToolButton* button);
@@ -54,6 +66,8 @@ class ToolButton : public QWidget {
   // The style's picture of the button, read from its files once and not at every paint.
   QIcon standard_;
   QPointer<QStyle> standard_style_;
+  QImage picture_;
+  QFont picture_font_;
 };
 
 // The 36 buttons, 0 to 26 on the tool bar and 27 to 35 on the mini toolbar, with their
@@ -62,9 +76,10 @@ class MainToolbar : public QObject {
   Q_OBJECT
  public:
   MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* miniToolbar,
-              std::function<bool()> openDialogActive);
+              std::function<bool()> openDialogActive, widgets::PictureQueue& pictures);
 
-  ToolButton* button(int index) const { return buttons_[static_cast<size_t>(index)]; }
+  // The drawings, queued on `pictures`, are in by the time a button is asked for.
+  ToolButton* button(int index) const;
   // Sets the tool tips from the language texts.
   void setToolTip(int index, const QString& tip);
   // The button that was last under the pointer goes flat again.
@@ -74,11 +89,13 @@ class MainToolbar : public QObject {
 
  private:
   void place(QWidget* toolBar, QWidget* miniToolbar);
+  void queueDrawnPictures();
 
   CommandTable& commands_;
   std::array<ToolButton*, kToolButtonCount> buttons_{};
   QPointer<ToolButton> hovered_;
   std::function<bool()> open_dialog_active_;
+  widgets::PictureQueue& pictures_;
 };
 
 }  // namespace cantivo::shell

@@ -59,7 +59,7 @@ WindowPalettes::WindowPalettes(frmmain& window)
     : QObject(&window),
       w_(window),
       palette_({*this, window.editing().noteEntry(), *this, *this}),
-      pictures_(std::make_shared<widgets::PictureQueue>()) {
+      pictures_(window.pictures()) {
   setObjectName(QLatin1String(kObjectName));
   buildSymbolBar();
   buildMouseInput();
@@ -70,9 +70,6 @@ WindowPalettes::WindowPalettes(frmmain& window)
       [this](int index) { palette_.MouseUp(index, editor::palettes::kLeftButton, 0); });
   connect(&window.commands(), &CommandTable::commandAdded, this, [this] { refreshButtons(); });
   refreshButtons();
-  // The pictures are in before the window first shows (and is skinned or painted).
-  pictures_->start();
-  window.installEventFilter(this);
 }
 
 WindowPalettes::~WindowPalettes() = default;
@@ -134,10 +131,6 @@ void WindowPalettes::addMouseInputButtons() {
 }
 
 bool WindowPalettes::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &w_ && event->type() == QEvent::Show) {
-    pictures_->collect();
-    w_.removeEventFilter(this);
-  }
   if (watched == mouse_input_ && event->type() == QEvent::Show) addMouseInputButtons();
   return QObject::eventFilter(watched, event);
 }

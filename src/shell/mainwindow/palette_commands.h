@@ -97,8 +97,7 @@ class WindowPalettes : public QObject,
   std::vector<editor::palettes_ui::PaletteButton*> buttons_;
   // The mouse-input window, until its buttons are made as it first shows.
   QWidget* mouse_input_ = nullptr;
-  // The symbol bar's and the library's first pictures, made on a thread of their own until
-  // the window shows.
+  // The window's, for the symbol bar's and the library's first pictures.
   std::shared_ptr<widgets::PictureQueue> pictures_;
   editor::palettes_ui::SymbolLibrary* library_ = nullptr;
   QListWidget* special_ = nullptr;

@@ -25,6 +25,8 @@ void PictureQueue::start() {
 }
 
 void PictureQueue::collect() {
+  // Nothing queued yet: pictures queued later still wait for their thread.
+  if (!started_ && pictures_.empty()) return;
   start();
   if (painter_.joinable()) painter_.join();
   for (std::size_t i = 0; i < waiting_.size(); ++i) {

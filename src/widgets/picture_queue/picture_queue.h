@@ -26,7 +26,8 @@ class PictureQueue {
 
   void add(QObject* owner, Paint paint, TakeIn takeIn);
   void start();
-  // Waits for the pictures and takes them in; at once when none wait.
+  // Waits for the pictures and takes them in; at once when none wait. Collecting a queue that
+  // holds none yet neither starts it nor ends the queueing.
   void collect();
   bool pending() const { return !waiting_.empty(); }
 

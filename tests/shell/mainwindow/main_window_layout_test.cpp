@@ -99,6 +99,45 @@ TEST_F(MainWindowLayoutTest, AWindowShownAfterItsPageMovedShowsRulersForThePageT
   EXPECT_EQ(rulers().second, moved.second);
 }
 
+// The largest difference of a colour channel between two pictures of one size; 256 when the
+// sizes differ.
+int largestChannelDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  }
+  return largest;
+}
+
+// The tool bar's drawings are made while the window is built: as it shows, each button that
+// draws one has it, and looks as a button that draws itself at paint does.
+TEST_F(MainWindowLayoutTest, ToolButtonDrawingsMadeAheadLookAsDrawnAtPaint) {
+  int drawn = 0;
+  for (int i = 0; i < kToolButtonCount; ++i) {
+    // Found as children: the tool bar's own look-up would bring the drawings in itself.
+    const QString name = QStringLiteral("imgToolCmd(%1)").arg(i);
+    ToolButton* b = window->findChild<ToolButton*>(name);
+    ASSERT_NE(b, nullptr) << i;
+    if (!b->showsPicture()) continue;
+    ++drawn;
+    ToolButton plain(i, b->parentWidget());
+    plain.setGeometry(b->geometry());
+    plain.setFont(b->font());
+    plain.setEnabled(b->isEnabled());
+    ASSERT_FALSE(plain.showsPicture());
+    // Composed once more, an edge pixel may round one level apart.
+    EXPECT_LE(largestChannelDifference(b->grab().toImage(), plain.grab().toImage()), 1) << i;
+  }
+  // Every button but the 14 with a standard picture.
+  EXPECT_EQ(drawn, kToolButtonCount - 14);
+}
+
 TEST_F(MainWindowLayoutTest, PanelsTakeThePlacesOfTheLayoutAndRulersShiftTheWorkArea) {
   for (const QSize size : {QSize(1280, 860), QSize(800, 600)}) {
     window->resize(size);

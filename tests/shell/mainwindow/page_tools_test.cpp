@@ -26,6 +26,7 @@
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
 #include "widgets/owner_drawn/owner_drawn_mark.h"
+#include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::shell {
 namespace {
@@ -141,7 +142,8 @@ TEST_F(PageToolsTest, ButtonsFollowTheirCommandsAndWaitWhileADocumentOpens) {
   QWidget owner, bar, mini;
   CommandTable table(lang, owner);
   bool dialogOpen = false;
-  MainToolbar toolbar(table, &bar, &mini, [&dialogOpen] { return dialogOpen; });
+  widgets::PictureQueue pictures;
+  MainToolbar toolbar(table, &bar, &mini, [&dialogOpen] { return dialogOpen; }, pictures);
   for (int i = 0; i < kToolButtonCount; ++i) EXPECT_FALSE(toolbar.button(i)->isEnabled()) << i;
   std::array<int, kToolButtonCount> ran{};
   for (int i : {1, 11, 5}) {

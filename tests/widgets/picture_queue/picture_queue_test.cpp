@@ -63,13 +63,17 @@ TEST(PictureQueue, CollectingGivesEachOwnerStillThereItsPicture) {
   EXPECT_EQ(owners[0]->takenIn, 1);
 }
 
-// Collected without a start, the pictures still come; queued after the start, a picture is made
-// and taken in at once; dropped while it paints, the queue waits and takes nothing in.
+// Collected before anything is queued, the queue still waits for its pictures; collected
+// without a start, they still come; queued after the start, a picture is made and taken in at
+// once; dropped while it paints, the queue waits and takes nothing in.
 TEST(PictureQueue, PicturesComeWhetherOrNotTheQueueWasStarted) {
   Owner early, late, dropped;
   {
     PictureQueue queue;
+    queue.collect();
+    EXPECT_FALSE(queue.pending());
     queue.add(&early, [] { return filled(Qt::red); }, takeInto(&early));
+    EXPECT_EQ(early.takenIn, 0);
     queue.collect();
     EXPECT_EQ(early.picture, filled(Qt::red));
     queue.add(&late, [] { return filled(Qt::green); }, takeInto(&late));
