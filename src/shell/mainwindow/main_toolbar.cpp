@@ -249,7 +249,11 @@ void ToolButton::paintEvent(QPaintEvent*) {
   if (look_ == Look::kSunken) iconBox.translate(1, 1);
   if (!isEnabled()) p.setOpacity(0.35);
   if (showsPicture()) {
-    p.drawImage(iconBox, picture_);
+    // Centred as an icon centres its picture.
+    const QSize size = picture_.deviceIndependentSize().toSize();
+    p.drawImage(QPoint(iconBox.x() + iconBox.width() / 2 - size.width() / 2,
+                       iconBox.y() + iconBox.height() / 2 - size.height() / 2),
+                picture_);
   } else {
     drawIcon(p, index_, iconBox, standard_, standard_style_);
   }
@@ -300,11 +304,16 @@ MainToolbar::MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* mini
 void MainToolbar::queueDrawnPictures() {
   const qreal ratio = qApp->devicePixelRatio();
   for (ToolButton* b : buttons_) {
-    if (standardPictureOf(b->index())) continue;
     const QFont font = b->font();
+    const auto takeIn = [b, font](const QImage& picture) { b->setPicture(picture, font); };
+    if (const std::optional<QStyle::StandardPixmap> sp = standardPictureOf(b->index())) {
+      // Made ahead where the picture is built in and the screen not dense; else painted at paint.
+      if (ratio == 1) pictures_.add(b, [sp = *sp] { return widgets::standardPictureImage(sp, kIconPixels); }, takeIn);
+      continue;
+    }
     pictures_.add(
         b, [index = b->index(), description = font.toString(), ratio] { return paintDrawnPicture(index, description, ratio); },
-        [b, font](const QImage& picture) { b->setPicture(picture, font); });
+        takeIn);
   }
 }
 

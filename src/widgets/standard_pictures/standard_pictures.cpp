@@ -90,19 +90,23 @@ class BuiltInPictureEngine : public QIconEngine {
   }
 
  private:
-  int imageFor(const QSize& size, QIcon::State state) const {
-    const bool held = std::any_of(images_.begin(), images_.end(), [state](const Image& i) { return i.state == state; });
+  int imageFor(const QSize& size, QIcon::State state) const { return imageOf(images_, size, state); }
+
+ public:
+  // The image Qt's own icon would use for a size.
+  static int imageOf(const std::vector<Image>& images, const QSize& size, QIcon::State state) {
+    const bool held = std::any_of(images.begin(), images.end(), [state](const Image& i) { return i.state == state; });
     const QIcon::State wanted = held ? state : (state == QIcon::On ? QIcon::Off : QIcon::On);
     const qint64 asked = qint64(size.width()) * size.height();
     int best = -1;
-    for (size_t i = 0; i < images_.size(); ++i) {
-      if (images_[i].state != wanted) continue;
+    for (size_t i = 0; i < images.size(); ++i) {
+      if (images[i].state != wanted) continue;
       if (best < 0) {
         best = int(i);
         continue;
       }
-      const QSize& a = images_[i].size;
-      const QSize& b = images_[size_t(best)].size;
+      const QSize& a = images[i].size;
+      const QSize& b = images[size_t(best)].size;
       const qint64 areaA = qint64(a.width()) * a.height();
       const qint64 areaB = qint64(b.width()) * b.height();
       qint64 chosen = std::max(areaA, areaB);
@@ -112,6 +116,7 @@ class BuiltInPictureEngine : public QIconEngine {
     return best;
   }
 
+ private:
   // The icon of the one image, read now if it was not yet.
   const QIcon& read(int i) {
     std::optional<QIcon>& icon = read_[size_t(i)];
@@ -141,24 +146,47 @@ QStyle::StandardPixmap drawnPicture(QStyle::StandardPixmap sp) {
   return sp;
 }
 
-}  // namespace
-
-QIcon standardPicture(QStyle::StandardPixmap sp, const QStyle& style) {
+// The images of the built-in picture sp; none when it is not built in or an image Qt should
+// have is missing (the picture is the style's then).
+std::vector<BuiltInPictureEngine::Image> builtInImages(QStyle::StandardPixmap sp) {
   const QStyle::StandardPixmap drawn = drawnPicture(sp);
+  std::vector<BuiltInPictureEngine::Image> images;
   for (const BuiltInPicture& picture : kPictures) {
     if (picture.sp != drawn) continue;
-    std::vector<BuiltInPictureEngine::Image> images;
     for (const int size : picture.sizes) {
       if (size == 0) break;
       images.push_back({imagePath(picture.name, size), QSize(size, size), QIcon::Off});
       if (picture.onName) images.push_back({imagePath(picture.onName, size), QSize(size, size), QIcon::On});
     }
-    // Without an image Qt should have, the picture is the style's.
-    const bool complete = std::all_of(images.begin(), images.end(),
-                                      [](const BuiltInPictureEngine::Image& i) { return QFile::exists(i.path); });
-    return complete ? QIcon(new BuiltInPictureEngine(std::move(images))) : style.standardIcon(sp);
+    break;
   }
-  return style.standardIcon(sp);
+  const bool complete = std::all_of(images.begin(), images.end(),
+                                    [](const BuiltInPictureEngine::Image& i) { return QFile::exists(i.path); });
+  if (!complete) images.clear();
+  return images;
+}
+
+}  // namespace
+
+QIcon standardPicture(QStyle::StandardPixmap sp, const QStyle& style) {
+  std::vector<BuiltInPictureEngine::Image> images = builtInImages(sp);
+  return images.empty() ? style.standardIcon(sp) : QIcon(new BuiltInPictureEngine(std::move(images)));
+}
+
+QImage standardPictureImage(QStyle::StandardPixmap sp, int side) {
+  const std::vector<BuiltInPictureEngine::Image> images = builtInImages(sp);
+  const QSize box(side, side);
+  const int i = BuiltInPictureEngine::imageOf(images, box, QIcon::Off);
+  if (i < 0) return {};
+  QImage image(images[size_t(i)].path);
+  // An image smaller than its size ("apply" is 15 by 16) is stretched as the icon paints it.
+  if (image.size() != images[size_t(i)].size) return {};
+  // As a pixmap holds it, and scaled down as the icon scales its pixmap.
+  image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  QSize actual = image.size();
+  if (actual.width() > side || actual.height() > side) actual.scale(box, Qt::KeepAspectRatio);
+  if (actual != image.size()) image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
 }
 
 }  // namespace cantivo::widgets

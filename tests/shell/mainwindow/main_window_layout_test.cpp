@@ -115,9 +115,9 @@ int largestChannelDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
-// The tool bar's drawings are made while the window is built: as it shows, each button that
-// draws one has it, and looks as a button that draws itself at paint does.
-TEST_F(MainWindowLayoutTest, ToolButtonDrawingsMadeAheadLookAsDrawnAtPaint) {
+// The tool bar's pictures are made while the window is built: as it shows, each button has
+// its own, and looks as a button that paints its picture at paint does.
+TEST_F(MainWindowLayoutTest, ToolButtonPicturesMadeAheadLookAsPaintedAtPaint) {
   int drawn = 0;
   for (int i = 0; i < kToolButtonCount; ++i) {
     // Found as children: the tool bar's own look-up would bring the drawings in itself.
@@ -134,8 +134,9 @@ TEST_F(MainWindowLayoutTest, ToolButtonDrawingsMadeAheadLookAsDrawnAtPaint) {
     // Composed once more, an edge pixel may round one level apart.
     EXPECT_LE(largestChannelDifference(b->grab().toImage(), plain.grab().toImage()), 1) << i;
   }
-  // Every button but the 14 with a standard picture.
-  EXPECT_EQ(drawn, kToolButtonCount - 14);
+  // All but two: the style's own close picture, and "apply", whose images are not of their
+  // sizes, are painted at paint.
+  EXPECT_EQ(drawn, kToolButtonCount - 2);
 }
 
 TEST_F(MainWindowLayoutTest, PanelsTakeThePlacesOfTheLayoutAndRulersShiftTheWorkArea) {

@@ -141,5 +141,32 @@ TEST_F(StandardPictureTest, ShownPicturesAreBuiltWithoutTheStyleAndOthersComeFro
   }
 }
 
+// The image made for a square is what the picture paints into it, centred as the icon centres
+// it; a picture that is the style's, or one of images not of their sizes, has none.
+TEST_F(StandardPictureTest, TheImageOfAPictureIsWhatItPaintsIntoASquare) {
+  for (const QStyle::StandardPixmap sp : kShown) {
+    if (sp == QStyle::SP_DialogApplyButton) continue;
+    for (const int side : {16, 20, 28}) {
+      QImage painted(side, side, QImage::Format_ARGB32_Premultiplied);
+      painted.fill(Qt::transparent);
+      {
+        QPainter p(&painted);
+        standardPicture(sp, *QApplication::style()).paint(&p, QRect(0, 0, side, side));
+      }
+      const QImage made = standardPictureImage(sp, side);
+      ASSERT_FALSE(made.isNull()) << nameOf(sp).toStdString() << " " << side;
+      QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+      drawn.fill(Qt::transparent);
+      {
+        QPainter p(&drawn);
+        p.drawImage(QPoint(side / 2 - made.width() / 2, side / 2 - made.height() / 2), made);
+      }
+      EXPECT_EQ(drawn, painted) << nameOf(sp).toStdString() << " " << side;
+    }
+  }
+  EXPECT_TRUE(standardPictureImage(QStyle::SP_TitleBarCloseButton, 20).isNull());
+  EXPECT_TRUE(standardPictureImage(QStyle::SP_DialogApplyButton, 20).isNull());
+}
+
 }  // namespace
 }  // namespace cantivo::widgets
