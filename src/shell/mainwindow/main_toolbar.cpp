@@ -298,10 +298,10 @@ MainToolbar::MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* mini
     }
   });
   place(toolBar, miniToolbar);
-  queueDrawnPictures();
+  queuePictures();
 }
 
-void MainToolbar::queueDrawnPictures() {
+void MainToolbar::queuePictures() {
   const qreal ratio = qApp->devicePixelRatio();
   for (ToolButton* b : buttons_) {
     const QFont font = b->font();
@@ -321,8 +321,6 @@ ToolButton* MainToolbar::button(int index) const {
   pictures_.collect();
   return buttons_[static_cast<size_t>(index)];
 }
-
-
 
 void MainToolbar::place(QWidget* toolBar, QWidget* miniToolbar) {
   // Groups of the tool bar, left to right, with a gap between them.

@@ -43,7 +43,7 @@ class ToolButton : public QWidget {
   void setLook(Look look);
   void bind(QAction* action);
   QAction* action() const { return action_; }
-  // The button's drawing made ahead in font; painted as it stands while the button's font and
+  // The button's picture made ahead (in font); painted as it stands while the button's font and
   // pixel ratio are the ones it was made for, else the button draws itself.
   void setPicture(const QImage& picture, const QFont& font);
   bool showsPicture() const;
@@ -78,7 +78,7 @@ class MainToolbar : public QObject {
   MainToolbar(CommandTable& commands, QWidget* toolBar, QWidget* miniToolbar,
               std::function<bool()> openDialogActive, widgets::PictureQueue& pictures);
 
-  // The drawings, queued on `pictures`, are in by the time a button is asked for.
+  // The buttons' pictures, queued on `pictures`, are in by the time a button is asked for.
   ToolButton* button(int index) const;
   // Sets the tool tips from the language texts.
   void setToolTip(int index, const QString& tip);
@@ -89,7 +89,7 @@ class MainToolbar : public QObject {
 
  private:
   void place(QWidget* toolBar, QWidget* miniToolbar);
-  void queueDrawnPictures();
+  void queuePictures();
 
   CommandTable& commands_;
   std::array<ToolButton*, kToolButtonCount> buttons_{};
