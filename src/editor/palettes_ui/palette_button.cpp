@@ -67,20 +67,20 @@ std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const i
     button->setGeometry(area.left() + column * w, area.top() + row * h, w, h);
     const QSize picture(w - 6, h - 6);
     button->setIconSize(picture);
-    if (pictures) {
-      queueButtonPicture(*pictures, button, buttons[i], picture, pictureFolder);
-    } else {
-      button->setIcon(QIcon(paintButtonPicture(buttons[i], picture, pictureFolder)));
-    }
+    setButtonPicture(button, buttons[i], picture, pictureFolder, pictures);
     button->show();
     made.push_back(button);
   }
   return made;
 }
 
-void queueButtonPicture(widgets::PictureQueue& pictures, QAbstractButton* button, int index, QSize size,
-                        const QString& pictureFolder) {
-  pictures.add(
+void setButtonPicture(QAbstractButton* button, int index, QSize size, const QString& pictureFolder,
+                      widgets::PictureQueue* pictures) {
+  if (!pictures) {
+    button->setIcon(QIcon(paintButtonPicture(index, size, pictureFolder)));
+    return;
+  }
+  pictures->add(
       button, [index, size, pictureFolder] { return paintButtonImage(index, size, pictureFolder); },
       [button](const QImage& image) { button->setIcon(QIcon(QPixmap::fromImage(image))); });
 }

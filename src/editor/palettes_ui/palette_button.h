@@ -40,8 +40,9 @@ class PaletteButton : public QToolButton {
 std::vector<PaletteButton*> addPaletteButtons(QWidget* window, std::span<const int> buttons, int columns,
                                               QRect area, const QString& pictureFolder,
                                               widgets::PictureQueue* pictures = nullptr);
-// The button's picture of palette button index, made on the queue's thread.
-void queueButtonPicture(widgets::PictureQueue& pictures, QAbstractButton* button, int index, QSize size,
-                        const QString& pictureFolder);
+// The picture of palette button index for button: painted at once, or queued on `pictures`
+// when one is given.
+void setButtonPicture(QAbstractButton* button, int index, QSize size, const QString& pictureFolder,
+                      widgets::PictureQueue* pictures);
 
 }  // namespace cantivo::editor::palettes_ui

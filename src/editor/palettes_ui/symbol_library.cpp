@@ -94,12 +94,8 @@ void SymbolLibrary::showGeneralSet() {
   const QSize size(kSlotSidePx - 6, kSlotSidePx - 6);
   for (int slot = 0; slot < kSlotCount; ++slot) {
     PaletteButton* button = slots_[static_cast<std::size_t>(slot)];
-    const int index = palettes::CompactMap[static_cast<std::size_t>(slot)];
-    if (pictures_) {
-      queueButtonPicture(*pictures_, button, index, size, picture_folder_);
-    } else {
-      button->setIcon(QIcon(paintButtonPicture(index, size, picture_folder_)));
-    }
+    setButtonPicture(button, palettes::CompactMap[static_cast<std::size_t>(slot)], size, picture_folder_,
+                     pictures_.get());
     button->setToolTip(QString());
   }
 }
