@@ -20,9 +20,9 @@
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
 #include "widgets/dialogs/frm_show_msg.h"
+#include "widgets/picture_queue/picture_queue.h"
 #include "widgets/standard_pictures/standard_pictures.h"
 #include "platform/keys/windows_key_codes.h"
-#include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::shell {
 namespace {

@@ -3,13 +3,11 @@
 #include <QIcon>
 #include <QPointer>
 #include <QStyle>
-#include <QWidget>
-
 #include <QImage>
+#include <QWidget>
 
 #include <array>
 #include <functional>
-#include <memory>
 
 class QAction;
 

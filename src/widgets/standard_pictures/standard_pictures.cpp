@@ -44,33 +44,60 @@ constexpr BuiltInPicture kPictures[] = {
     {QStyle::SP_MediaStop, "media-stop", {16, 32, 0}},
 };
 
+// One image of a picture, in Qt's resources.
+struct BuiltInImage {
+  QString path;
+  QSize size;
+  QIcon::State state;
+};
+
+// Of a picture's images, the one Qt's own icon would use for a size: of the images in the
+// state asked for (or else the other state), the smallest at least as large, or else the largest.
+int imageOf(const std::vector<BuiltInImage>& images, const QSize& size, QIcon::State state) {
+  const bool held = std::any_of(images.begin(), images.end(), [state](const BuiltInImage& i) { return i.state == state; });
+  const QIcon::State wanted = held ? state : (state == QIcon::On ? QIcon::Off : QIcon::On);
+  const qint64 asked = qint64(size.width()) * size.height();
+  int best = -1;
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (images[i].state != wanted) continue;
+    if (best < 0) {
+      best = int(i);
+      continue;
+    }
+    const QSize& a = images[i].size;
+    const QSize& b = images[size_t(best)].size;
+    const qint64 areaA = qint64(a.width()) * a.height();
+    const qint64 areaB = qint64(b.width()) * b.height();
+    qint64 chosen = std::max(areaA, areaB);
+    if (chosen >= asked && std::min(areaA, areaB) >= asked) chosen = std::min(areaA, areaB);
+    if (chosen == areaA) best = int(i);
+  }
+  return best;
+}
+
+// An image's size fitted into the size asked for, as an icon scales its image down.
+QSize fitted(QSize image, const QSize& asked) {
+  if (image.width() > asked.width() || image.height() > asked.height()) image.scale(asked, Qt::KeepAspectRatio);
+  return image;
+}
+
 // A picture's images, each read only when a size that needs it is first asked for: Qt reads
-// every image of an icon as it is added, the 128 px ones no window paints among them. The
-// image used for a size is the one Qt's own icon would use: of the images in the state asked
-// for (or else the other state), the smallest at least as large, or else the largest.
+// every image of an icon as it is added, the 128 px ones no window paints among them.
 class BuiltInPictureEngine : public QIconEngine {
  public:
-  struct Image {
-    QString path;
-    QSize size;
-    QIcon::State state;
-  };
-
-  explicit BuiltInPictureEngine(std::vector<Image> images)
+  explicit BuiltInPictureEngine(std::vector<BuiltInImage> images)
       : images_(std::move(images)), read_(images_.size()) {}
 
   QIconEngine* clone() const override { return new BuiltInPictureEngine(*this); }
 
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override {
-    const int i = imageFor(size, state);
+    const int i = imageOf(images_, size, state);
     if (i < 0) return {};
-    QSize actual = images_[size_t(i)].size;
-    if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
-    return actual;
+    return fitted(images_[size_t(i)].size, size);
   }
 
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    const int i = imageFor(size, state);
+    const int i = imageOf(images_, size, state);
     return i < 0 ? QPixmap() : read(i).pixmap(size, mode, state);
   }
 
@@ -83,37 +110,10 @@ class BuiltInPictureEngine : public QIconEngine {
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
     QList<QSize> sizes;
     if (mode != QIcon::Normal) return sizes;
-    for (const Image& image : images_) {
+    for (const BuiltInImage& image : images_) {
       if (image.state == state) sizes << image.size;
     }
     return sizes;
-  }
-
- private:
-  int imageFor(const QSize& size, QIcon::State state) const { return imageOf(images_, size, state); }
-
- public:
-  // The image Qt's own icon would use for a size.
-  static int imageOf(const std::vector<Image>& images, const QSize& size, QIcon::State state) {
-    const bool held = std::any_of(images.begin(), images.end(), [state](const Image& i) { return i.state == state; });
-    const QIcon::State wanted = held ? state : (state == QIcon::On ? QIcon::Off : QIcon::On);
-    const qint64 asked = qint64(size.width()) * size.height();
-    int best = -1;
-    for (size_t i = 0; i < images.size(); ++i) {
-      if (images[i].state != wanted) continue;
-      if (best < 0) {
-        best = int(i);
-        continue;
-      }
-      const QSize& a = images[i].size;
-      const QSize& b = images[size_t(best)].size;
-      const qint64 areaA = qint64(a.width()) * a.height();
-      const qint64 areaB = qint64(b.width()) * b.height();
-      qint64 chosen = std::max(areaA, areaB);
-      if (chosen >= asked && std::min(areaA, areaB) >= asked) chosen = std::min(areaA, areaB);
-      if (chosen == areaA) best = int(i);
-    }
-    return best;
   }
 
  private:
@@ -121,14 +121,14 @@ class BuiltInPictureEngine : public QIconEngine {
   const QIcon& read(int i) {
     std::optional<QIcon>& icon = read_[size_t(i)];
     if (!icon) {
-      const Image& image = images_[size_t(i)];
+      const BuiltInImage& image = images_[size_t(i)];
       icon.emplace();
       icon->addFile(image.path, image.size, QIcon::Normal, image.state);
     }
     return *icon;
   }
 
-  std::vector<Image> images_;
+  std::vector<BuiltInImage> images_;
   std::vector<std::optional<QIcon>> read_;
 };
 
@@ -148,9 +148,9 @@ QStyle::StandardPixmap drawnPicture(QStyle::StandardPixmap sp) {
 
 // The images of the built-in picture sp; none when it is not built in or an image Qt should
 // have is missing (the picture is the style's then).
-std::vector<BuiltInPictureEngine::Image> builtInImages(QStyle::StandardPixmap sp) {
+std::vector<BuiltInImage> builtInImages(QStyle::StandardPixmap sp) {
   const QStyle::StandardPixmap drawn = drawnPicture(sp);
-  std::vector<BuiltInPictureEngine::Image> images;
+  std::vector<BuiltInImage> images;
   for (const BuiltInPicture& picture : kPictures) {
     if (picture.sp != drawn) continue;
     for (const int size : picture.sizes) {
@@ -161,7 +161,7 @@ std::vector<BuiltInPictureEngine::Image> builtInImages(QStyle::StandardPixmap sp
     break;
   }
   const bool complete = std::all_of(images.begin(), images.end(),
-                                    [](const BuiltInPictureEngine::Image& i) { return QFile::exists(i.path); });
+                                    [](const BuiltInImage& i) { return QFile::exists(i.path); });
   if (!complete) images.clear();
   return images;
 }
@@ -169,22 +169,21 @@ std::vector<BuiltInPictureEngine::Image> builtInImages(QStyle::StandardPixmap sp
 }  // namespace
 
 QIcon standardPicture(QStyle::StandardPixmap sp, const QStyle& style) {
-  std::vector<BuiltInPictureEngine::Image> images = builtInImages(sp);
+  std::vector<BuiltInImage> images = builtInImages(sp);
   return images.empty() ? style.standardIcon(sp) : QIcon(new BuiltInPictureEngine(std::move(images)));
 }
 
 QImage standardPictureImage(QStyle::StandardPixmap sp, int side) {
-  const std::vector<BuiltInPictureEngine::Image> images = builtInImages(sp);
+  const std::vector<BuiltInImage> images = builtInImages(sp);
   const QSize box(side, side);
-  const int i = BuiltInPictureEngine::imageOf(images, box, QIcon::Off);
+  const int i = imageOf(images, box, QIcon::Off);
   if (i < 0) return {};
   QImage image(images[size_t(i)].path);
   // An image smaller than its size ("apply" is 15 by 16) is stretched as the icon paints it.
   if (image.size() != images[size_t(i)].size) return {};
   // As a pixmap holds it, and scaled down as the icon scales its pixmap.
   image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  QSize actual = image.size();
-  if (actual.width() > side || actual.height() > side) actual.scale(box, Qt::KeepAspectRatio);
+  const QSize actual = fitted(image.size(), box);
   if (actual != image.size()) image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
 }
