@@ -102,6 +102,7 @@ void SkinEngine::stateGone() {
   if (--count_ > 0) return;
   count_ = 0;
   bitmaps_ = {};
+  when_shown_.clear();
   ready_ = false;
   if (app_filter_ && qApp) qApp->removeEventFilter(&show_filter_);
   app_filter_ = false;
@@ -115,13 +116,8 @@ int SkinEngine::SkinWindow(QWidget* widget) {
     ready_ = true;
     InitSkinBitmaps();
   }
-  if (kind == WindowKind::kForm) {
-    // Descendants first; windows among them are skinned when they are shown.
-    const auto children = widget->findChildren<QWidget*>();
-    for (QWidget* child : children) {
-      if (!child->isWindow() && child->window() == widget) SkinWindow(child);
-    }
-  }
+  // Descendants first; windows among them are skinned when they are shown.
+  if (kind == WindowKind::kForm) skinDescendants(*widget, *widget);
   ++count_;
   auto* state = new SkinState(*widget, kind, [this] { stateGone(); });
   if (!style_) {
@@ -203,10 +199,7 @@ void SkinEngine::refresh(QWidget* widget) {
     SkinAttach(widget);
     return;
   }
-  const auto children = widget->findChildren<QWidget*>();
-  for (QWidget* child : children) {
-    if (!child->isWindow() && child->window() == widget->window()) SkinWindow(child);
-  }
+  skinDescendants(*widget, *widget->window());
   widget->update();
 }
 
@@ -264,11 +257,34 @@ void SkinEngine::applyButtonEffects(QWidget& button, SkinState& state,
   if (!effects.paints.empty()) button.update();
 }
 
+void SkinEngine::skinDescendants(QWidget& top, const QWidget& window) {
+  const auto children = top.findChildren<QWidget*>();
+  for (QWidget* child : children) {
+    if (child->isWindow() || child->window() != &window) continue;
+    if (child->isVisibleTo(&window)) {
+      SkinWindow(child);
+    } else if (!SkinState::of(child)) {
+      when_shown_.insert(child, child);
+    }
+  }
+}
+
+void SkinEngine::skinOnShow(QWidget& widget) {
+  const auto left = when_shown_.constFind(&widget);
+  if (left == when_shown_.cend()) return;
+  const bool same = left.value() == &widget;
+  when_shown_.erase(left);
+  if (same && count_ > 0 && SkinState::of(widget.window())) SkinWindow(&widget);
+}
+
 bool SkinEngine::ShowFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
-  if (widget->isWindow() && engine_.SkinnedWindowCount() > 0 && !SkinState::of(widget))
+  if (!widget->isWindow()) {
+    engine_.skinOnShow(*widget);
+  } else if (engine_.SkinnedWindowCount() > 0 && !SkinState::of(widget)) {
     engine_.SkinWindow(widget);
+  }
   return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,8 @@ class SkinStyle;
 // The skinning engine: one per process. It skins a widget and its whole tree, keeps each
 // widget's skin state on the widget itself, and follows mouse, keys, focus and the fade timer
 // through its event filter. While any widget is skinned, every window that is shown is
-// skinned before its first paint.
+// skinned before its first paint. A descendant that is hidden when its tree is skinned is
+// skinned when it is first shown, so a hidden tool window costs nothing until it is needed.
 class SkinEngine : public QObject {
   Q_OBJECT
  public:
@@ -54,6 +56,11 @@ class SkinEngine : public QObject {
   SkinEngine();
   void InitSkinBitmaps();
   void stateGone();
+  // Skins the descendants of top that belong to window: those shown now, and the hidden ones
+  // as they are shown.
+  void skinDescendants(QWidget& top, const QWidget& window);
+  // Skins a descendant left for its first show, while its window is still skinned.
+  void skinOnShow(QWidget& widget);
   void skinButton(QWidget& button, SkinState& state);
   void applyButtonEffects(QWidget& button, SkinState& state, const ButtonFade::Effects& effects);
   bool filterButton(QWidget& button, SkinState& state, QEvent* event);
@@ -79,6 +86,9 @@ class SkinEngine : public QObject {
     SkinEngine& engine_;
   } show_filter_{*this};
   bool app_filter_ = false;
+  // Descendants left for their first show; the pointer tells a widget from a later one at the
+  // same address.
+  QHash<const QObject*, QPointer<QWidget>> when_shown_;
 };
 
 // The main window's handle on the engine.

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QTest>
@@ -21,6 +22,8 @@
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/tool_window.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "skin/engine/skin_state.h"
+#include "skin/engine/skin_style.h"
 
 namespace cantivo::shell {
 namespace {
@@ -210,6 +213,40 @@ TEST_F(MainWindowLayoutTest, WindowMenuItemsToggleTheirWindowsAndShowTheirState)
   EXPECT_EQ(page()->x(), 0);
   ASSERT_TRUE(c.trigger("mnuwindowitem6"));
   EXPECT_EQ(page()->x(), twipsToPixels(1140 + 10));
+}
+
+// Whether a widget was skinned when it first painted.
+struct FirstPaint : QObject {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted) {
+      painted = true;
+      skinned = skin::SkinState::of(static_cast<QWidget*>(watched)) != nullptr;
+    }
+    return false;
+  }
+  bool painted = false;
+  bool skinned = false;
+};
+
+// The skin reaches a hidden tool window as the Window menu first shows it, before it paints; a
+// window hidden at start costs its skin nothing until then.
+TEST_F(MainWindowLayoutTest, AHiddenToolWindowIsSkinnedAsTheWindowMenuFirstShowsIt) {
+  auto* up = window->findChild<QPushButton*>(QStringLiteral("cmdZengDiao"));
+  ASSERT_NE(up, nullptr);
+  ASSERT_TRUE(window->toolWindow(Panel::kBeatBox)->isHidden());
+  ASSERT_NE(skin::SkinState::of(window->toolBar()), nullptr) << "the shown window is skinned";
+  EXPECT_EQ(skin::SkinState::of(up), nullptr);
+
+  FirstPaint firstPaint;
+  up->installEventFilter(&firstPaint);
+  ASSERT_TRUE(window->commands().trigger("mnuwindowitem9"));
+  ASSERT_TRUE(up->isVisible());
+  const skin::SkinState* state = skin::SkinState::of(up);
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->kind, skin::WindowKind::kButton);
+  EXPECT_NE(dynamic_cast<skin::SkinStyle*>(up->style()), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.painted; }, 120000));
+  EXPECT_TRUE(firstPaint.skinned);
 }
 
 TEST_F(MainWindowLayoutTest, EachToolWindowsCloseImageHidesItAsItsWindowMenuItemDoes) {

@@ -128,6 +128,50 @@ TEST_F(SkinEngineTest, HalfSkinnedFormGetsOnlyTheMissingOnes) {
   EXPECT_EQ(engine().SkinnedWindowCount(), 0);
 }
 
+// A panel hidden when its form is skinned waits for its first show, and is skinned before it
+// paints; once the form is unskinned, showing it skins nothing.
+TEST_F(SkinEngineTest, HiddenPanelIsSkinnedWhenFirstShown) {
+  Form form;
+  auto* panel = new QWidget(form.dialog.get());
+  auto* inPanel = new QPushButton(QStringLiteral("Later"), panel);
+  inPanel->resize(60, 24);
+  panel->hide();
+  auto* gone = new QPushButton(QStringLiteral("Gone"), panel);
+  form.dialog->show();
+  engine().SkinAttach(form.dialog.get());
+  EXPECT_TRUE(skinned(form.ok));
+  EXPECT_FALSE(skinned(panel));
+  EXPECT_FALSE(skinned(inPanel));
+  // dialog, ok, check, combo, the button in the picture box
+  EXPECT_EQ(engine().SkinnedWindowCount(), 5);
+  delete gone;
+
+  panel->show();
+  EXPECT_TRUE(skinned(panel));
+  ASSERT_TRUE(skinned(inPanel));
+  EXPECT_EQ(SkinState::of(inPanel)->kind, WindowKind::kButton);
+  EXPECT_NE(dynamic_cast<SkinStyle*>(inPanel->style()), nullptr);
+  EXPECT_FALSE(inPanel->mask().isEmpty()) << "its pictures are drawn for its size";
+  EXPECT_EQ(engine().SkinnedWindowCount(), 7);
+
+  // Hidden again and attached again: still skinned once.
+  panel->hide();
+  EXPECT_EQ(engine().SkinAttach(form.dialog.get()), 0);
+  EXPECT_EQ(engine().SkinnedWindowCount(), 7);
+  engine().UnskinWindow(form.dialog.get());
+  EXPECT_EQ(engine().SkinnedWindowCount(), 0);
+
+  auto* late = new QWidget(form.dialog.get());
+  auto* inLate = new QPushButton(QStringLiteral("Late"), late);
+  late->hide();
+  engine().SkinAttach(form.dialog.get());
+  EXPECT_FALSE(skinned(inLate));
+  engine().UnskinWindow(form.dialog.get());
+  late->show();
+  EXPECT_FALSE(skinned(inLate)) << "its form is no longer skinned";
+  EXPECT_EQ(engine().SkinnedWindowCount(), 0);
+}
+
 TEST_F(SkinEngineTest, DetachRestoresStyleMaskAndTracking) {
   Form form;
   form.dialog->show();
