@@ -258,6 +258,10 @@ void SkinEngine::applyButtonEffects(QWidget& button, SkinState& state,
 }
 
 void SkinEngine::skinDescendants(QWidget& top, const QWidget& window) {
+  // Widgets deleted while they waited (a closed dialog's hidden pages) are let go.
+  when_shown_.removeIf([](const std::pair<const QObject* const&, QPointer<QWidget>&>& left) {
+    return left.second.isNull();
+  });
   const auto children = top.findChildren<QWidget*>();
   for (QWidget* child : children) {
     if (child->isWindow() || child->window() != &window) continue;
