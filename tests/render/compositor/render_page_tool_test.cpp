@@ -13,6 +13,7 @@
 #include "render/compositor_layout/engraving_layouter.h"
 #include "render/fonts/notation_fonts.h"
 #include "support/hang_guard.h"
+#include "support/image_difference.h"
 
 namespace cantivo::render::compositor {
 namespace {
@@ -126,20 +127,6 @@ TEST_F(RenderPageTool, RealLayoutWritesBoxesAndCaches)
     EXPECT_TRUE(field(rows_.picture, "draw").isNull());
     EXPECT_NE(field(rows_.score, "h").toDouble(), 2100);  // the engraver's bottom
     EXPECT_EQ(layouter.notePositions().NoteCounts.empty(), false);
-}
-
-// Largest difference of any colour channel between two images of one size.
-int largestChannelDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    return largest;
 }
 
 // The page the tool writes holds the pixels the compositor draws for it: grey levels for a page

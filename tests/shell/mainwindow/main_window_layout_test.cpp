@@ -24,6 +24,8 @@
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "skin/engine/skin_state.h"
 #include "skin/engine/skin_style.h"
+#include "support/hang_guard.h"
+#include "support/image_difference.h"
 
 namespace cantivo::shell {
 namespace {
@@ -100,22 +102,6 @@ TEST_F(MainWindowLayoutTest, AWindowShownAfterItsPageMovedShowsRulersForThePageT
   window->redrawRulers();
   EXPECT_EQ(rulers().first, moved.first);
   EXPECT_EQ(rulers().second, moved.second);
-}
-
-// The largest difference of a colour channel between two pictures of one size; 256 when the
-// sizes differ.
-int largestChannelDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 256;
-  int largest = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y);
-      const QRgb q = b.pixel(x, y);
-      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  }
-  return largest;
 }
 
 // The tool bar's pictures are made while the window is built: as it shows, each button has
@@ -245,7 +231,7 @@ TEST_F(MainWindowLayoutTest, AHiddenToolWindowIsSkinnedAsTheWindowMenuFirstShows
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->kind, skin::WindowKind::kButton);
   EXPECT_NE(dynamic_cast<skin::SkinStyle*>(up->style()), nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.painted; }, 120000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.painted; }, kHangGuardMs));
   EXPECT_TRUE(firstPaint.skinned);
 }
 
