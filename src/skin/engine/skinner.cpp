@@ -278,7 +278,7 @@ void SkinEngine::skinOnShow(QWidget& widget) {
   if (left == when_shown_.cend()) return;
   const bool same = left.value() == &widget;
   when_shown_.erase(left);
-  if (same && count_ > 0 && SkinState::of(widget.window())) SkinWindow(&widget);
+  if (same && SkinState::of(widget.window())) SkinWindow(&widget);
 }
 
 bool SkinEngine::ShowFilter::eventFilter(QObject* watched, QEvent* event) {
