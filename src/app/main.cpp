@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QDir>
@@ -105,6 +106,14 @@ int main(int argc, char* argv[]) {
   if (handOver == HandOver::kFailed) return 3;
 
   const std::vector<shell::Step> loadSteps{
+      // The accessibility bridge starts at the first widget that asks for it; started here, the
+      // process is still small. Without a session bus, the bus lookup forks the process, and the
+      // fork and the page faults after it grow with the memory the process has.
+      {QStringLiteral("accessibility"), false,
+       [](QString*) {
+         QAccessible::isActive();
+         return true;
+       }},
       {QStringLiteral("fonts"), true,
        [](QString* why) {
          const auto fonts = render::registerNotationFonts(render::notationFontDir());

@@ -4,6 +4,7 @@
 // file of the program folder is taken as a second start finds it (no chooser). The probe is the
 // running instance of its own runtime folder (XDG_RUNTIME_DIR): it fails if another holds it.
 // With CANTIVO_PROBE_STEPS set, the time from main to the end of each step goes to stderr.
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
     step("single instance");
     dialogs::LoadLanguageAtStart(lang, nullptr);
     step("language");
+    QAccessible::isActive();
+    step("accessibility");
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();

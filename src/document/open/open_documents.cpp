@@ -73,11 +73,11 @@ bool OpenDocuments::add(const QString& path, bool untitled, const QString& from)
   }
   // The next number whose copy is free on disk and not claimed by a running instance.
   int number = working_copy_counter_;
-  std::shared_ptr<QLockFile> claim;
+  std::shared_ptr<platform::ProcessLock> claim;
   for (int tries = 0; tries < kMaxWorkingCopyTries; ++tries, ++number) {
-    auto lock = std::make_shared<QLockFile>(QStringLiteral("%1/%2.lock").arg(folders_.docFolder).arg(number));
-    lock->setStaleLockTime(0);  // stale means: its process is gone
-    if (!lock->tryLock(0)) continue;
+    auto lock =
+        std::make_shared<platform::ProcessLock>(QStringLiteral("%1/%2.lock").arg(folders_.docFolder).arg(number));
+    if (!lock->tryLock()) continue;
     if (QFileInfo::exists(QStringLiteral("%1/%2.tmp").arg(folders_.docFolder).arg(number))) continue;
     claim = std::move(lock);
     break;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QLockFile>
 #include <QStringList>
 
 #include <memory>
@@ -12,6 +11,7 @@
 #include "document/open/document_save.h"
 #include "document/open/tab_strip_model.h"
 #include "document/undo/open_document.h"
+#include "platform/files/process_lock.h"
 
 namespace cantivo::document {
 
@@ -23,7 +23,7 @@ struct OpenEntry {
   int workingCopyNumber = 0;
   bool untitled = false;
   // Holds the working copy's number against other running instances while the entry lives.
-  std::shared_ptr<QLockFile> claim;
+  std::shared_ptr<platform::ProcessLock> claim;
 };
 
 // Where the working copies come from and go.

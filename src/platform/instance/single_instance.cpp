@@ -208,9 +208,8 @@ SingleInstance::Role SingleInstance::start(QString* error) {
 bool SingleInstance::acquire(QString* error) {
   const QString lockPath = instanceLockPath(error);
   if (lockPath.isEmpty()) return false;
-  lock_ = std::make_unique<QLockFile>(lockPath);
-  lock_->setStaleLockTime(0);  // stale means: its process is gone
-  if (!lock_->tryLock(0)) {
+  lock_ = std::make_unique<ProcessLock>(lockPath);
+  if (!lock_->tryLock()) {
     lock_.reset();
     return false;
   }

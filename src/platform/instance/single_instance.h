@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+
+#include "platform/files/process_lock.h"
 
 namespace cantivo::platform {
 
@@ -72,7 +73,7 @@ class SingleInstance {
   HandOverServer& server() { return server_; }
 
  private:
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<ProcessLock> lock_;
   HandOverServer server_;
 };
 
