@@ -90,8 +90,11 @@ int main(int argc, char** argv)
     const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
     if (QFileInfo::exists(package))
         skin::LoadSkinPackage(package);
+    step("skin package");
     skin::LoadDesktopSkin();
+    step("desktop skin");
     window->AttachSkin();
+    step("attach skin");
     window->chgForm();
     step("skins");
     QApplication::exec();

@@ -446,9 +446,9 @@ bool frmmain::openDocumentPath(const QString& path) {
   docs_->setFontCheckPending(true);
   if (!docs_->openDocument(info.absoluteFilePath())) return false;
   addRecentFile(recent_, info.absoluteFilePath());
-  // Written at once, so the list survives a crash; a failure is only worth a line.
-  QString error;
-  if (!saveRecentFiles(&error)) qWarning("cantivo: recent files not saved: %s", qPrintable(error));
+  // Written at once, so the list survives a crash, but not waited for: the page is drawn
+  // meanwhile. A failure is only worth a line.
+  saveRecentFilesBehind();
   return true;
 }
 

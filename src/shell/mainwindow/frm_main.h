@@ -18,6 +18,7 @@
 #include "document/open/open_documents.h"
 #include "document/pages/bar_counts.h"
 #include "document/pages/page_list.h"
+#include "platform/files/write_behind.h"
 #include "render/layout_measure/font_measurer.h"
 #include "core/lang/language_service.h"
 #include "render/rulers/rulers.h"
@@ -192,8 +193,13 @@ class frmmain : public QMainWindow,
   bool hasOpenDocument() const override;
   // Opens an entry of the recent list; a vanished file is reported. True when it opened.
   bool openRecentEntry(const QString& path);
-  // Writes "0003.ini" from the open documents and its old lines.
+  // Writes "0003.ini" from the open documents and its old lines, once any write still behind
+  // has ended.
   bool saveRecentFiles(QString* error = nullptr);
+  // The same, on a thread of its own: the caller does not wait for the disk.
+  void saveRecentFilesBehind();
+  // Returns once the writes of saveRecentFilesBehind() have ended.
+  void waitForRecentFiles() { recent_writes_.wait(); }
   // Replaces the start dialog with its answer (tests).
   void setStartDialogAnswer(std::function<QString()> answer) { start_answer_ = std::move(answer); }
 
@@ -332,6 +338,7 @@ class frmmain : public QMainWindow,
   std::unique_ptr<online::OnlineServices> online_;
   CommandLineReceiver receiver_;
   QStringList recent_;
+  platform::WriteBehind recent_writes_;
   bool started_ = false;
   bool walk_running_ = false;
   QTimer modal_wait_;

@@ -71,8 +71,18 @@ void addRecentFileCommands(frmmain& w) {
 bool frmmain::hasOpenDocument() const { return docs_ && docs_->count() > 0; }
 
 bool frmmain::saveRecentFiles(QString* error) {
+  recent_writes_.wait();
   return SaveRecentFile(platform::programPath(QLatin1String(kRecentFileName)), docs_->lstOpenFile(),
                         docs_->untitledText(), error);
+}
+
+void frmmain::saveRecentFilesBehind() {
+  recent_writes_.post([path = platform::programPath(QLatin1String(kRecentFileName)),
+                       open = docs_->lstOpenFile(), untitled = docs_->untitledText()] {
+    QString error;
+    if (!SaveRecentFile(path, open, untitled, &error))
+      qWarning("cantivo: recent files not saved: %s", qPrintable(error));
+  });
 }
 
 void frmmain::savedAs(const QString& path) {

@@ -36,7 +36,17 @@ std::optional<QByteArray> readCapped(const QString& path, QString* reason) {
   return file.read(kMaxPackageBytes + 1);
 }
 
+// True when the file at `path` holds exactly `bytes`.
+bool holdsAlready(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (file.size() != bytes.size() || !file.open(QIODevice::ReadOnly)) return false;
+  return file.read(bytes.size() + 1) == bytes;
+}
+
+// A file that already holds the bytes is left alone: every start loads the same packages, and
+// writing them again would only wait for the disk.
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason) {
+  if (holdsAlready(path, bytes)) return true;
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -162,6 +162,7 @@ TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
   EXPECT_EQ(window->documents().count(), 2);
   EXPECT_EQ(window->documents().CurrentDocIndex(), 1);
   EXPECT_TRUE(window->tabStrip()->labTab(1)->text().endsWith("song.cvd"));
+  window->waitForRecentFiles();
   EXPECT_EQ(LoadRecentFileList(folder.home + "/0003.ini"), QStringList{doc});
   EXPECT_TRUE(window->windowTitle().startsWith("song.cvd - Cantivo3.0 "));
   EXPECT_FALSE(window->canvas()->Piczoom().isNull());

@@ -63,6 +63,7 @@ TEST_F(RecentCommandsTest, MenuShowsTheListAndOpensAnEntry) {
   ASSERT_TRUE(window->commands().trigger("mnufilesp(3)"));
   EXPECT_EQ(window->documents().DocumentPath(), b);
   // Written at once: the open document first, then the old lines.
+  window->waitForRecentFiles();
   EXPECT_EQ(LoadRecentFileList(home + "/0003.ini"), (QStringList{b, a}));
 }
 

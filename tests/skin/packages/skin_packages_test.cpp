@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/files/program_folder.h"
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
@@ -67,6 +69,31 @@ TEST_F(PackageTest, SavedPackageRestoresAllNineteenFilesByteForByte) {
   ASSERT_TRUE(loaded.ok) << loaded.reason.toStdString();
   EXPECT_EQ(loaded.written, 19);
   for (int i = 0; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+}
+
+// Every start loads the same package: pictures already in place stay the files they are, and
+// only a picture that differs is written again.
+TEST_F(PackageTest, LoadingAgainRewritesOnlyThePicturesThatDiffer) {
+  fillSkinFolder();
+  const QString path = home_.filePath("mine.skn");
+  ASSERT_TRUE(SaveSkinPackage(path).ok);
+  const auto inode = [](const QString& file) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  std::vector<ino_t> before;
+  for (int i = 0; i < 19; ++i) before.push_back(inode(picture(i)));
+  const QByteArray original = read(picture(7));
+  write(picture(7), pictureBytes(qRgb(0, 255, 0)));
+  QFile::remove(picture(3));
+
+  const PackageResult loaded = LoadSkinPackage(path);
+  ASSERT_TRUE(loaded.ok) << loaded.reason.toStdString();
+  EXPECT_EQ(loaded.written, 19);
+  EXPECT_EQ(read(picture(7)), original);
+  EXPECT_NE(inode(picture(7)), before[7]) << "a differing picture is replaced whole";
+  EXPECT_TRUE(QFileInfo::exists(picture(3)));
+  for (int i : {0, 1, 2, 4, 5, 6, 8, 18}) EXPECT_EQ(inode(picture(i)), before[size_t(i)]) << i;
 }
 
 TEST_F(PackageTest, ShortPackageLeavesTheMissingLinesAloneAndLfIsRead) {
