@@ -143,13 +143,10 @@ int main(int argc, char* argv[]) {
          window->statuchg();
          return true;
        }},
+      // The start dialog comes before the main window shows.
       {QStringLiteral("command line"), true,
        [&](QString*) {
-         // The start dialog comes before the main window shows.
          shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
-         window->showMaximized();
-         for (const QString& text : std::exchange(early, {})) window->handOverArrived(text);
-         window->startupDone();
          return true;
        }},
       // The library's home page in the web panel and its notice page in the bottom bar.
@@ -177,6 +174,14 @@ int main(int argc, char* argv[]) {
        [&](QString*) {
          window->AttachSkin();
          window->chgForm();
+         return true;
+       }},
+      // Shown once it is whole: its panels are painted as it shows, once, with their skins.
+      {QStringLiteral("show"), true,
+       [&](QString*) {
+         window->showMaximized();
+         for (const QString& text : std::exchange(early, {})) window->handOverArrived(text);
+         window->startupDone();
          return true;
        }},
   };

@@ -82,9 +82,6 @@ int main(int argc, char** argv)
     step("keys, MIDI in");
     shell::serveStartupCommandLine(shell::parseCommandLine(commandLine), *window);
     step("document");
-    window->showMaximized();
-    window->startupDone();
-    step("shown");
     shell::loadWebPanels(*window);
     step("web panels");
     const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
@@ -97,6 +94,9 @@ int main(int argc, char** argv)
     step("attach skin");
     window->chgForm();
     step("skins");
+    window->showMaximized();
+    window->startupDone();
+    step("shown");
     QApplication::exec();
     return 1;  // never painted
 }
