@@ -61,6 +61,44 @@ QImage PanelSkins::picture(const QString& file) {
   return read;
 }
 
+namespace {
+
+// Layers this many deep are painted into one picture, which takes their place.
+constexpr std::size_t kMaxLayers = 8;
+
+// True when an opaque picture painted so hides the whole panel.
+bool coversPanel(QSize panel, const QString& x, const QString& y, const QString& w, const QString& h,
+                 const QImage& picture, const QString& mode) {
+  if (picture.hasAlphaChannel()) return false;
+  if (mode == QLatin1String("Pad")) return true;
+  if (mode != QLatin1String("Stretch") && mode != QLatin1String("Repeat")) return false;
+  const int X = PanelPosition(x, panel.width()), Y = PanelPosition(y, panel.height());
+  const int W = PanelPosition(w, panel.width()), H = PanelPosition(h, panel.height());
+  // Stretch fills W by H from X, Y; Repeat tiles from X, Y up to W, H.
+  const int right = mode == QLatin1String("Stretch") ? X + W : W;
+  const int bottom = mode == QLatin1String("Stretch") ? Y + H : H;
+  return X <= 0 && Y <= 0 && right >= panel.width() && bottom >= panel.height();
+}
+
+}  // namespace
+
+void PanelSkins::paintBackground(QPainter& painter, const Background& b) {
+  painter.save();
+  painter.setClipRect(QRect(QPoint(0, 0), b.size), Qt::IntersectClip);
+  painter.fillRect(QRect(QPoint(0, 0), b.size), b.widget->palette().color(QPalette::Window));
+  for (const Layer& l : b.layers) PaintPanelPicture(painter, b.size, l.x, l.y, l.w, l.h, l.picture, l.mode);
+  painter.restore();
+}
+
+QImage PanelSkins::background(const QString& panel) const {
+  const auto it = backgrounds_.constFind(panel);
+  if (it == backgrounds_.constEnd() || !it->widget) return {};
+  QImage image(it->size, QImage::Format_RGB32);
+  QPainter p(&image);
+  paintBackground(p, *it);
+  return image;
+}
+
 void PanelSkins::PaintPanelSkin(const QString& panel, const QString& x, const QString& y,
                                 const QString& w, const QString& h, const QString& file,
                                 const QString& mode) {
@@ -68,17 +106,20 @@ void PanelSkins::PaintPanelSkin(const QString& panel, const QString& x, const QS
   if (!widget || widget->width() <= 0 || widget->height() <= 0) return;
   const QImage picture = this->picture(file);
   if (picture.isNull()) return;
-  QImage background = backgrounds_.value(panel).picture;
-  if (background.size() != widget->size()) {
-    background = QImage(widget->size(), QImage::Format_RGB32);
-    background.fill(widget->palette().color(QPalette::Window));
+  Background& b = backgrounds_[panel];
+  if (b.widget != widget) widget->installEventFilter(this);
+  b.widget = widget;
+  if (b.size != widget->size() || coversPanel(widget->size(), x, y, w, h, picture, mode)) {
+    b.size = widget->size();
+    b.layers.clear();
   }
-  {
-    QPainter p(&background);
-    PaintPanelPicture(p, background.size(), x, y, w, h, picture, mode);
+  if (b.layers.size() >= kMaxLayers) {
+    const QImage flat = background(panel);
+    b.layers.clear();
+    b.layers.push_back({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("W"), QStringLiteral("H"),
+                        QStringLiteral("Stretch"), flat});
   }
-  if (backgrounds_.value(panel).widget != widget) widget->installEventFilter(this);
-  backgrounds_.insert(panel, {widget, background});
+  b.layers.push_back({x, y, w, h, mode, picture});
   widget->update();
 }
 
@@ -101,7 +142,7 @@ bool PanelSkins::eventFilter(QObject* watched, QEvent* event) {
   for (const Background& b : std::as_const(backgrounds_)) {
     if (b.widget != watched) continue;
     QPainter p(b.widget.data());
-    p.drawImage(0, 0, b.picture);
+    paintBackground(p, b);
     break;
   }
   return false;

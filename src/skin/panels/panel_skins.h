@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
 #include "skin/packages/skin_packages.h"
 
 class QPainter;
@@ -21,8 +23,8 @@ class PanelSkinHost {
   virtual QWidget* panelWidget(const QString& panelName) = 0;
 };
 
-// Panel skins: each panel keeps a background picture, drawn from the skin folder and shown
-// behind its children.
+// Panel skins: each panel keeps the pictures painted on it, read from the skin folder, and
+// draws them behind its children whenever it paints.
 class PanelSkins : public QObject {
  public:
   explicit PanelSkins(PanelSkinHost& host) : host_(host) {}
@@ -38,7 +40,8 @@ class PanelSkins : public QObject {
   // The background of a ruler: "rulerh.gif" (horizontal) or "rulerv.gif", tiled.
   static void PaintRulerSkin(QPainter& painter, QSize size, bool horizontal);
 
-  QImage background(const QString& panel) const { return backgrounds_.value(panel).picture; }
+  // The panel's background as it paints it; a null image for a panel never painted.
+  QImage background(const QString& panel) const;
 
  protected:
   // Paints a panel's background picture before the panel paints itself.
@@ -46,10 +49,18 @@ class PanelSkins : public QObject {
 
  private:
   QWidget* target(const QString& panel);
-  struct Background {
-    QPointer<QWidget> widget;
+  struct Layer {
+    QString x, y, w, h, mode;
     QImage picture;
   };
+  // The pictures painted on a panel of this size, in order, over the panel's colour. A panel
+  // of another size starts afresh.
+  struct Background {
+    QPointer<QWidget> widget;
+    QSize size;
+    std::vector<Layer> layers;
+  };
+  static void paintBackground(QPainter& painter, const Background& background);
   QHash<QString, Background> backgrounds_;
   // Pictures read once and again only when their file changes.
   struct Cached {

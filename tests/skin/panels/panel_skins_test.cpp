@@ -121,6 +121,38 @@ TEST(PanelSkins, TabStripBackgroundAndTheCurrentTabMark) {
   qunsetenv("CANTIVO_HOME");
 }
 
+// Pictures painted one over another stay as painted, however many (see-through ones too), and
+// the panel paints what background() shows.
+TEST(PanelSkins, PicturesPaintedOverOneAnotherAllStayAndThePanelPaintsThem) {
+  QTemporaryDir home;
+  qputenv("CANTIVO_HOME", home.path().toLocal8Bit());
+  const QString folder = platform::programPath(QLatin1String(kSkinFolderName));
+  QDir().mkpath(folder);
+  QImage bg(20, 25, QImage::Format_RGB32);
+  bg.fill(qRgb(200, 200, 200));
+  ASSERT_TRUE(bg.save(folder + "tabbg.gif", "PNG"));
+  // A dot on a see-through square: it hides nothing around it.
+  QImage dot(10, 25, QImage::Format_ARGB32);
+  dot.fill(Qt::transparent);
+  dot.setPixel(5, 10, qRgb(255, 0, 0));
+  ASSERT_TRUE(dot.save(folder + "dot.png", "PNG"));
+  Host host;
+  host.tabs.resize(600, 25);
+  PanelSkins skins(host);
+  skins.PaintTabSkin(-1, -1);
+  for (int i = 0; i < 20; ++i)
+    skins.PaintPanelSkin("DocTab", QString::number(i * 20), "0", "10", "H", "dot.png", "Stretch");
+  const QImage painted = skins.background("DocTab");
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(painted.pixel(i * 20 + 5, 10), qRgb(255, 0, 0)) << i;
+  EXPECT_EQ(painted.pixel(412, 10), qRgb(200, 200, 200));
+  EXPECT_EQ(host.tabs.grab().toImage().convertToFormat(QImage::Format_RGB32), painted);
+
+  // An opaque picture over the whole panel hides what was under it.
+  skins.PaintTabSkin(-1, -1);
+  EXPECT_EQ(skins.background("DocTab").pixel(45, 10), qRgb(200, 200, 200));
+  qunsetenv("CANTIVO_HOME");
+}
+
 QByteArray bmp(QSize size, QRgb color) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(color);
