@@ -4,8 +4,9 @@
 # runs a few iterations, failing on any error) and once with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Each test program runs as a few whole processes (gtest shards), and
 # both builds keep only line tables as debug information, so the whole run fits a small machine.
-# The sanitizer build is not optimized: it compiles in about a third less time, and its tests
-# still run in well under a minute.
+# The sanitizer build is not optimized and compiles as a unity build (several sources of a
+# target in one compiler run, the few whose own helpers clash compiled alone): it compiles in
+# about half the time, and its tests still run in well under a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,6 +22,6 @@ bash "$root/scripts/build.sh" "$root/build" -DCANTIVO_WERROR=ON -DCANTIVO_BENCH=
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-bash "$root/scripts/build.sh" "$root/build-asan" -DCANTIVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCANTIVO_TEST_WHOLE=ON \
+bash "$root/scripts/build.sh" "$root/build-asan" -DCANTIVO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCANTIVO_TEST_WHOLE=ON -DCMAKE_UNITY_BUILD=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1"
 (cd "$root/build-asan" && ctest --output-on-failure --parallel "$test_jobs" --timeout 1800)
