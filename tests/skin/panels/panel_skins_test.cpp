@@ -86,17 +86,29 @@ class Host : public PanelSkinHost {
   QWidget tabs;
 };
 
-TEST(PanelSkins, TabStripBackgroundAndTheCurrentTabMark) {
+// A program folder of its own, whose skin folder holds the pictures a test puts there.
+struct SkinFolder {
+  SkinFolder() {
+    qputenv("CANTIVO_HOME", home.path().toLocal8Bit());
+    path = platform::programPath(QLatin1String(kSkinFolderName));
+    QDir().mkpath(path);
+  }
+  ~SkinFolder() { qunsetenv("CANTIVO_HOME"); }
+  // The tab strip's background: grey, 20 by 25.
+  bool putTabBackground() const { return put("tabbg.gif", QSize(20, 25), qRgb(200, 200, 200)); }
+  bool put(const QString& name, QSize size, QRgb color) const {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    return picture.save(path + name, "PNG");
+  }
   QTemporaryDir home;
-  qputenv("CANTIVO_HOME", home.path().toLocal8Bit());
-  const QString folder = platform::programPath(QLatin1String(kSkinFolderName));
-  QDir().mkpath(folder);
-  QImage bg(20, 25, QImage::Format_RGB32);
-  bg.fill(qRgb(200, 200, 200));
-  QImage tab(10, 25, QImage::Format_RGB32);
-  tab.fill(qRgb(0, 0, 255));
-  ASSERT_TRUE(bg.save(folder + "tabbg.gif", "PNG"));
-  ASSERT_TRUE(tab.save(folder + "tab.gif", "PNG"));
+  QString path;
+};
+
+TEST(PanelSkins, TabStripBackgroundAndTheCurrentTabMark) {
+  SkinFolder skinFolder;
+  ASSERT_TRUE(skinFolder.putTabBackground());
+  ASSERT_TRUE(skinFolder.put("tab.gif", QSize(10, 25), qRgb(0, 0, 255)));
   Host host;
   host.tabs.resize(600, 25);
   PanelSkins skins(host);
@@ -111,31 +123,25 @@ TEST(PanelSkins, TabStripBackgroundAndTheCurrentTabMark) {
   skins.PaintTabSkin(-1, -1);
   EXPECT_EQ(skins.background("DocTab").pixel(100, 10), qRgb(200, 200, 200)) << "mark cleared";
   // An unreadable picture leaves the panel as it is.
-  QFile junk(folder + "tabbg.gif");
+  QFile junk(skinFolder.path + "tabbg.gif");
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
   junk.write("GIF89a broken");
   junk.close();
   skins.PaintTabSkin(300, 0);
   EXPECT_EQ(skins.background("DocTab").pixel(100, 10), qRgb(200, 200, 200));
   EXPECT_EQ(skins.background("DocTab").pixel(300, 10), qRgb(0, 0, 255));
-  qunsetenv("CANTIVO_HOME");
 }
 
 // Pictures painted one over another stay as painted, however many (see-through ones too), and
 // the panel paints what background() shows.
 TEST(PanelSkins, PicturesPaintedOverOneAnotherAllStayAndThePanelPaintsThem) {
-  QTemporaryDir home;
-  qputenv("CANTIVO_HOME", home.path().toLocal8Bit());
-  const QString folder = platform::programPath(QLatin1String(kSkinFolderName));
-  QDir().mkpath(folder);
-  QImage bg(20, 25, QImage::Format_RGB32);
-  bg.fill(qRgb(200, 200, 200));
-  ASSERT_TRUE(bg.save(folder + "tabbg.gif", "PNG"));
+  SkinFolder skinFolder;
+  ASSERT_TRUE(skinFolder.putTabBackground());
   // A dot on a see-through square: it hides nothing around it.
   QImage dot(10, 25, QImage::Format_ARGB32);
   dot.fill(Qt::transparent);
   dot.setPixel(5, 10, qRgb(255, 0, 0));
-  ASSERT_TRUE(dot.save(folder + "dot.png", "PNG"));
+  ASSERT_TRUE(dot.save(skinFolder.path + "dot.png", "PNG"));
   Host host;
   host.tabs.resize(600, 25);
   PanelSkins skins(host);
@@ -150,7 +156,6 @@ TEST(PanelSkins, PicturesPaintedOverOneAnotherAllStayAndThePanelPaintsThem) {
   // An opaque picture over the whole panel hides what was under it.
   skins.PaintTabSkin(-1, -1);
   EXPECT_EQ(skins.background("DocTab").pixel(45, 10), qRgb(200, 200, 200));
-  qunsetenv("CANTIVO_HOME");
 }
 
 QByteArray bmp(QSize size, QRgb color) {
