@@ -1,9 +1,9 @@
-// A cold start in this fresh process: the start-up steps of the program, from the application
-// to the maximized main window holding the document named on the command line, with the skins
-// and the MIDI input; the process ends when the page canvas has first painted. The language
-// file of the program folder is taken as a second start finds it (no chooser). The probe is the
-// running instance of its own runtime folder (XDG_RUNTIME_DIR): it fails if another holds it.
-// With CANTIVO_PROBE_STEPS set, the time from main to the end of each step goes to stderr.
+// A cold start in this fresh process: the start-up steps of the program, from the start heap and
+// the application to the maximized main window holding the document named on the command line,
+// with the skins and the MIDI input; the process ends when the page canvas has first painted.
+// The language file of the program folder is taken as a second start finds it (no chooser). The
+// probe is the running instance of its own runtime folder (XDG_RUNTIME_DIR): it fails if another
+// holds it. With CANTIVO_PROBE_STEPS set, the time from main to the end of each step goes to stderr.
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +19,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
+#include "platform/memory/start_heap.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
@@ -47,6 +48,7 @@ void step(const char* name)
 int main(int argc, char** argv)
 {
     sinceMain.start();
+    platform::reserveStartHeap(platform::kStartHeapBytes);
     QApplication app(argc, argv);
     step("application");
     platform::reportFileSizeLimitAsError();
