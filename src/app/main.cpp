@@ -158,19 +158,22 @@ int main(int argc, char* argv[]) {
          shell::loadWebPanels(*window);
          return true;
        }},
-      // A corrupt package is reported; the skin already installed stays in use.
+      // A corrupt package is reported; the skin already installed stays in use. The panels take
+      // the pictures as the check decoded them.
       {QStringLiteral("skin package"), false,
        [&](QString* why) {
          const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
          if (!QFileInfo::exists(package)) return true;
-         const auto loaded = skin::LoadSkinPackage(package);
+         auto loaded = skin::LoadSkinPackage(package);
          if (!loaded.ok) *why = lang.GetLangText(QStringLiteral("Err_SkinInvalid")) + loaded.reason;
+         window->panelSkins().KeepCheckedPictures(std::move(loaded.pictures));
          return loaded.ok;
        }},
       {QStringLiteral("desktop skin"), false,
        [&](QString* why) {
-         const auto loaded = skin::LoadDesktopSkin();
+         auto loaded = skin::LoadDesktopSkin();
          if (!loaded.ok) *why = lang.GetLangText(QStringLiteral("Err_SkinInvalid")) + loaded.reason;
+         window->panelSkins().KeepCheckedPictures(std::move(loaded.pictures));
          return loaded.ok;
        }},
       {QStringLiteral("skin"), false,

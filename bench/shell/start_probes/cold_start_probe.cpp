@@ -88,9 +88,9 @@ int main(int argc, char** argv)
     step("web panels");
     const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
     if (QFileInfo::exists(package))
-        skin::LoadSkinPackage(package);
+        window->panelSkins().KeepCheckedPictures(skin::LoadSkinPackage(package).pictures);
     step("skin package");
-    skin::LoadDesktopSkin();
+    window->panelSkins().KeepCheckedPictures(skin::LoadDesktopSkin().pictures);
     step("desktop skin");
     window->AttachSkin();
     step("attach skin");

@@ -18,10 +18,10 @@ namespace cantivo::skin {
 namespace {
 
 PackageResult refused(const QString& reason) {
-  return {false, QLatin1String(kSkinInvalidKey), reason, 0};
+  return {false, QLatin1String(kSkinInvalidKey), reason, 0, {}};
 }
 
-PackageResult failed(const QString& reason) { return {false, QString(), reason, 0}; }
+PackageResult failed(const QString& reason) { return {false, QString(), reason, 0, {}}; }
 
 std::optional<QByteArray> readCapped(const QString& path, QString* reason) {
   QFile file(path);
@@ -76,20 +76,30 @@ std::vector<QByteArray> packageLines(const QByteArray& text) {
   return lines;
 }
 
-std::optional<QByteArray> decodePicture(const QByteArray& line, QString* reason) {
+struct DecodedLine {
+  QByteArray bytes;
+  QImage image;
+};
+
+std::optional<DecodedLine> decodePicture(const QByteArray& line, QString* reason) {
   Base64Failure failure;
   auto bytes = Base64Decode(QString::fromLatin1(line), &failure);
   if (!bytes) {
     *reason = failure.text;
     return std::nullopt;
   }
-  if (!IsAcceptedPicture(*bytes, reason)) return std::nullopt;
-  return bytes;
+  QImage image = AcceptedPicture(*bytes, reason);
+  if (image.isNull()) return std::nullopt;
+  return DecodedLine{std::move(*bytes), std::move(image)};
 }
 
 }  // namespace
 
 bool IsAcceptedPicture(const QByteArray& bytes, QString* reason) {
+  return !AcceptedPicture(bytes, reason).isNull();
+}
+
+QImage AcceptedPicture(const QByteArray& bytes, QString* reason) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -98,24 +108,22 @@ bool IsAcceptedPicture(const QByteArray& bytes, QString* reason) {
   const QByteArray format = reader.format().toLower();
   if (format != "bmp" && format != "gif" && format != "jpeg" && format != "png") {
     if (reason) *reason = QStringLiteral("not a BMP, GIF, JPEG or PNG picture");
-    return false;
+    return {};
   }
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
     if (reason) *reason = QStringLiteral("picture size out of range");
-    return false;
+    return {};
   }
-  if (reader.read().isNull()) {
-    if (reason) *reason = reader.errorString();
-    return false;
-  }
-  return true;
+  QImage image = reader.read();
+  if (image.isNull() && reason) *reason = reader.errorString();
+  return image;
 }
 
 PackageResult LoadSkinPackageText(const QByteArray& text) {
   if (text.size() > kMaxPackageBytes) return refused(QStringLiteral("package larger than 8 MiB"));
   const auto lines = packageLines(text);
-  std::vector<std::optional<QByteArray>> pictures;
+  std::vector<std::optional<DecodedLine>> pictures;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].isEmpty()) {
       pictures.emplace_back(std::nullopt);
@@ -136,8 +144,10 @@ PackageResult LoadSkinPackageText(const QByteArray& text) {
     QString reason;
     if (!pictures[i]) {
       if (QFileInfo::exists(path) && !QFile::remove(path)) return failed(path);
-    } else if (!writeWhole(path, *pictures[i], &reason)) {
+    } else if (!writeWhole(path, pictures[i]->bytes, &reason)) {
       return failed(path + QStringLiteral(": ") + reason);
+    } else {
+      result.pictures.push_back({path, std::move(pictures[i]->image)});
     }
     ++result.written;
   }
@@ -183,13 +193,14 @@ PackageResult LoadDesktopSkin(QString* picture) {
     if (!text) {
       result = refused(package + QStringLiteral(": ") + reason);
     } else {
-      auto bytes = decodePicture(StringToBytes(DesktopPackageItem(*text)), &reason);
-      if (!bytes) {
+      auto decoded = decodePicture(StringToBytes(DesktopPackageItem(*text)), &reason);
+      if (!decoded) {
         result = refused(package + QStringLiteral(": ") + reason);
-      } else if (!writeWhole(target, *bytes, &reason)) {
+      } else if (!writeWhole(target, decoded->bytes, &reason)) {
         result = failed(target + QStringLiteral(": ") + reason);
       } else {
         result.written = 1;
+        result.pictures.push_back({target, std::move(decoded->image)});
       }
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // `modSkin`: skin packages (".skn", the 19 pictures of the skin folder) and desktop packages
 // (".dsk", one picture), each picture as Base64 text. Everything lives in the program folder.
@@ -25,11 +27,19 @@ inline constexpr char kSkinInvalidKey[] = "Err_SkinInvalid";
 inline constexpr qint64 kMaxPackageBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 4096;
 
+// A picture as its check decoded it, by the file it is now; the panels take it from here
+// instead of decoding the file again.
+struct CheckedPicture {
+  QString path;
+  QImage image;
+};
+
 struct PackageResult {
   bool ok = true;
   QString errorKey;  // "Err_SkinInvalid" for a package that is refused
   QString reason;    // what was wrong, for the message
   int written = 0;   // pictures written or removed
+  std::vector<CheckedPicture> pictures;  // the pictures now in place, as decoded
 };
 
 // The whole package is checked before anything is written: each of its lines is empty (an
@@ -59,7 +69,8 @@ enum class UiPackageKind { kSkin, kDesktop };
 PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text);
 
 // A picture decoded from a package that Cantivo accepts: BMP, GIF, JPEG or PNG by content,
-// sides up to kMaxPictureSide.
+// sides up to kMaxPictureSide. AcceptedPicture gives it decoded; a null image when refused.
 bool IsAcceptedPicture(const QByteArray& bytes, QString* reason = nullptr);
+QImage AcceptedPicture(const QByteArray& bytes, QString* reason = nullptr);
 
 }  // namespace cantivo::skin

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <utility>
+
 #include "platform/files/program_folder.h"
 #include "skin/engine/skinner.h"
 #include "skin/packages/skin_packages.h"
@@ -59,6 +61,14 @@ QImage PanelSkins::picture(const QString& file) {
   const QImage read = LoadSkinPicture(file);
   pictures_.insert(key, {info.lastModified(), info.size(), read});
   return read;
+}
+
+void PanelSkins::KeepCheckedPictures(std::vector<CheckedPicture> pictures) {
+  for (CheckedPicture& p : pictures) {
+    const QFileInfo info(p.path);
+    if (!info.isFile() || p.image.isNull()) continue;
+    pictures_.insert(info.absoluteFilePath(), {info.lastModified(), info.size(), std::move(p.image)});
+  }
 }
 
 namespace {
@@ -159,9 +169,10 @@ void PanelSkins::PaintTabSkin(double x, double y) {
 }
 
 PackageResult InstallSkinPackage(UiPackageKind kind, const QByteArray& text, PanelSkins& panels) {
-  const PackageResult result = InstallUiPackage(kind, text);
+  PackageResult result = InstallUiPackage(kind, text);
   if (!result.ok) return result;
   SkinEngine::instance().reloadSkin();
+  panels.KeepCheckedPictures(std::exchange(result.pictures, {}));
   panels.ApplyPanelSkins();
   return result;
 }

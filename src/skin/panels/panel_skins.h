@@ -35,6 +35,9 @@ class PanelSkins : public QObject {
                       const QString& h, const QString& file, const QString& mode);
   // The desktop, the toolbar and the tool-window panels; then the control skin repaints.
   void ApplyPanelSkins();
+  // Pictures a package check has just decoded, taken as read from their files while the files
+  // stay as they are.
+  void KeepCheckedPictures(std::vector<CheckedPicture> pictures);
   // (-1, -1) clears the tab strip; else the current tab is marked 30 pixels left of x.
   void PaintTabSkin(double x, double y);
   // The background of a ruler: "rulerh.gif" (horizontal) or "rulerv.gif", tiled.

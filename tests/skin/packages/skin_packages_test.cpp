@@ -115,10 +115,18 @@ TEST_F(PackageTest, EmptyLineIsAnAbsentPictureAndLaterLinesStillLoad) {
   fillSkinFolder();
   std::vector<QByteArray> lines(19, line(pictureBytes(qRgb(1, 2, 3))));
   lines[4].clear();
-  ASSERT_TRUE(LoadSkinPackageText(package(lines)).ok);
+  const PackageResult loaded = LoadSkinPackageText(package(lines));
+  ASSERT_TRUE(loaded.ok);
   EXPECT_FALSE(QFileInfo::exists(picture(4)));
   EXPECT_EQ(read(picture(5)), pictureBytes(qRgb(1, 2, 3)));
   EXPECT_EQ(read(picture(18)), pictureBytes(qRgb(1, 2, 3)));
+  // The pictures in place come back decoded, each by its file; the absent one does not.
+  ASSERT_EQ(loaded.pictures.size(), 18u);
+  for (const CheckedPicture& p : loaded.pictures) {
+    EXPECT_NE(p.path, picture(4));
+    EXPECT_EQ(p.image.pixel(0, 0), qRgb(1, 2, 3)) << p.path.toStdString();
+  }
+  EXPECT_EQ(loaded.pictures[4].path, picture(5));
 
   // Saving with that picture missing writes an empty line, and reading it back keeps it absent.
   const QString path = home_.filePath("gap.skn");
@@ -171,6 +179,10 @@ TEST_F(PackageTest, DesktopPackageFirstItemQuotedOrNot) {
   ASSERT_TRUE(r.ok) << r.reason.toStdString();
   EXPECT_EQ(picture, platform::programPath(QLatin1String(kDesktopPicture)));
   EXPECT_EQ(read(picture), desk);
+  ASSERT_EQ(r.pictures.size(), 1u);
+  EXPECT_EQ(r.pictures[0].path, picture);
+  EXPECT_EQ(r.pictures[0].image.size(), QSize(8, 6));
+  EXPECT_EQ(r.pictures[0].image.pixel(7, 5), qRgb(0, 90, 0));
   const QString saved = home_.filePath("out.dsk");
   ASSERT_TRUE(SaveDesktopPackage(saved).ok);
   EXPECT_EQ(read(saved), line(desk)) << "the text alone, without a line break";

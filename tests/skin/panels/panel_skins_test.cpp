@@ -158,6 +158,33 @@ TEST(PanelSkins, PicturesPaintedOverOneAnotherAllStayAndThePanelPaintsThem) {
   EXPECT_EQ(skins.background("DocTab").pixel(45, 10), qRgb(200, 200, 200));
 }
 
+// A picture a package check decoded stands for its file while the file stays as it was; a file
+// changed since is read again.
+TEST(PanelSkins, CheckedPicturesStandForTheirFilesUntilTheFilesChange) {
+  SkinFolder skinFolder;
+  ASSERT_TRUE(skinFolder.putTabBackground());
+  QImage checked(20, 25, QImage::Format_RGB32);
+  checked.fill(qRgb(0, 128, 0));
+  Host host;
+  host.tabs.resize(600, 25);
+  PanelSkins skins(host);
+  skins.KeepCheckedPictures({{skinFolder.path + "tabbg.gif", checked},
+                             {skinFolder.path + "missing.gif", checked},
+                             {skinFolder.path + "tab.gif", QImage()}});
+  skins.PaintTabSkin(-1, -1);
+  EXPECT_EQ(skins.background("DocTab").pixel(120, 10), qRgb(0, 128, 0)) << "the checked picture";
+  // A picture kept for a file that is not there, or a null one, stands for nothing.
+  ASSERT_TRUE(skinFolder.put("tab.gif", QSize(10, 25), qRgb(0, 0, 255)));
+  skins.PaintTabSkin(100, 0);
+  EXPECT_EQ(skins.background("DocTab").pixel(70, 0), qRgb(0, 0, 255));
+  skins.PaintPanelSkin("DocTab", "0", "0", "W", "H", "missing.gif", "Stretch");
+  EXPECT_EQ(skins.background("DocTab").pixel(70, 0), qRgb(0, 0, 255));
+  // Another picture in the file: the file is read.
+  ASSERT_TRUE(skinFolder.put("tabbg.gif", QSize(21, 25), qRgb(200, 200, 200)));
+  skins.PaintTabSkin(-1, -1);
+  EXPECT_EQ(skins.background("DocTab").pixel(120, 10), qRgb(200, 200, 200));
+}
+
 QByteArray bmp(QSize size, QRgb color) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(color);
