@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include "platform/files/bounded_read.h"
+
 namespace cantivo::lang {
 namespace {
 
@@ -71,7 +73,7 @@ bool ReadLanguageFile(const QString& path, QStringList* items) {
   items->clear();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  *items = ReadLanguageItems(DecodeLanguageBytes(file.read(kMaxLanguageFileBytes)));
+  *items = ReadLanguageItems(DecodeLanguageBytes(platform::readAtMost(file, kMaxLanguageFileBytes)));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/lang/language_file.h"
 #include "document/textform/text_form.h"
 #include "platform/db/database.h"
+#include "platform/files/bounded_read.h"
 
 namespace cantivo::document {
 namespace {
@@ -36,7 +37,7 @@ std::optional<QString> ReadTextScoreFile(const QString& path) {
   QFile file(path);
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
   if (file.size() > kMaxTextScoreBytes) return std::nullopt;
-  const QByteArray bytes = file.read(kMaxTextScoreBytes + 1);
+  const QByteArray bytes = platform::readAtMost(file, kMaxTextScoreBytes + 1);
   if (bytes.size() > kMaxTextScoreBytes) return std::nullopt;
   QString stored = lang::DecodeLanguageBytes(bytes);
   if (stored.startsWith(QChar(0xfeff))) stored.remove(0, 1);

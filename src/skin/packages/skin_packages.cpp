@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files/bounded_read.h"
 #include "platform/files/program_folder.h"
 #include "skin/base64/base64.h"
 
@@ -33,7 +34,7 @@ std::optional<QByteArray> readCapped(const QString& path, QString* reason) {
     *reason = QStringLiteral("package larger than 8 MiB");
     return std::nullopt;
   }
-  return file.read(kMaxPackageBytes + 1);
+  return platform::readAtMost(file, kMaxPackageBytes + 1);
 }
 
 // True when the file at `path` holds exactly `bytes`.
