@@ -179,8 +179,11 @@ TEST(PanelSkins, CheckedPicturesStandForTheirFilesUntilTheFilesChange) {
   EXPECT_EQ(skins.background("DocTab").pixel(70, 0), qRgb(0, 0, 255));
   skins.PaintPanelSkin("DocTab", "0", "0", "W", "H", "missing.gif", "Stretch");
   EXPECT_EQ(skins.background("DocTab").pixel(70, 0), qRgb(0, 0, 255));
-  // Another picture in the file: the file is read.
-  ASSERT_TRUE(skinFolder.put("tabbg.gif", QSize(21, 25), qRgb(200, 200, 200)));
+  // Another picture in the file (of another length, written within the same moment): the file is
+  // read.
+  QImage grey(21, 25, QImage::Format_RGB32);
+  grey.fill(qRgb(200, 200, 200));
+  ASSERT_TRUE(grey.save(skinFolder.path + "tabbg.gif", "BMP"));
   skins.PaintTabSkin(-1, -1);
   EXPECT_EQ(skins.background("DocTab").pixel(120, 10), qRgb(200, 200, 200));
 }
