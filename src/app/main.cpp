@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "midi/keyboard/midi_keyboard.h"
+#include "platform/bus/session_bus.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
@@ -110,10 +111,12 @@ int main(int argc, char* argv[]) {
 
   const std::vector<shell::Step> loadSteps{
       // The accessibility bridge starts at the first widget that asks for it; started here, the
-      // process is still small. Without a session bus, the bus lookup forks the process, and the
-      // fork and the page faults after it grow with the memory the process has.
+      // process is still small. Without a session bus, the bus lookup forks the process (to
+      // start one), and the fork and the page faults after it grow with the memory the process
+      // has; where no bus can be started, the lookup is told so and fails without the fork.
       {QStringLiteral("accessibility"), false,
        [](QString*) {
+         const platform::UnreachableBusShortcut shortcut;
          QAccessible::isActive();
          return true;
        }},

@@ -16,6 +16,7 @@
 #include "core/lang/language_service.h"
 #include "editor/shortcut_keys/shortcut_key_table.h"
 #include "midi/keyboard/midi_keyboard.h"
+#include "platform/bus/session_bus.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
@@ -66,7 +67,10 @@ int main(int argc, char** argv)
     step("single instance");
     dialogs::LoadLanguageAtStart(lang, nullptr);
     step("language");
-    QAccessible::isActive();
+    {
+        const platform::UnreachableBusShortcut shortcut;
+        QAccessible::isActive();
+    }
     step("accessibility");
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
