@@ -23,7 +23,8 @@ std::uintptr_t heapTop() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 }  // namespace
 
 bool reserveStartHeap(std::size_t bytes) {
-  if (bytes == 0 || bytes > std::size_t(1) << 30) return false;
+  // mallopt takes an int, and the trim threshold is twice the room.
+  if (bytes == 0 || bytes > kLargestStartHeap) return false;
   // The heap grows by the pad each time it grows, and gives back only what is free beyond
   // twice the pad, so the room stays once made.
   if (!mallopt(M_MMAP_THRESHOLD, int(kLargestHeapBlock)) || !mallopt(M_TOP_PAD, int(bytes)) ||

@@ -11,6 +11,9 @@ namespace cantivo::platform {
 // The room main gives the heap: twice what a start of the program allocates.
 inline constexpr std::size_t kStartHeapBytes = std::size_t(64) << 20;
 
+// The most room reserveStartHeap gives.
+inline constexpr std::size_t kLargestStartHeap = std::size_t(256) << 20;
+
 // The largest block the heap gives from itself; a larger one gets a mapping of its own.
 inline constexpr std::size_t kLargestHeapBlock = std::size_t(32) << 20;
 
@@ -18,7 +21,8 @@ inline constexpr std::size_t kLargestHeapBlock = std::size_t(32) << 20;
 // system has them, and keeps that much free at its top from then on. Blocks up to
 // `kLargestHeapBlock` come from the heap, so the pictures of a start share its pages instead of
 // each faulting in a fresh mapping. Called first thing in main, before any thread starts. False
-// when the heap did not grow (no room, or an allocator of another kind, as under a sanitizer).
+// when the heap did not grow: none or more than `kLargestStartHeap` asked, no room, or an
+// allocator of another kind (as under a sanitizer).
 bool reserveStartHeap(std::size_t bytes);
 
 }  // namespace cantivo::platform

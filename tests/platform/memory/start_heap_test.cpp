@@ -78,8 +78,11 @@ TEST(StartHeap, PicturesComeFromAReserveThatStaysWhenTheyAreFreed) {
 #endif
 }
 
-TEST(StartHeap, NoReserveOfNothingOrOfMoreThanAGigabyte) {
-  EXPECT_EXIT(std::_Exit(!reserveStartHeap(0) && !reserveStartHeap(std::size_t(2) << 30) ? 0 : 1),
+TEST(StartHeap, NoReserveOfNothingOrOfMoreThanTheLargest) {
+  EXPECT_EXIT(std::_Exit(!reserveStartHeap(0) && !reserveStartHeap(kLargestStartHeap + 1) &&
+                                 !reserveStartHeap(std::size_t(2) << 30)
+                             ? 0
+                             : 1),
               ::testing::ExitedWithCode(0), "");
 }
 
