@@ -14,6 +14,7 @@
 namespace cantivo::platform {
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
 std::uintptr_t heapTop() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
 
 // What /proc/self/smaps says of the mapping that holds `address`: its name ("[heap]") and its
@@ -69,6 +70,8 @@ int reservedHeapChecks() {
   std::free(huge);
   return 0;
 }
+
+#endif
 
 TEST(StartHeap, PicturesComeFromAReserveThatStaysWhenTheyAreFreed) {
 #if defined(__SANITIZE_ADDRESS__)
