@@ -77,29 +77,8 @@ std::vector<QByteArray> packageLines(const QByteArray& text) {
   return lines;
 }
 
-struct DecodedLine {
-  QByteArray bytes;
-  QImage image;
-};
-
-std::optional<DecodedLine> decodePicture(const QByteArray& line, QString* reason) {
-  Base64Failure failure;
-  auto bytes = Base64Decode(QString::fromLatin1(line), &failure);
-  if (!bytes) {
-    *reason = failure.text;
-    return std::nullopt;
-  }
-  QImage image = AcceptedPicture(*bytes, reason);
-  if (image.isNull()) return std::nullopt;
-  return DecodedLine{std::move(*bytes), std::move(image)};
-}
-
-}  // namespace
-
-bool IsAcceptedPicture(const QByteArray& bytes, QString* reason) {
-  return !AcceptedPicture(bytes, reason).isNull();
-}
-
+// A picture decoded from a package that Cantivo accepts: BMP, GIF, JPEG or PNG by content,
+// sides up to kMaxPictureSide; a null image, and why, when refused.
 QImage AcceptedPicture(const QByteArray& bytes, QString* reason) {
   QBuffer buffer;
   buffer.setData(bytes);
@@ -120,6 +99,25 @@ QImage AcceptedPicture(const QByteArray& bytes, QString* reason) {
   if (image.isNull() && reason) *reason = reader.errorString();
   return image;
 }
+
+struct DecodedLine {
+  QByteArray bytes;
+  QImage image;
+};
+
+std::optional<DecodedLine> decodePicture(const QByteArray& line, QString* reason) {
+  Base64Failure failure;
+  auto bytes = Base64Decode(QString::fromLatin1(line), &failure);
+  if (!bytes) {
+    *reason = failure.text;
+    return std::nullopt;
+  }
+  QImage image = AcceptedPicture(*bytes, reason);
+  if (image.isNull()) return std::nullopt;
+  return DecodedLine{std::move(*bytes), std::move(image)};
+}
+
+}  // namespace
 
 PackageResult LoadSkinPackageText(const QByteArray& text) {
   if (text.size() > kMaxPackageBytes) return refused(QStringLiteral("package larger than 8 MiB"));

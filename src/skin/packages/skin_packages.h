@@ -68,9 +68,4 @@ enum class UiPackageKind { kSkin, kDesktop };
 // A refused package changes nothing.
 PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text);
 
-// A picture decoded from a package that Cantivo accepts: BMP, GIF, JPEG or PNG by content,
-// sides up to kMaxPictureSide. AcceptedPicture gives it decoded; a null image when refused.
-bool IsAcceptedPicture(const QByteArray& bytes, QString* reason = nullptr);
-QImage AcceptedPicture(const QByteArray& bytes, QString* reason = nullptr);
-
 }  // namespace cantivo::skin
