@@ -34,6 +34,7 @@ class LocalHttpServer : public QObject {
     QString target;
     QByteArray body;
     QByteArray contentType;
+    QByteArray userAgent;
   };
 
   LocalHttpServer() {
@@ -88,10 +89,12 @@ class LocalHttpServer : public QObject {
     const QByteArray head = pending.left(headEnd);
     qsizetype length = 0;
     QByteArray type;
+    QByteArray agent;
     for (const QByteArray& line : head.split('\n')) {
       const QByteArray lower = line.trimmed().toLower();
       if (lower.startsWith("content-length:")) length = lower.mid(15).trimmed().toLongLong();
       if (lower.startsWith("content-type:")) type = line.trimmed().mid(13).trimmed();
+      if (lower.startsWith("user-agent:")) agent = line.trimmed().mid(11).trimmed();
     }
     if (pending.size() < headEnd + 4 + length) return;  // the body is still on its way
     const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
@@ -100,6 +103,7 @@ class LocalHttpServer : public QObject {
     request.target = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
     request.body = pending.mid(headEnd + 4, length);
     request.contentType = type;
+    request.userAgent = agent;
     buffers_.remove(socket);
     log_ << request.target;
     requests_ << request;

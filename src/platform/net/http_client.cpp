@@ -8,6 +8,9 @@
 namespace cantivo::platform::net {
 namespace {
 
+// The name every request gives the library's server.
+constexpr char kAgentName[] = "Dorvane";
+
 int defaultPort(const QUrl& url) { return url.scheme().toLower() == QLatin1String("https") ? 443 : 80; }
 
 HttpReply failed(HttpFailure failure, const QString& why) {
@@ -114,6 +117,7 @@ HttpTransfer* HttpClient::start(const QUrl& url, const HttpLimits& limits, const
     return nullptr;
   }
   QNetworkRequest request(url);
+  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kAgentName));
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setMaximumRedirectsAllowed(5);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

@@ -235,5 +235,36 @@ TEST_F(OnlineWindowTest, TheHelpMenuChecksForUpdatesAndShowsTheMessageAsText) {
   EXPECT_EQ(server_.log().first(), QStringLiteral("/cv/cvnewver.asp?act=chkver&ver=WL3.1.7.6"));
 }
 
+// The library's server sees one agent name on every request of the window: the pages of the web
+// panel and the notice bar, a score download, a form sent, the update check.
+TEST_F(OnlineWindowTest, EveryRequestNamesTheProgramsAgent) {
+  server_.on("/cv/cvlist.asp", [] { return LocalHttpServer::ok("<p>Scores</p>", "text/html"); });
+  server_.on("/cv/cvad.asp", [] { return LocalHttpServer::ok("<p>News</p>", "text/html"); });
+  server_.on("/cv/cvnewver.asp", [] { return LocalHttpServer::ok("MSG3.2"); });
+  server_.on("/cv/cvupload.asp", [] {
+    return LocalHttpServer::ok("<form method=post action=cvupload.asp?act=save><input name=Username></form>",
+                               "text/html");
+  });
+  QSignalSpy loaded(&panel(), &webpanel::WebPanel::loaded);
+  loadWebPanels(*window_);
+  ASSERT_TRUE(loaded.wait(kHangGuardMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.log().size() >= 2; }, kHangGuardMs));
+  panel().followLink(server_.url("/cv/CVshow.asp?id=8"));
+  window_->commands().trigger(QStringLiteral("mnuhelpabout(1)"));
+  emit window_->webPanelRequested(QStringLiteral("cvupload.asp"));
+  ASSERT_TRUE(waitLoaded());
+  QTest::mouseClick(panel().uploadButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitLoaded());
+
+  QStringList paths;
+  for (const auto& request : server_.requests()) {
+    paths << QUrl(request.target).path() + " " + request.method;
+    EXPECT_EQ(QString::fromLatin1(request.userAgent), "Dorvane") << request.target.toStdString();
+  }
+  paths.sort();
+  EXPECT_EQ(paths, (QStringList{"/cv/CVshow.asp GET", "/cv/cvad.asp GET", "/cv/cvlist.asp GET",
+                                "/cv/cvnewver.asp GET", "/cv/cvupload.asp GET", "/cv/cvupload.asp POST"}));
+}
+
 }  // namespace
 }  // namespace cantivo::shell
