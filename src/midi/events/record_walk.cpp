@@ -111,7 +111,9 @@ bool RecordToMidiEvents(const WalkRecord& record, std::span<const layout::PageRe
             state.cursor.push_back({toInt32(cursorX), toInt32(record.fields.yTwips),
                                     toInt16(record.fields.bottomTwips), static_cast<std::int16_t>(record.page), flag});
         }
-        voices.TickAll();
+        // The record lasts `last` steps: its last step closes the notes and adds no time, so the
+        // next record starts on the beat where this one ends.
+        if (t < last) voices.TickAll();
     }
     return true;
 }

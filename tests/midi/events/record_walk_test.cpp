@@ -95,30 +95,30 @@ TEST(RecordToMidiEvents, TiesBelongToTheirOwnVoice) {
     EXPECT_EQ(state.voices.list(1), "60,160;");
 }
 
-TEST(RecordToMidiEvents, RecordsFollowEachOtherWithOneStepBetween) {
+TEST(RecordToMidiEvents, RecordsFollowEachOtherWithoutAStepBetween) {
     const MidiWalkState state = walk({scoreRecord(U"1"), scoreRecord(U"2", 0, 2000)});
-    EXPECT_EQ(state.voices.list(0), "60,80;0,1;62,80;");
+    EXPECT_EQ(state.voices.list(0), "60,80;62,80;");
 }
 
 TEST(RecordToMidiEvents, AChordAtARecordsEndDoesNotSoundAgainInTheNext) {
     const MidiWalkState state = walk({scoreRecord(U"q135w"), scoreRecord(U"1", 0, 2000)});
-    EXPECT_EQ(state.voices.list(0), "60,0;64,0;67,80;0,1;60,80;");
+    EXPECT_EQ(state.voices.list(0), "60,0;64,0;67,80;60,80;");
 }
 
 TEST(RecordToMidiEvents, AVoiceSilentInARecordRestsThroughIt) {
     const MidiWalkState state = walk({scoreRecord(U"1\r\n2"), scoreRecord(U"3 4", 0, 2000), scoreRecord(U"5\r\n6", 0, 3000)});
-    EXPECT_EQ(state.voices.list(0), "60,80;0,1;64,80;65,80;0,1;67,80;");
-    // Voice 1 waits through the second record: 1 + 160 + 1 steps.
-    EXPECT_EQ(state.voices.list(1), "62,80;0,162;69,80;");
+    EXPECT_EQ(state.voices.list(0), "60,80;64,80;65,80;67,80;");
+    // Voice 1 waits through the second record: its 160 steps.
+    EXPECT_EQ(state.voices.list(1), "62,80;0,160;69,80;");
 }
 
 TEST(RecordToMidiEvents, AccidentalsCarryToTheNextRecordUntilCleared) {
     MidiWalkState state = walk({scoreRecord(U"<4"), scoreRecord(U"4", 0, 2000)});
-    EXPECT_EQ(state.voices.list(0), "66,80;0,1;66,80;");
+    EXPECT_EQ(state.voices.list(0), "66,80;66,80;");
     state.pitch.clearAccidentals();  // a new page
     layout::testing::FixedMeasurer measurer;
     RecordToMidiEvents(scoreRecord(U"4", 1), {}, testing::plainSettings(), measurer, state);
-    EXPECT_EQ(state.voices.list(0), "66,80;0,1;66,80;0,1;65,80;");
+    EXPECT_EQ(state.voices.list(0), "66,80;66,80;65,80;");
 }
 
 TEST(RecordToMidiEvents, ARecordTheLayoutCannotLayOutAddsNothing) {

@@ -63,6 +63,30 @@ TEST_F(ExportTool, WritesEveryPageAndMidicsvReadsIt) {
     EXPECT_EQ(csv.count(QStringLiteral("Note_on_c, 0, ")), 4 + 1 + 3);
 }
 
+// Score lines follow each other on the beat, over pages too: every note of channel 0 starts where
+// the notes before it end, and the track ends with the last note.
+TEST_F(ExportTool, LinesAndPagesFollowEachOtherOnTheBarGrid) {
+    addRow(0, 1000, "1 2 3 4 /\r\n5 5 5 5 /");
+    addRow(0, 2000, "5 6 7 1 /");
+    addRow(1, 1000, "z1z2 3 4 /");
+    db.reset();
+
+    const QString out = dir.filePath(QStringLiteral("grid.mid"));
+    int code = -1;
+    QString err;
+    ASSERT_EQ(runTool({QString::fromStdString(path), out}, code, err), QProcess::NormalExit);
+    ASSERT_EQ(code, 0) << err.toStdString();
+    QStringList starts;
+    QString end;
+    for (const QString& line : csvOf(out).split(QLatin1Char('\n'))) {
+        const QStringList f = line.split(QStringLiteral(", "));
+        if (f.size() >= 5 && f[0] == QLatin1String("1") && f[2] == QLatin1String("Note_on_c")) starts << f[1];
+        if (f.size() >= 3 && f[0] == QLatin1String("1") && f[2].trimmed() == QLatin1String("End_track")) end = f[1];
+    }
+    EXPECT_EQ(starts.join(QLatin1Char(' ')).toStdString(), "0 480 960 1440 1920 2400 2880 3360 3840 4080 4320 4800");
+    EXPECT_EQ(end.toStdString(), "5280");
+}
+
 TEST_F(ExportTool, ReportsAFileItCannotWriteAndLeavesNone) {
     addRow(0, 1000, "1");
     db.reset();

@@ -30,7 +30,7 @@ TEST_F(PageWalk, WalksScoreLinesInPageAndYOrder) {
     addRow(0, 1500, "text", 0, false);  // a text record
     RecordingHost host(2, busy);
     const MidiWalkState state = run(host);
-    EXPECT_EQ(state.voices.list(0), "60,80;0,1;62,80;0,1;67,80;");
+    EXPECT_EQ(state.voices.list(0), "60,80;62,80;67,80;");
     EXPECT_EQ(host.shown, (std::vector<int>{0, 1}));
     EXPECT_EQ(host.imaged, (std::vector<int>{0, 1}));
 }
@@ -41,7 +41,7 @@ TEST_F(PageWalk, AnEmptyPageInTheMiddleDoesNotEndTheWalk) {
     RecordingHost host(documentPageCount(*db), busy);
     EXPECT_EQ(host.pageCount(), 3);
     const MidiWalkState state = run(host);
-    EXPECT_EQ(state.voices.list(0), "60,80;0,1;64,80;");
+    EXPECT_EQ(state.voices.list(0), "60,80;64,80;");
     EXPECT_EQ(host.shown, (std::vector<int>{0, 1, 2}));
 }
 
@@ -78,7 +78,7 @@ TEST_F(PageWalk, AccidentalsEndWithThePage) {
     addRow(0, 2000, "4");
     addRow(1, 1000, "4");
     RecordingHost host(2, busy);
-    EXPECT_EQ(run(host).voices.list(0), "66,80;0,1;66,80;0,1;65,80;");
+    EXPECT_EQ(run(host).voices.list(0), "66,80;66,80;65,80;");
 }
 
 TEST_F(PageWalk, InstrumentsFromTheTrackTable) {
@@ -126,7 +126,7 @@ TEST_F(PageWalk, PlaySelectionWalksTheChosenRecordsInTheirOrder) {
     state.begin(PlayWalkMode::Play);
     const std::int64_t ids[] = {3, 1, 4, 99};
     const auto pages = walkSelectedRecords(*db, ids, layout::LayoutSettings{}, measurer, state);
-    EXPECT_EQ(state.voices.list(0), "64,80;0,1;60,80;");
+    EXPECT_EQ(state.voices.list(0), "64,80;60,80;");
     EXPECT_EQ(pages, (std::vector<int>{1, 0}));
 }
 
