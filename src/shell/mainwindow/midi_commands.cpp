@@ -31,24 +31,23 @@ namespace {
 
 QString text(const lang::LanguageService& lang, const char* key) { return lang.GetLangText(QLatin1String(key)); }
 
-// The walk in the window: every page is selected and redrawn, and in play mode its picture saved.
+// The walk in the window: every page is selected and redrawn, and its picture saved for the
+// play bar.
 class WindowWalkHost : public midi::PageWalkHost {
 public:
-    WindowWalkHost(frmmain& window, db::Database& db, const midi::PlayFiles* files)
+    WindowWalkHost(frmmain& window, db::Database& db, const midi::PlayFiles& files)
         : window_(window), db_(db), files_(files) {}
     int pageCount() override { return std::max(window_.pageCount(), midi::documentPageCount(db_)); }
-    void showPage(int page) override {
-        if (files_) window_.showPage(page);
-    }
+    void showPage(int page) override { window_.showPage(page); }
     void savePageImage(int page) override {
-        if (files_) window_.canvas()->Piczoom().save(QString::fromStdString(files_->pageImagePath(page)), "BMP");
+        window_.canvas()->Piczoom().save(QString::fromStdString(files_.pageImagePath(page)), "BMP");
     }
     void letEventsRun() override { QCoreApplication::processEvents(); }
 
 private:
     frmmain& window_;
     db::Database& db_;
-    const midi::PlayFiles* files_;
+    const midi::PlayFiles& files_;
 };
 
 // The window takes no other command while a walk lets events run.
@@ -136,16 +135,21 @@ void MidiCommands::mnufileMID() {
     if (QFileInfo::exists(path) && !askOverwrite(QFileInfo(path).fileName())) return;
 
     std::optional<WalkLock> lock(std::in_place, window_);
-    busy_->ShowMsg(text(lang_, "Msg_ExportingMid"));
+    // The page pictures are the play bar's; without their folder the file is still written.
     std::string error;
+    if (!files_.ensureFolder(error)) error.clear();
+    window_.setZoomFactor({1, 1});
+    window_.Picture3Resize();
+    busy_->ShowMsg(text(lang_, "Msg_ExportingMid"));
     bool written = false;
     try {
-        WindowWalkHost host(window_, *db, nullptr);
+        WindowWalkHost host(window_, *db, files_);
         written = midi::exportMidiFile(*db, path.toStdString(), layout::layoutSettingsFrom(window_.settings()), measurer_, host,
                                        PlayWalkBusy_, error);
     } catch (const db::DbError& e) {
         error = e.what();
     }
+    window_.showPage(0);
     busy_->HideMsg();
     lock.reset();
     if (!written) reportWriteFailure(path, error);
@@ -168,7 +172,7 @@ void MidiCommands::mnuplaycur() {
     midi::MidiWalkState state;
     bool walked = false;
     try {
-        WindowWalkHost host(window_, *db, &files_);
+        WindowWalkHost host(window_, *db, files_);
         walked = midi::walkForPlay(*db, layout::layoutSettingsFrom(window_.settings()), measurer_, host, state, PlayWalkBusy_);
     } catch (const db::DbError& e) {
         error = e.what();
@@ -209,7 +213,7 @@ void MidiCommands::mnuplaysel() {
         state.applyKey(midi::loadPlayKey(*db));
         const std::vector<int> pages =
             midi::walkSelectedRecords(*db, ids, layout::layoutSettingsFrom(window_.settings()), measurer_, state);
-        WindowWalkHost host(window_, *db, &files_);
+        WindowWalkHost host(window_, *db, files_);
         for (const int page : pages) {
             host.showPage(page);
             host.savePageImage(page);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QComboBox>
 #include <QMenu>
@@ -18,8 +19,10 @@
 #include "platform/db/recordset.h"
 #include "platform/synth/fake_midi_player.h"
 #include "render/draw/text_font.h"
+#include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/page_canvas.h"
 #include "support/hang_guard.h"
 
 namespace cantivo::shell {
@@ -129,6 +132,31 @@ TEST_F(MidiCommandsTest, ExportMidiWritesTheChosenFile) {
     EXPECT_TRUE(csv.contains("1, 0, Note_on_c, 0, 60, 127"));
     EXPECT_EQ(csv.count("Note_on_c, 0, "), 7 + 4 + 3 + 1);  // both pages
     EXPECT_FALSE(midi->PlayWalkBusy());
+}
+
+// The export walk shows every page at zoom 1 and leaves each page's picture for the play bar,
+// then shows the first page again.
+TEST_F(MidiCommandsTest, ExportMidiShowsEveryPageAndSavesItsPicture) {
+    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    const midi::PlayFiles files = midi->playFiles();
+    window->setZoomFactor({2, 2});
+    window->showPage(1);
+    savePath = dir.filePath("out.mid");
+    ASSERT_TRUE(window->commands().trigger("mnufileMID"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(window->pageIndex(), 0);
+    EXPECT_EQ(window->zoomFactor().x, 1);
+    std::vector<QImage> saved;
+    for (int page = 0; page < 2; ++page) {
+        saved.push_back(QImage(QString::fromStdString(files.pageImagePath(page)), "BMP").convertToFormat(QImage::Format_RGB32));
+        ASSERT_FALSE(saved.back().isNull()) << page;
+        window->showPage(page);
+        const QImage shown = window->canvas()->Piczoom().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(saved.back().size(), shown.size()) << page;
+        EXPECT_TRUE(saved.back() == shown) << "page " << page << " as the window draws it";
+    }
+    EXPECT_FALSE(saved[0] == saved[1]);
 }
 
 TEST_F(MidiCommandsTest, ExportMidiAsksBeforeReplacingAFile) {
