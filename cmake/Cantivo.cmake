@@ -119,7 +119,8 @@ function(cantivo_bench name)
   # benchmark cannot rot unseen. Measuring is a full run of the program in a Release build.
   add_test(NAME bench.${name}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/bench_smoke.py $<TARGET_FILE:${name}>)
+  # No CANTIVO_SHARE: the benchmarks find the staged program files of their build as the tools do.
   set_tests_properties(bench.${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     LABELS bench)
 endfunction()

@@ -18,11 +18,16 @@ PACKAGES=(
   libemf2svg-dev emf2svg poppler-utils midicsv xvfb xauth imagemagick
 )
 
+# One query for all of them: the packages not installed are the ones it does not list as such.
+installed_packages() {
+  dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null | awk '$4 == "installed" { print $1 }' || true
+}
+mapfile -t installed < <(installed_packages "${PACKAGES[@]}")
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  found=0
+  for i in "${installed[@]}"; do [ "$i" = "$p" ] && found=1 && break; done
+  [ "$found" -eq 1 ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
@@ -36,8 +41,11 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 
+mapfile -t installed < <(installed_packages "${missing[@]}")
 for p in "${missing[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  found=0
+  for i in "${installed[@]}"; do [ "$i" = "$p" ] && found=1 && break; done
+  if [ "$found" -eq 0 ]; then
     echo "install-deps: package $p could not be installed" >&2
     exit 1
   fi

@@ -14,7 +14,6 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
-#include "platform/memory/start_heap.h"
 #include "render/draw/gdip_startup.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
@@ -32,8 +31,6 @@
 using namespace cantivo;
 
 int main(int argc, char* argv[]) {
-  // Room for what the start allocates, in large pages where the system has them.
-  platform::reserveStartHeap(platform::kStartHeapBytes);
   QApplication app(argc, argv);
   // A file-size limit makes a save fail with its message instead of ending the program.
   platform::reportFileSizeLimitAsError();

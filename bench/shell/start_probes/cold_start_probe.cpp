@@ -20,7 +20,6 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/instance/single_instance.h"
-#include "platform/memory/start_heap.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
@@ -49,7 +48,6 @@ void step(const char* name)
 int main(int argc, char** argv)
 {
     sinceMain.start();
-    platform::reserveStartHeap(platform::kStartHeapBytes);
     QApplication app(argc, argv);
     step("application");
     platform::reportFileSizeLimitAsError();

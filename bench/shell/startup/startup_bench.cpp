@@ -180,7 +180,7 @@ void BM_ColdStartToFirstPaintedPage(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const double p = runChild({COLD_START_PROBE, folder.document().toStdString()},
                                   {platform, "CANTIVO_HOME=" + folder.home().toStdString(),
-                                   "CANTIVO_SHARE=" CANTIVO_SHARE_DIR, "XDG_RUNTIME_DIR=" + runtime});
+                                   "XDG_RUNTIME_DIR=" + runtime});
         if (b < 0 || p < 0) {
             state.SkipWithError(b < 0 ? "the bare window did not paint" : "the program did not paint its page");
             break;

@@ -62,8 +62,11 @@ QString programPath(const QString& name) {
 QString installedResourceDir() {
   QString share = qEnvironmentVariable("CANTIVO_SHARE");
   if (!share.isEmpty()) return QDir::cleanPath(share);
-  const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                      : QDir::currentPath();
+  // Before a QCoreApplication exists (a benchmark seeding a folder) the executable says where it
+  // lives.
+  const QString appDir = QCoreApplication::instance()
+                             ? QCoreApplication::applicationDirPath()
+                             : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
   const QString installed = QDir::cleanPath(appDir + "/../share/cantivo");
   // The tools, tests and benchmarks of a build tree sit in build/<kind>/bin beside build/stage.
   const QString staged = QDir::cleanPath(appDir + "/../../stage/share/cantivo");
