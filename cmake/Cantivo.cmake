@@ -55,7 +55,8 @@ function(cantivo_library name)
 endfunction()
 
 # cantivo_test(NAME LIBS ...): one GoogleTest executable of every *_test.cpp in the calling folder.
-# Tests run with a private program folder and the offscreen Qt platform.
+# Tests run with a private program folder, the offscreen Qt platform and the build's own font
+# configuration (cmake/test_fonts.conf.in).
 function(cantivo_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -76,7 +77,7 @@ function(cantivo_test name)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CANTIVO_TEST_FONTS_CONF}"
                  ENVIRONMENT_MODIFICATION "CANTIVO_SHARE=set:${CANTIVO_SHARE_DIR}")
   endif()
 endfunction()
@@ -101,7 +102,7 @@ function(cantivo_add_test_shards name sources)
     add_test(NAME ${name}/${i} COMMAND ${name} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${i} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CANTIVO_SHARE=${CANTIVO_SHARE_DIR};FONTCONFIG_FILE=${CANTIVO_TEST_FONTS_CONF};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}"
       COST ${count})
   endforeach()
 endfunction()
@@ -121,6 +122,6 @@ function(cantivo_bench name)
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/bench_smoke.py $<TARGET_FILE:${name}>)
   # No CANTIVO_SHARE: the benchmarks find the staged program files of their build as the tools do.
   set_tests_properties(bench.${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${CANTIVO_TEST_FONTS_CONF}"
     LABELS bench)
 endfunction()

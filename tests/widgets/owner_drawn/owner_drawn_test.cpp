@@ -13,7 +13,9 @@
 namespace cantivo::widgets {
 namespace {
 
-QFont fixedFont() { return QFont(QStringLiteral("DejaVu Sans Mono"), 9); }
+// 10 points: 8 whole pixels a character at 96 dpi, so a caption's ink is as wide wherever it is
+// placed.
+QFont fixedFont() { return QFont(QStringLiteral("Liberation Mono"), 10); }
 
 template <typename Control>
 Control* placed(QWidget* parent, int y = 0) {
