@@ -33,9 +33,10 @@ struct PaperSize {
   int shortMm;
   int longMm;
 };
-// A sizes of ISO 216; B sizes of JIS P 0138.
+// The dialog's paper table, short side x long side. B4 is 250 x 384, the size stored documents
+// carry, not an ISO or JIS B4.
 inline constexpr std::array<PaperSize, 5> kPapers{{
-    {"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"B4", 257, 364}, {"B5", 182, 257}}};
+    {"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"B4", 250, 384}, {"B5", 182, 257}}};
 inline constexpr int kCustomPaper = static_cast<int>(kPapers.size());  // "Msg_Customize"
 
 // Twips to whole millimetres, halves to even.

@@ -65,13 +65,13 @@ TEST(TitleReading, TempoRecord) {
   }
 }
 
-TEST(Paper, MatchesIsoAAndJisBSizesInEitherOrientation) {
+TEST(Paper, MatchesThePaperTableInEitherOrientation) {
   struct Case {
     int widthMm, heightMm;
     int paper;
   } cases[] = {
       {210, 297, 1}, {297, 210, 1}, {297, 420, 0}, {148, 210, 2},
-      {257, 364, 3}, {182, 257, 4}, {250, 353, kCustomPaper}, {250, 384, kCustomPaper},
+      {250, 384, 3}, {384, 250, 3}, {182, 257, 4}, {250, 353, kCustomPaper}, {257, 364, kCustomPaper},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(matchPaper(c.widthMm * kTwipsPerMm, c.heightMm * kTwipsPerMm), c.paper)

@@ -50,7 +50,7 @@ TEST_F(FrmPicsizTest, PaperAndOrientationFollowThePage) {
     const char* height;
   } cases[] = {
       {210, 297, 1, false, "210", "297"}, {297, 210, 1, true, "297", "210"},
-      {257, 364, 3, false, "257", "364"}, {250, 353, kCustomPaper, false, "250", "353"},
+      {250, 384, 3, false, "250", "384"}, {250, 353, kCustomPaper, false, "250", "353"},
   };
   for (const Case& c : cases) {
     auto d = open(page(c.w, c.h));
