@@ -144,14 +144,7 @@ std::string encodeSign(const DocumentSettings& s) {
 
 void applyVer(std::string_view ver, DocumentSettings& s) {
   const std::vector<std::string> f = splitPadded(ver, ';', kVerPad);
-  if (f[1] == "True" || f[1] == "False") s.showFrame = f[1] == "True";
-  s.PageFrame.left = readInt(f[2], s.PageFrame.left);
-  s.PageFrame.top = readInt(f[3], s.PageFrame.top);
-  s.PageFrame.right = readInt(f[4], s.PageFrame.right);
-  s.PageFrame.bottom = readInt(f[5], s.PageFrame.bottom);
   s.arc2Flat = f[6] != "False";
-  s.arc2FlatLengthTwips = readInt(f[7], s.arc2FlatLengthTwips);
-  s.chordNoteScale = readSingle(f[8], s.chordNoteScale);
 }
 
 std::string encodeVer(const DocumentSettings& s) {

@@ -22,9 +22,9 @@ void applySign(std::string_view sign, const std::string& sysFont, DocumentSettin
 // A "|" inside a text option is dropped so that it cannot shift the fields after it.
 std::string encodeSign(const DocumentSettings& s);
 
-// Reads `ver` over the defaults already in s (applyPageDefaults): ShowFrame, the page frame,
-// Arc2Flat (on unless field 6 is "False"), its length and the chord-note scale. A field that
-// is missing or unreadable keeps its default, so older files load as before.
+// Reads what a load takes from `ver`: only Arc2Flat (on unless field 6 is "False"). ShowFrame,
+// the frame, the Arc2Flat length and the chord-note scale are written but every load resets
+// them (applyPageDefaults).
 void applyVer(std::string_view ver, DocumentSettings& s);
 // "5;" + ShowFrame; frame left;top;right;bottom; Arc2Flat; its length; chord-note scale, each ";"-terminated.
 std::string encodeVer(const DocumentSettings& s);

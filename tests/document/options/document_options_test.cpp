@@ -100,11 +100,12 @@ TEST_F(DocumentOptionsTest, SaveOptThenLoadRoundTrip) {
   EXPECT_EQ(draws(), (std::vector<std::string>{"", ""})) << "every cached drawing is emptied";
   EXPECT_EQ(header("ver"), "5;False;1;2;3;4;False;900;0.5;");
 
-  // Every `ver` field comes back, the frame and ShowFrame included.
-  const DocumentSettings back = LoadOptions(*cursor, "Other");
-  EXPECT_EQ(back, s);
-  EXPECT_EQ(back.PageFrame, (PageFrameTwips{1, 2, 3, 4}));
-  EXPECT_FALSE(back.showFrame);
+  // Of `ver` only Arc2Flat comes back; ShowFrame and the frame take the page's defaults.
+  DocumentSettings expected = s;
+  applyPageDefaults(12000, 9000, expected);
+  EXPECT_EQ(LoadOptions(*cursor, "Other"), expected);
+  EXPECT_EQ(expected.PageFrame, (PageFrameTwips{1200, 450, 10800, 8550}));
+  EXPECT_TRUE(expected.showFrame);
 }
 
 TEST_F(DocumentOptionsTest, LockedDocumentIsUnlockedBySavingOptions) {

@@ -134,34 +134,28 @@ TEST(SignCodec, BarInATextOptionCannotShiftTheFieldsAfterIt) {
   EXPECT_EQ(back.barNumFontSize, 10);
 }
 
-TEST(VerCodec, LoadReadsEveryFieldAndDefaultsOnlyMissingOrUnreadableOnes) {
-  const PageFrameTwips defaults{1191, 842, 10716, 15998};
+TEST(VerCodec, LoadReadsOnlyArc2FlatAndResetsTheRest) {
   struct Case {
     const char* ver;
-    bool showFrame;
-    PageFrameTwips frame;
     bool arc2Flat;
-    int length;
-    float chord;
   };
   const Case cases[] = {
-      {"", true, defaults, true, 900, 0.5f},
-      {"5;", true, defaults, true, 900, 0.5f},
-      {"5;False;0;0;0;0;False;", false, {0, 0, 0, 0}, false, 900, 0.5f},
-      {"5;True;1;2;3;4;false;", true, {1, 2, 3, 4}, true, 900, 0.5f},  // only "False" turns it off
-      {"5;True;1;2;3;4;True;60;0.5;", true, {1, 2, 3, 4}, true, 60, 0.5f},
-      {"5;False;1191;842;10715;15996;False;900;11.2;", false, {1191, 842, 10715, 15996}, false, 900, 11.2f},
-      {"5;maybe;x;2;;4;True;abc;1e50;", true, {1191, 2, 10716, 4}, true, 900, 0.5f},
+      {"", true},
+      {"5;", true},
+      {"5;False;0;0;0;0;False;", false},
+      {"5;True;1;2;3;4;false;", true},  // only the exact word turns it off
+      {"5;True;1;2;3;4;True;60;0.75;", true},
+      {"5;False;1191;842;10715;15996;False;900;11.2;", false},
   };
   for (const Case& c : cases) {
     DocumentSettings s;
     applyPageDefaults(11907, 16840, s);
     applyVer(c.ver, s);
-    EXPECT_EQ(s.showFrame, c.showFrame) << c.ver;
-    EXPECT_EQ(s.PageFrame, c.frame) << c.ver;
     EXPECT_EQ(s.arc2Flat, c.arc2Flat) << c.ver;
-    EXPECT_EQ(s.arc2FlatLengthTwips, c.length) << c.ver;
-    EXPECT_EQ(s.chordNoteScale, c.chord) << c.ver;
+    EXPECT_TRUE(s.showFrame) << c.ver;
+    EXPECT_EQ(s.PageFrame, (PageFrameTwips{1191, 842, 10716, 15998})) << c.ver;
+    EXPECT_EQ(s.arc2FlatLengthTwips, 900) << c.ver;
+    EXPECT_EQ(s.chordNoteScale, 0.5f) << c.ver;
   }
 }
 
