@@ -24,17 +24,10 @@ EditorFontState EditorFontState::defaults(const QString& sysFont, QStringList dr
   return s;
 }
 
-QStringList notationFontsOf(const QStringList& drawableFamilies, const QStringList& ownFamilies) {
+QStringList notationFontsOf(const QStringList& drawableFamilies) {
   QStringList out;
-  auto take = [&](const QString& family) {
-    if (family.compare(QLatin1String(kDefaultNotationFont), Qt::CaseInsensitive) == 0) return;
-    if (!out.contains(family, Qt::CaseInsensitive)) out.append(family);
-  };
   for (const QString& f : drawableFamilies) {
-    if (f.startsWith(QLatin1String(kNotationFontPrefix))) take(f);
-  }
-  for (const QString& f : ownFamilies) {
-    if (drawableFamilies.contains(f, Qt::CaseInsensitive)) take(f);
+    if (f.startsWith(QLatin1String(kNotationFontPrefix))) out.append(f);
   }
   return out;
 }

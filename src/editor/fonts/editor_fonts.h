@@ -36,9 +36,9 @@ struct EditorFontState {
   static EditorFontState defaults(const QString& sysFont, QStringList drawableFamilies);
 };
 
-// The notation fonts among the drawable families: those named with the notation prefix and
-// Cantivo's own notation fonts, the default notation font left out (the combo lists it first).
-QStringList notationFontsOf(const QStringList& drawableFamilies, const QStringList& ownFamilies);
+// The notation fonts among the drawable families: those named with the notation prefix. The
+// combo lists the default notation font before them; the mark fonts are never offered.
+QStringList notationFontsOf(const QStringList& drawableFamilies);
 
 // The items of the font combo in a mode: in notation mode the default notation font and the
 // notation fonts; in text mode up to 11 recent fonts and the separator (when there are recent

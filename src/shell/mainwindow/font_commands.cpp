@@ -9,7 +9,6 @@
 #include "editor/selection/selection_commit.h"
 #include "editor/selection_records/selection_records.h"
 #include "render/fonts/font_drawability.h"
-#include "render/fonts/notation_fonts.h"
 #include "document/records/undo_recorder.h"
 #include "shell/mainwindow/frm_main.h"
 
@@ -105,10 +104,7 @@ class FontControls : public QObject {
               {.fill =
                    [](editor::EditorFontState& s) {
                      s.TextFontList = render::drawableFamilies();
-                     QStringList own;
-                     for (const auto& face : render::kNotationFontFaces)
-                       own.append(QString::fromLatin1(face.family));
-                     s.NotationFontList = editor::notationFontsOf(s.TextFontList, own);
+                     s.NotationFontList = editor::notationFontsOf(s.TextFontList);
                    },
                .listed = [](const QString& f) { return render::isListedDrawable(f); }}) {}
   editor::EditorFontState state;

@@ -45,7 +45,7 @@ class EditorFontsTest : public ::testing::Test {
   EditorFontsTest()
       : state(EditorFontState::defaults("SysSans", {"Alpha", "Beta", "SysSans", "Gamma", "CVNF Round"})),
         fonts(state, host, [](const QString& f) { return f != "Broken"; }, "SysSans") {
-    state.NotationFontList = notationFontsOf(state.TextFontList, {"rododudarodo", "ZAzi"});
+    state.NotationFontList = notationFontsOf(state.TextFontList);
   }
   EditorFontState state;
   FakeFontHost host;
@@ -95,10 +95,11 @@ TEST_F(EditorFontsTest, TheGateKeepsTheOldLayer) {
   EXPECT_EQ(host.empties, 1);
 }
 
-TEST_F(EditorFontsTest, NotationFontsAreThePrefixedOnesAndOurOwn) {
-  EXPECT_EQ(state.NotationFontList, (QStringList{"CVNF Round"}));  // "ZAzi" is not installed here
-  EXPECT_EQ(notationFontsOf({"CVNF A", "ZAzi", "rododudarodo", "Arial"}, {"rododudarodo", "ZAzi"}),
-            (QStringList{"CVNF A", "ZAzi"}));
+TEST_F(EditorFontsTest, NotationFontsAreThePrefixedOnesOnly) {
+  EXPECT_EQ(state.NotationFontList, (QStringList{"CVNF Round"}));
+  // The mark fonts draw parts of the notation and are never a score line's font.
+  EXPECT_EQ(notationFontsOf({"CVNF A", "ZAzi", "ZAzi_A", "ZUvo2", "rododudarodo", "Arial", "cvnf b"}),
+            (QStringList{"CVNF A"}));
   ASSERT_TRUE(fonts.lstlayerClick(1));
   EXPECT_EQ(fonts.fontItems(), (QStringList{"rododudarodo", "CVNF Round"}));
   EXPECT_EQ(fonts.fontText(), "rododudarodo");
@@ -179,7 +180,7 @@ TEST(EditorFontsLazyLists, TheListsAreBuiltOnFirstNeedAndShowWhatGivenListsShow)
                               [&](EditorFontState& s) {
                                 ++builds;
                                 s.TextFontList = installed;
-                                s.NotationFontList = notationFontsOf(installed, {"rododudarodo"});
+                                s.NotationFontList = notationFontsOf(installed);
                               },
                           .listed = [&](const QString& f) { return installed.contains(f); }};
   };
@@ -191,7 +192,7 @@ TEST(EditorFontsLazyLists, TheListsAreBuiltOnFirstNeedAndShowWhatGivenListsShow)
   for (const auto& c : cases) {
     builds = 0;
     EditorFontState given = EditorFontState::defaults(c.sysFont, installed);
-    given.NotationFontList = notationFontsOf(installed, {"rododudarodo"});
+    given.NotationFontList = notationFontsOf(installed);
     FakeFontHost givenHost;
     EditorFonts eager(given, givenHost, drawable, c.sysFont);
     EditorFontState state = EditorFontState::defaults(c.sysFont, {});
