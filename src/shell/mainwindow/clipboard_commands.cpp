@@ -25,13 +25,6 @@ db::Recordset cursorOn(db::Database& file) {
 
 ClipboardCommands::ClipboardCommands(frmmain& window) : QObject(&window), window_(window) {
   setObjectName(QStringLiteral("ClipboardCommands"));
-  // Read when the clipboard changes, not at every refresh of the commands' states.
-  const auto look = [this] {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    system_records_ = data && data->hasFormat(QString::fromLatin1(kRecordsMimeType));
-  };
-  look();
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, look);
 }
 
 void ClipboardCommands::mnupop2FuZi(int index) {
@@ -51,12 +44,7 @@ void ClipboardCommands::CopySelData() {
     db::Recordset cursor = cursorOn(*file);
     clipboard_.CopySelData(cursor, editing.selection());
   } catch (const db::DbError&) {
-    return;
   }
-  // Other programs and other windows get the records in the text form.
-  auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kRecordsMimeType), QByteArray::fromStdString(clipboard_.toText()));
-  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void ClipboardCommands::CopyToClipboard() {
@@ -118,17 +106,7 @@ void ClipboardCommands::mnupop2ZhanTie() {
     editing.TxtTemp().paste();
     return;
   }
-  editor::clipboard::RecordClipboard fromSystem;
-  const editor::clipboard::RecordClipboard* source = &clipboard_;
-  if (clipboard_.empty()) {
-    // Records copied in another window of the program reach this one through the system clipboard.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(QString::fromLatin1(kRecordsMimeType))) return;
-    fromSystem = editor::clipboard::RecordClipboard::fromText(
-        data->data(QString::fromLatin1(kRecordsMimeType)).toStdString());
-    source = &fromSystem;
-  }
-  if (source->empty()) return;
+  if (clipboard_.empty()) return;
   bool failed = false;
   editing.withRecords([&](document::RecordOperations& ops) {
     document::DocumentUndoRecorder undo(editing.undoCommands(), window_.documents().current());
@@ -143,7 +121,7 @@ void ClipboardCommands::mnupop2ZhanTie() {
     std::vector<Added> added;
     try {
       db::Recordset cursor = cursorOn(*window_.workingCopy());
-      source->paste(cursor, page, [&](std::int64_t id, const editor::SelBox& box, int layer) {
+      clipboard_.paste(cursor, page, [&](std::int64_t id, const editor::SelBox& box, int layer) {
         editing.selection().ToggleSelRec(id, box.x1, box.y1, box.x2, box.y2, page);
         added.push_back({id, layer, box.y1});
       });

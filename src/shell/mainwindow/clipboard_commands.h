@@ -12,9 +12,6 @@ namespace cantivo::shell {
 
 class frmmain;
 
-// The clipboard's MIME type for records in the text form.
-inline constexpr char kRecordsMimeType[] = "application/x-cantivo-records";
-
 // Copy, picture copy, voice copy and paste of records: the Edit menu's commands over the
 // record clipboard, which lives as long as the window and is shared by all its documents.
 class ClipboardCommands : public QObject {
@@ -23,8 +20,8 @@ class ClipboardCommands : public QObject {
   explicit ClipboardCommands(frmmain& window);
 
   editor::clipboard::RecordClipboard& RecordClipboard() { return clipboard_; }
-  // Paste has records to add: copied here, or by another window onto the system clipboard.
-  bool hasRecords() const { return !clipboard_.empty() || system_records_; }
+  // Paste has records to add. The record clipboard is the program's own, never the system's.
+  bool hasRecords() const { return !clipboard_.empty(); }
 
   void mnupop2FuZi(int index);  // 0 copy, 1 picture copy
   void mnupop2SBFuZi();         // voice copy
@@ -41,7 +38,6 @@ class ClipboardCommands : public QObject {
   frmmain& window_;
   editor::clipboard::RecordClipboard clipboard_;
   std::function<std::optional<QString>()> ask_voices_;
-  bool system_records_ = false;
 };
 
 void addClipboardCommands(frmmain& window);

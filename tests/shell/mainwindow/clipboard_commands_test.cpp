@@ -106,8 +106,10 @@ TEST_F(ClipboardCommandsTest, PasteAddsCopiesAtTheirPlaceAndSelectsOnlyThem) {
   const auto b = add(2, 2600, nullptr, "la la");
   select(a);
   select(b);
+  // The record clipboard is the program's own: text copied elsewhere stays on the system's.
+  QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
   ASSERT_TRUE(trigger("mnueditcopy"));
-  EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kRecordsMimeType));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied elsewhere");
   ASSERT_TRUE(trigger("mnueditpaste"));
   ASSERT_TRUE(trigger("mnueditpaste"));
   const auto rows = records();
@@ -176,6 +178,19 @@ TEST_F(ClipboardCommandsTest, VoiceCopyAsksInTheTextInputBoxAndAClosedBoxCopiesN
   }
   ASSERT_EQ(clipboard->RecordClipboard().records().size(), 1u);
   EXPECT_EQ(clipboard->RecordClipboard().records()[0].field("datap")->toText(), "5 6/");
+}
+
+TEST_F(ClipboardCommandsTest, RecordsInTheTextFormOnTheSystemClipboardAreNotPasted) {
+  select(add(1, 2000, "", "1/"));
+  auto* data = new QMimeData;
+  data->setText(QStringLiteral("X(1000)=Y(2000)=W(9000)=H(2500)=T(1)=DATAP(5 5/)="));
+  data->setData(QStringLiteral("application/x-cantivo-records"), "X(1000)=Y(2000)=T(1)=DATAP(5 5/)=");
+  QGuiApplication::clipboard()->setMimeData(data);
+  window->commands().refresh();
+  EXPECT_FALSE(trigger("mnueditpaste"));
+  clipboard->mnupop2ZhanTie();
+  EXPECT_EQ(records().size(), 1u);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ClipboardCommandsTest, ALockedDocumentRefusesThePaste) {
