@@ -26,6 +26,7 @@
 #include "shell/mainwindow/midi_import_commands.h"
 #include "support/test_files.h"
 #include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/renamed_font.h"
 
 namespace cantivo::shell {
 namespace {
@@ -38,6 +39,10 @@ class MidiImportCommandTest : public ::testing::Test {
     home = dir.filePath("home");
     seedProgramFolder(home);
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    // A second notation font: the score font under a name with the notation prefix.
+    static const QStringList second =
+        testing::registerRenamedFont(render::notationFontDir() + "/rododudarodo.ttf", "CVNF Second");
+    ASSERT_EQ(second, QStringList{"CVNF Second"});
     lang.LoadLanguageFile(home + "/language.ini");
     window = std::make_unique<frmmain>(lang);
     window->setMessageSink([](const QString&, const QString&) {});
@@ -220,10 +225,12 @@ TEST_F(MidiImportCommandTest, TheRecordsTakeTheNotationFontAndTheEditorsColourCh
   layers->setCurrentRow(1);
   auto* fonts = window->findChild<QComboBox*>("cbowtype");
   ASSERT_NE(fonts, nullptr);
-  int other = -1;
-  for (int i = 0; i < fonts->count(); ++i)
-    if (!fonts->itemText(i).isEmpty() && fonts->itemText(i) != "rododudarodo") other = i;
-  ASSERT_GE(other, 0) << "a second notation font is offered";
+  // The notation fonts: the score font first, then the prefixed ones; never the mark fonts.
+  QStringList offered;
+  for (int i = 0; i < fonts->count(); ++i) offered << fonts->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"rododudarodo", "CVNF Second"}));
+  const int other = int(offered.indexOf("CVNF Second"));
+  ASSERT_GE(other, 0);
   const QString font = fonts->itemText(other);
   fonts->setCurrentIndex(other);
   emit fonts->activated(other);
