@@ -204,8 +204,7 @@ void PageMouse::MouseUp(int button, int shift, float x, float y) {
         host_.mnupop2BianJi();
       }
     } else if (isSizing(pointer)) {
-      // A click on a handle that moved nothing writes nothing.
-      if (!selection_.empty() && selection_.moved()) host_.ApplySelMove();
+      if (!selection_.empty()) host_.ApplySelMove();
     } else if (pointer == PointerKind::kDefault) {
       if (selection_.moved()) {
         host_.ApplySelMove();
@@ -236,10 +235,7 @@ void PageMouse::KeyDown(int keyCode, int shift) {
     return;
   }
   if (keyCode == kKeyControl) {
-    if (current_ == PointerKind::kIBeam) {
-      SetMousePointer("default");
-      ctrlSwitched_ = true;
-    }
+    if (current_ == PointerKind::kIBeam) SetMousePointer("default");
     return;
   }
   if (!isArrow(keyCode) || selection_.empty()) return;
@@ -261,10 +257,7 @@ void PageMouse::KeyUp(int keyCode, int shift, bool autoRepeat) {
   // Holding a key repeats its presses; only the real release ends the press.
   if (autoRepeat || !host_.DocEditable()) return;
   if (keyCode == kKeyControl) {
-    // Only the edit tool that Ctrl turned into the default one comes back; a tool chosen on
-    // the toolbar stays.
-    if (ctrlSwitched_ && previous_ == PointerKind::kIBeam) SetMousePointer("back");
-    ctrlSwitched_ = false;
+    if (previous_ == PointerKind::kIBeam) SetMousePointer("back");
   } else if (isArrow(keyCode)) {
     if (nudging_ && !selection_.empty() && selection_.moved()) host_.ApplySelMove();
     nudging_ = false;

@@ -131,8 +131,6 @@ class PageMouse {
   bool nudging_ = false;
   // The canvas itself got the press of Delete (no window command took it).
   bool deletePressed_ = false;
-  // The held Ctrl turned the edit tool into the default one.
-  bool ctrlSwitched_ = false;
 };
 
 }  // namespace cantivo::editor

@@ -314,14 +314,14 @@ INSTANTIATE_TEST_SUITE_P(
                       HandleCase{7, PointerKind::kSizeWE, "1050 500 3000 1500"}),
     [](const auto& info) { return "Handle" + std::to_string(info.param.handle); });
 
-TEST_F(PageMouseTest, ClickOnAHandleThatMovesNothingTakesNoSnapshot) {
+TEST_F(PageMouseTest, ClickOnAHandleCommitsTheUnmovedBoxInOneStep) {
   selectA();
   const auto corner = selection.handles()[4];
   ASSERT_TRUE(corner.has_value());
   mouse->MouseMove(0, 0, corner->x + 1, corner->y + 1);
   ASSERT_EQ(window->shown, PointerKind::kSizeNWSE);
   click(corner->x + 1, corner->y + 1);
-  EXPECT_EQ(undo.snapshots, 0);
+  EXPECT_EQ(undo.snapshots, 1);
   EXPECT_EQ(boxOf(a), "1000 500 3000 1500");
 }
 
@@ -437,11 +437,19 @@ TEST_F(PageMouseTest, CtrlShowsTheDefaultToolOverTheEditToolAndItsReleaseGoesBac
   mouse->KeyDown(kKeyControl, kCtrlState);
   mouse->KeyUp(kKeyControl, 0);
   EXPECT_EQ(mouse->currentPointer(), PointerKind::kIBeam);
-  // The default tool chosen from the edit tool stays when Ctrl comes and goes (Ctrl+C).
+  // Whenever the tool before is the edit tool, the release goes back to it: so also from the
+  // default tool chosen after the edit tool.
   mouse->SetMousePointer("default");
   mouse->KeyDown(kKeyControl, kCtrlState);
-  mouse->KeyUp(kKeyControl, 0);
   EXPECT_EQ(mouse->currentPointer(), PointerKind::kDefault);
+  mouse->KeyUp(kKeyControl, 0);
+  EXPECT_EQ(mouse->currentPointer(), PointerKind::kIBeam);
+  // A tool chosen after another one than the edit tool stays.
+  mouse->SetMousePointer("default");
+  mouse->SetMousePointer("select");
+  mouse->KeyDown(kKeyControl, kCtrlState);
+  mouse->KeyUp(kKeyControl, 0);
+  EXPECT_EQ(mouse->currentPointer(), PointerKind::kCross);
 }
 
 TEST_F(PageMouseTest, MiddleButtonPansFromAnyToolAndBackReturnsToIt) {

@@ -212,6 +212,9 @@ TEST_F(PageToolsTest, TheCanvasShowsTheSelectionAsItIsNow) {
   canvas()->setFocus();
   QTest::keyClick(canvas(), Qt::Key_Control);
   EXPECT_EQ(window->canvas()->Piczoom(), selected);
+  // Ctrl's release went back to the edit tool the default tool was chosen over.
+  ASSERT_EQ(window->tools().mouse().currentPointer(), PointerKind::kIBeam);
+  releaseButton(23);
   // Dragged 300 twips (20 pixels) to the right: the left edge is drawn there, not here.
   send(QEvent::MouseButtonPress, {150, 105}, Qt::LeftButton, Qt::LeftButton);
   send(QEvent::MouseMove, {170, 105}, Qt::NoButton, Qt::LeftButton);
@@ -274,18 +277,17 @@ TEST_F(PageToolsTest, RightClickShowsTheRecordPopUpWithTheSelectionsCommands) {
 }
 
 
-TEST_F(PageToolsTest, CtrlComingAndGoingKeepsTheToolChosenOnTheToolbar) {
+TEST_F(PageToolsTest, CtrlsReleaseGoesBackWheneverTheToolBeforeIsTheEditTool) {
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  // The default tool chosen over the start-up edit tool: Ctrl's release brings the edit tool back.
   releaseButton(23);
   click({150, 105});
   canvas()->setFocus();
   QTest::keyPress(canvas(), Qt::Key_Control, Qt::ControlModifier);
-  QTest::keyRelease(canvas(), Qt::Key_Control, Qt::NoModifier);
   EXPECT_EQ(window->tools().mouse().currentPointer(), PointerKind::kDefault);
-  // A click on the selected record still leaves the editor closed.
-  click({150, 105});
-  EXPECT_FALSE(window->editing().session().visible);
+  QTest::keyRelease(canvas(), Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(window->tools().mouse().currentPointer(), PointerKind::kIBeam);
   // Over the edit tool Ctrl is the default tool while it is held.
   releaseButton(24);
   QTest::keyPress(canvas(), Qt::Key_Control, Qt::ControlModifier);
@@ -406,6 +408,24 @@ TEST_F(PageBandTest, ChangeAfterSelectingSeveralRecordsKeepsEveryRecordInItsPlac
     EXPECT_EQ(boxOf(record), a);
     EXPECT_EQ(boxOf(other), b);
   }
+}
+
+TEST_F(PageBandTest, ABandThatTakesOneRecordEmptiesThePositionBoxesToo) {
+  releaseButton(23);
+  click({150, 105});  // A is read into the properties window
+  ASSERT_FALSE(properties->txtPosX->text().isEmpty());
+  releaseButton(11);
+  drag({80, 280}, {320, 380});  // B's centre only
+  ASSERT_EQ(selected(), std::vector<editor::SelRecordId>{other});
+  window->editing().printdata();
+  for (QLineEdit* box : {properties->txtPosX, properties->txtPosY, properties->txtPosW, properties->txtPosH}) {
+    EXPECT_TRUE(box->text().isEmpty()) << qPrintable(box->objectName());
+  }
+  EXPECT_TRUE(properties->chkshuxing[1]->isEnabled());  // "AlignWithNote"
+  EXPECT_TRUE(properties->chkshuxing[2]->isEnabled());  // "BarEquallySpilt"
+  const auto b = boxOf(other);
+  change();
+  EXPECT_EQ(boxOf(other), b);
 }
 
 TEST_F(PageBandTest, ChangeKeepsAPicturesAlignmentUnlessItsOwnBoxSaysOtherwise) {
