@@ -128,7 +128,6 @@ void SelectionSet::DragSelEdges(SelEdges edges, PagePoint point, bool force, Pag
 
 void SelectionSet::PlaceMarks(int page) {
   handles_.fill(std::nullopt);
-  overallBox_.reset();
 
   if (isSingle()) {
     const SelSlot& s = *firstOccupied();

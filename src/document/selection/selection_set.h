@@ -79,7 +79,8 @@ class SelectionSet {
   void DragSelEdges(SelEdges edges, PagePoint point, bool force, PageZoom zoom);
 
   // Unsets the handles and sets them again from the box of a single selected record of that
-  // page; recomputes the overall box from the occupied slots of that page.
+  // page, which also becomes the overall box; with several records the overall box grows over
+  // the occupied slots of that page. Only ClearSel unsets it.
   void PlaceMarks(int page);
 
   // Readers of "the" selected record use the first occupied slot; 0 and an empty box when
@@ -103,7 +104,8 @@ class SelectionSet {
   const std::array<std::optional<PagePoint>, kHandleCount>& handles() const { return handles_; }
   float handleWidth() const { return handleWidth_; }
   float handleHeight() const { return handleHeight_; }
-  // Union of the boxes drawn by the last PlaceMarks; nothing when none was drawn.
+  // Union of the boxes drawn since the selection was cleared (the single record's box when one
+  // is drawn alone); nothing when none was drawn.
   const std::optional<SelBox>& overallBox() const { return overallBox_; }
 
   int handleHit() const { return handleHit_; }

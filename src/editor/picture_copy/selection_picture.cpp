@@ -31,7 +31,7 @@ void keepOnly(db::Database& scratch, const std::vector<SelRecordId>& ids) {
 }
 
 // The box around every selected record, in twips at zoom 1.
-std::optional<SelBox> overallBox(const SelectionSet& selection) {
+std::optional<SelBox> unionOfSlots(const SelectionSet& selection) {
   std::optional<SelBox> out;
   for (int i = 0; i < selection.slotCount(); ++i) {
     const SelSlot& s = selection.slot(i);
@@ -56,7 +56,9 @@ std::unique_ptr<QMimeData> selectionPicture(db::Database& document, const Select
                                             int page, const render::output::PageOutputOptions& options,
                                             const render::compositor::PageView& view, QString* error) {
   const std::vector<SelRecordId> ids = selection.selectedIds();
-  const std::optional<SelBox> box = overallBox(selection);
+  // The frame is the selection's overall box, which grows over every box drawn since the
+  // selection was made; a selection not drawn yet takes the union of its slots.
+  const std::optional<SelBox> box = selection.overallBox() ? selection.overallBox() : unionOfSlots(selection);
   if (ids.empty() || !box) return failed(error, QStringLiteral("nothing is selected"));
   QTemporaryDir dir;
   if (!dir.isValid()) return failed(error, dir.errorString());

@@ -101,6 +101,22 @@ TEST_F(SelectionPictureTest, OnlyTheSelectedRecordsAreDrawnInTheirBox) {
   }
 }
 
+TEST_F(SelectionPictureTest, TheFrameIsTheOverallBoxDrawnSinceTheSelectionWasMade) {
+  const auto a = add(1, 1500, 2000, 9000, 2400, "1 2 3 4/", true);
+  const auto b = add(1, 1500, 4000, 9000, 4400, "5 6 7 1/", true);
+  const auto c = add(1, 1500, 6000, 9000, 6400, "1 1 1 1/", true);
+  SelectionSet selection;
+  selection.ToggleSelRec(a, 1500, 2000, 9000, 2400, 0);
+  selection.ToggleSelRec(b, 1500, 4000, 9000, 4400, 0);
+  selection.ToggleSelRec(c, 1500, 6000, 9000, 6400, 0);
+  selection.PlaceMarks(0);
+  selection.ToggleSelRec(c, 1500, 6000, 9000, 6400, 0);  // taken out after it was drawn
+  const auto data = selectionPicture(*file, selection, 0, options, view);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(png(*data).size(),
+            render::output::areaFramePixels(QRectF(QPointF(1500, 2000), QPointF(9000, 6400))).size());
+}
+
 TEST_F(SelectionPictureTest, NothingSelectedGivesNoPicture) {
   add(1, 1500, 2000, 9000, 2400, "1 2 3 4/", true);
   SelectionSet none;

@@ -99,23 +99,33 @@ TEST_F(SelectionDrawingTest, SeveralRecordsGetBoxesButNoHandles) {
   EXPECT_EQ(*sel.overallBox(), (SelBox{300, 300, 3000, 1500}));
 }
 
-TEST_F(SelectionDrawingTest, OverallBoxFollowsTheOccupiedSlots) {
+TEST_F(SelectionDrawingTest, OverallBoxGrowsOverTheDrawnBoxesUntilTheSelectionIsCleared) {
   sel.ToggleSelRec(4, 1500, 900, 3000, 1500, 0);
   sel.ToggleSelRec(5, 300, 300, 900, 600, 0);
-  sel.ToggleSelRec(7, 0, 0, 15, 15, 0);
+  sel.ToggleSelRec(7, 0, 0, 15, 15, 0);  // a record at the page's origin is a real box
   QImage canvas = Canvas(1);
   DrawSelection(sel, canvas, PageImage(), 0, {1, 1});
   EXPECT_EQ(*sel.overallBox(), (SelBox{0, 0, 3000, 1500}));
 
-  // A record at the page's origin is a real box; removing one shrinks the union.
+  // Removing a record or moving the boxes never shrinks it: it takes in the new places too.
   sel.ToggleSelRec(5, 300, 300, 900, 600, 0);
   DrawSelection(sel, canvas, PageImage(), 0, {1, 1});
   EXPECT_EQ(*sel.overallBox(), (SelBox{0, 0, 3000, 1500}));
-  sel.ToggleSelRec(4, 1500, 900, 3000, 1500, 0);
+  sel.setLastPoint({0, 0});
+  sel.DragSelEdges({true, true, true, true}, {1500, 1500}, true, {1, 1});
   DrawSelection(sel, canvas, PageImage(), 0, {1, 1});
-  EXPECT_EQ(*sel.overallBox(), (SelBox{0, 0, 15, 15}));
-
+  EXPECT_EQ(*sel.overallBox(), (SelBox{0, 0, 4500, 3000}));
+  // Drawing another page keeps it.
   DrawSelection(sel, canvas, PageImage(), 1, {1, 1});
+  EXPECT_EQ(*sel.overallBox(), (SelBox{0, 0, 4500, 3000}));
+
+  // A record drawn alone makes its own box the overall box.
+  sel.ToggleSelRec(4, 3000, 2400, 4500, 3000, 0);
+  ASSERT_TRUE(sel.isSingle());
+  DrawSelection(sel, canvas, PageImage(), 0, {1, 1});
+  EXPECT_EQ(*sel.overallBox(), (SelBox{1500, 1500, 1515, 1515}));
+
+  sel.ClearSel();
   EXPECT_FALSE(sel.overallBox().has_value());
 }
 
