@@ -19,12 +19,13 @@ void TabLabel::mouseReleaseEvent(QMouseEvent* event) {
 TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
+  row->setSpacing(0);
   for (int k = 0; k < kTabsPerGroup; ++k) {
-    // The label lies over its image in one cell.
+    // The label lies over its image in one cell, as wide as the current-tab mark at least.
     auto* cell = new QWidget(this);
+    cell->setMinimumWidth(kMarkWidthPixels);
     auto* stack = new QGridLayout(cell);
-    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setContentsMargins(kMarkLeadPixels, 0, 0, 0);
     auto* image = new QLabel(cell);
     image->setScaledContents(true);
     image->setObjectName(QStringLiteral("imgTab%1").arg(k));
@@ -40,6 +41,7 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent) {
     labels_[static_cast<size_t>(k)] = label;
     image->hide();
     label->hide();
+    cell->hide();
     row->addWidget(cell);
   }
   row->addStretch(1);
@@ -64,11 +66,13 @@ void TabStrip::showTabs(const TabStripView& view) {
     label->setToolTip(dialogs::plainToolTip(slot.toolTip));
     image->setVisible(slot.visible);
     label->setVisible(slot.visible);
+    label->parentWidget()->setVisible(slot.visible);
   }
   if (view.currentSlot >= 0 && view.currentSlot < kTabsPerGroup) {
-    const QWidget* cell = labels_[static_cast<size_t>(view.currentSlot)]->parentWidget();
+    const QWidget* label = labels_[static_cast<size_t>(view.currentSlot)];
     if (layout()) layout()->activate();
-    emit activeTabSkin(cell->mapTo(this, QPoint(0, 0)).x(), 0);
+    label->parentWidget()->layout()->activate();
+    emit activeTabSkin(label->mapTo(this, QPoint(0, 0)).x(), 0);
   }
 }
 

@@ -31,6 +31,10 @@ class TabStrip : public QWidget {
  public:
   // The label colour of the current document (&HC00000: blue 192).
   static QColor currentTabColor() { return QColor(0, 0, 0xC0); }
+  // The current-tab mark begins this many pixels left of its label and is this wide: each tab
+  // takes the mark's room, its label that far in, so the mark covers its own tab alone.
+  static constexpr int kMarkLeadPixels = 30;
+  static constexpr int kMarkWidthPixels = 165;
 
   explicit TabStrip(QWidget* parent = nullptr);
 
@@ -46,7 +50,8 @@ class TabStrip : public QWidget {
 
  signals:
   void tabClicked(int label);
-  // Where the active-tab skin goes, in pixels of the strip; (-1, -1) clears it (`PaintTabSkin`).
+  // The left edge of the current tab's label in pixels of the strip; (-1, -1) clears the mark
+  // (`PaintTabSkin`).
   void activeTabSkin(int x, int y);
 
  private:

@@ -62,7 +62,7 @@ TEST_F(TabStripTest, ActiveTabSkinFollowsTheCurrentLabel) {
   strip.showTabs(OpenMutilFile(documents(4), 0, 3));
   ASSERT_EQ(skin.count(), 2);
   EXPECT_EQ(skin[0][0].toInt(), -1);  // cleared first
-  const int x = strip.labTab(3)->parentWidget()->mapTo(&strip, QPoint(0, 0)).x();
+  const int x = strip.labTab(3)->mapTo(&strip, QPoint(0, 0)).x();
   EXPECT_GT(x, 0);
   EXPECT_EQ(skin[1][0].toInt(), x);
   EXPECT_EQ(skin[1][1].toInt(), 0);
