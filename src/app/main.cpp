@@ -158,16 +158,17 @@ int main(int argc, char* argv[]) {
          shell::loadWebPanels(*window);
          return true;
        }},
-      // A corrupt package is reported; the skin already installed stays in use. The panels take
-      // the pictures as the check decoded them.
+      // The local package loads up to a bad line, without a message; the reason goes to stderr.
+      // The panels take the pictures as the load decoded them.
       {QStringLiteral("skin package"), false,
-       [&](QString* why) {
+       [&](QString*) {
          const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
          if (!QFileInfo::exists(package)) return true;
          auto loaded = skin::LoadSkinPackage(package);
-         if (!loaded.ok) *why = lang.GetLangText(QStringLiteral("Err_SkinInvalid")) + loaded.reason;
+         if (!loaded.ok)
+           std::fprintf(stderr, "cantivo: skin package: %s\n", qPrintable(loaded.reason));
          window->panelSkins().KeepCheckedPictures(std::move(loaded.pictures));
-         return loaded.ok;
+         return true;
        }},
       {QStringLiteral("desktop skin"), false,
        [&](QString* why) {

@@ -122,31 +122,30 @@ std::optional<DecodedLine> decodePicture(const QByteArray& line, QString* reason
 PackageResult LoadSkinPackageText(const QByteArray& text) {
   if (text.size() > kMaxPackageBytes) return refused(QStringLiteral("package larger than 8 MiB"));
   const auto lines = packageLines(text);
-  std::vector<std::optional<DecodedLine>> pictures;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].isEmpty()) {
-      pictures.emplace_back(std::nullopt);
-      continue;
-    }
-    QString reason;
-    auto bytes = decodePicture(lines[i], &reason);
-    if (!bytes) {
-      return refused(QStringLiteral("line %1 (%2): %3")
-                         .arg(i + 1)
-                         .arg(QLatin1String(kSkinImageNames[i]), reason));
-    }
-    pictures.push_back(std::move(bytes));
-  }
   PackageResult result;
-  for (size_t i = 0; i < pictures.size(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     const QString path = skinPicturePath(kSkinImageNames[i]);
     QString reason;
-    if (!pictures[i]) {
+    std::optional<DecodedLine> decoded;
+    if (!lines[i].isEmpty()) {
+      decoded = decodePicture(lines[i], &reason);
+      if (!decoded) {
+        // The load ends at a bad line; the pictures before it stay, its own is gone.
+        QFile::remove(path);
+        PackageResult bad = refused(QStringLiteral("line %1 (%2): %3")
+                                        .arg(i + 1)
+                                        .arg(QLatin1String(kSkinImageNames[i]), reason));
+        bad.written = result.written;
+        bad.pictures = std::move(result.pictures);
+        return bad;
+      }
+    }
+    if (!decoded) {
       if (QFileInfo::exists(path) && !QFile::remove(path)) return failed(path);
-    } else if (!writeWhole(path, pictures[i]->bytes, &reason)) {
+    } else if (!writeWhole(path, decoded->bytes, &reason)) {
       return failed(path + QStringLiteral(": ") + reason);
     } else {
-      result.pictures.push_back({path, std::move(pictures[i]->image)});
+      result.pictures.push_back({path, std::move(decoded->image)});
     }
     ++result.written;
   }

@@ -42,9 +42,10 @@ struct PackageResult {
   std::vector<CheckedPicture> pictures;  // the pictures now in place, as decoded
 };
 
-// The whole package is checked before anything is written: each of its lines is empty (an
-// absent picture, whose file is removed) or the Base64 text of a BMP, GIF, JPEG or PNG picture.
-// Lines the package lacks leave their pictures alone. Pictures are replaced atomically.
+// The package's pictures in line order: a line is empty (an absent picture, whose file is
+// removed) or the Base64 text of a BMP, GIF, JPEG or PNG picture. A line that is neither ends the
+// load there, refused: the pictures before it stay, its own is removed. Lines the package lacks
+// leave their pictures alone. Pictures are replaced atomically.
 PackageResult LoadSkinPackage(const QString& packagePath);
 PackageResult LoadSkinPackageText(const QByteArray& text);
 // Writes the 19 lines from the skin folder; a missing or empty picture is an empty line. The

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTextDocument>
 #include <QLockFile>
@@ -26,6 +28,8 @@
 #include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/startup/recent_files.h"
+#include "skin/base64/base64.h"
+#include "skin/packages/skin_packages.h"
 #include "support/hang_guard.h"
 
 namespace cantivo::shell {
@@ -442,6 +446,66 @@ TEST(TwoProcesses, ForeignOrOpenTemporaryFolderIsRefused) {
     lone.kill();
     lone.waitForFinished(kHangGuardMs);
   }
+}
+
+// A damaged "Default.skn" at start loads up to its bad line and says nothing: the pictures before
+// the line are in place, its own is gone, the later ones stay, and the start goes on to serve a
+// hand-over (a message box would hold it).
+TEST(TwoProcesses, ADamagedSkinPackageLoadsUpToItsBadLineWithoutAMessage) {
+  ProgramFolder folder;
+  const QString pictures = folder.home + "/skins/default/pic/";
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  const auto png = [](QRgb colour) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+  };
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  };
+  const QByteArray before = png(qRgb(1, 1, 1));
+  const QByteArray packed = png(qRgb(2, 2, 2));
+  for (const char* name : skin::kSkinImageNames) ASSERT_TRUE(write(pictures + name, before)) << name;
+  QByteArray package;
+  for (int line = 0; line < 19; ++line)
+    package += (line == 3 ? QByteArray("A!AA") : skin::StringToBytes(skin::Base64Encode(packed))) + "\r\n";
+  ASSERT_TRUE(write(folder.home + "/Default.skn", package));
+
+  const QProcessEnvironment env = instanceEnvironment(folder);
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(QStringLiteral(CANTIVO_EXECUTABLE), {});
+  ASSERT_TRUE(first.waitForStarted(kHangGuardMs));
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(folder.runtime + "/cantivo.socket"); }, kHangGuardMs));
+  const QString doc = folder.document("song.cvd");
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QStringLiteral(CANTIVO_EXECUTABLE), {doc});
+  ASSERT_TRUE(second.waitForFinished(kHangGuardMs));
+  EXPECT_TRUE(waitFor([&] { return LoadRecentFileList(folder.home + "/0003.ini").value(0) == doc; }, kHangGuardMs))
+      << "the start did not come to serve the hand-over";
+  first.kill();
+  first.waitForFinished(kHangGuardMs);
+
+  const auto read = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  for (int line = 0; line < 19; ++line) {
+    const QString path = pictures + skin::kSkinImageNames[size_t(line)];
+    if (line == 3) {
+      EXPECT_FALSE(QFile::exists(path));
+    } else {
+      EXPECT_EQ(read(path), line < 3 ? packed : before) << line;
+    }
+  }
+  const QByteArray said = first.readAllStandardError();
+  EXPECT_TRUE(said.contains("skin package: line 4 (bottombox.gif)")) << said.toStdString();
 }
 
 }  // namespace

@@ -136,10 +136,9 @@ TEST_F(PackageTest, EmptyLineIsAnAbsentPictureAndLaterLinesStillLoad) {
   EXPECT_FALSE(QFileInfo::exists(picture(4)));
 }
 
-TEST_F(PackageTest, OneCorruptLineInstallsNothing) {
-  fillSkinFolder();
-  std::vector<QByteArray> before;
-  for (int i = 0; i < 19; ++i) before.push_back(read(picture(i)));
+// A local package loads up to its first bad line: the pictures before it are replaced, the bad
+// line's own is gone and the ones after it stay as they were.
+TEST_F(PackageTest, ACorruptLineEndsTheLoadThere) {
   const std::vector<QByteArray> corrupt = {
       QByteArray("YQ="),                                   // length
       QByteArray("A!AA"),                                  // illegal character
@@ -147,12 +146,20 @@ TEST_F(PackageTest, OneCorruptLineInstallsNothing) {
       line(pictureBytes(qRgb(1, 1, 1), "PNG", {5000, 1})),  // too large a picture
   };
   for (const QByteArray& bad : corrupt) {
+    fillSkinFolder();
+    std::vector<QByteArray> before;
+    for (int i = 0; i < 19; ++i) before.push_back(read(picture(i)));
     std::vector<QByteArray> lines(19, line(pictureBytes(qRgb(7, 7, 7))));
     lines[10] = bad;
     const PackageResult r = LoadSkinPackageText(package(lines));
     EXPECT_FALSE(r.ok) << bad.left(20).toStdString();
     EXPECT_EQ(r.errorKey, QLatin1String(kSkinInvalidKey));
-    for (int i = 0; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+    EXPECT_TRUE(r.reason.startsWith("line 11 (mousetoolbox.gif)")) << r.reason.toStdString();
+    EXPECT_EQ(r.written, 10);
+    EXPECT_EQ(r.pictures.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(read(picture(i)), pictureBytes(qRgb(7, 7, 7))) << i;
+    EXPECT_FALSE(QFileInfo::exists(picture(10)));
+    for (int i = 11; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
   }
 }
 
