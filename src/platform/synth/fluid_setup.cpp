@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/synth/fluid_synth_out.h"
+#include "platform/synth/sound_font.h"
 
 namespace cantivo::synth {
 
@@ -16,6 +17,11 @@ const std::vector<std::string>& desktopDrivers() {
 
 bool openSynthWithSoundFont(const std::string& soundFont, fluid_settings_t*& settings, fluid_synth_t*& synth,
                             std::string& error) {
+  if (soundFont.empty()) {
+    error = "no General MIDI sound font in " + soundFontFolder() + " (the package " + kSoundFontPackage +
+            " installs one)";
+    return false;
+  }
   std::FILE* probe = std::fopen(soundFont.c_str(), "rb");
   if (!probe) {
     error = "sound font not found: " + soundFont;

@@ -3,6 +3,7 @@
 #include "platform/synth/fluid_library.h"
 
 #include "platform/synth/fluid_setup.h"
+#include "platform/synth/sound_font.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,8 +11,6 @@
 namespace cantivo::synth {
 
 namespace {
-
-constexpr const char* kGeneralMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 void collectOption(void* data, const char* /*name*/, const char* option)
 {
@@ -22,7 +21,7 @@ void collectOption(void* data, const char* /*name*/, const char* option)
 
 std::string FluidSynthOut::defaultSoundFont()
 {
-    return kGeneralMidiSoundFont;
+    return findSoundFont({}, soundFontFolder());
 }
 
 std::vector<std::string> FluidSynthOut::availableAudioDrivers()

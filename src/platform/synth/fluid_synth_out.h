@@ -26,6 +26,7 @@ public:
         bool requireAudio = false;
     };
 
+    // The General MIDI sound font of the sound font folder (findSoundFont); empty when none is there.
     static std::string defaultSoundFont();
     // The audio drivers this FluidSynth was built with.
     static std::vector<std::string> availableAudioDrivers();

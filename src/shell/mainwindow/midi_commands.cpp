@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,12 +18,16 @@
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/midiin/alsa_midi_input.h"
+#include "platform/files/program_folder.h"
 #include "platform/synth/fluid_midi_player.h"
+#include "platform/synth/sound_font.h"
 #include "shell/mainwindow/tool_window.h"
 #include "editor/inline_editor_ui/txt_temp.h"
 #include "editor/note_entry/note_entry.h"
 #include "render/layout/document_layout_settings.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/startup/online_settings.h"
+#include "shell/startup/sound_font_setting.h"
 #include "widgets/busy/busy_panel.h"
 
 namespace cantivo::shell {
@@ -94,7 +99,15 @@ MidiCommands::MidiCommands(frmmain& window, const lang::LanguageService& lang)
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     message = [this](const QString& shown) { QMessageBox::information(&window_, text(lang_, "Msg_Tips"), shown); };
-    makePlayer = [] { return std::make_unique<synth::FluidMidiPlayer>(); };
+    makePlayer = []() -> std::unique_ptr<synth::MidiFilePlayer> {
+        const QString configured = readSoundFontSetting(platform::programPath(QLatin1String(kOnlineSettingsFile)));
+        const std::string soundFont =
+            synth::findSoundFont(QFile::encodeName(configured).toStdString(), synth::soundFontFolder());
+        if (soundFont.empty()) return nullptr;
+        synth::FluidMidiPlayer::Options options;
+        options.soundFont = soundFont;
+        return std::make_unique<synth::FluidMidiPlayer>(options);
+    };
     selectedRecords = [this] { return window_.editing().selection().selectedIds(); };
     runPlayBar = [](midi::frmplaybar& bar) { bar.exec(); };
     runInstruments = [](midi::frmYueQi& dialog) { dialog.exec(); };
@@ -246,6 +259,11 @@ void MidiCommands::mnuOptYueQi() {
 
 void MidiCommands::showPlayBar(std::vector<midi::PlayCursorRecord> cursor) {
     std::unique_ptr<synth::MidiFilePlayer> player = makePlayer();
+    if (!player) {
+        message(text(lang_, "Err_NoSoundFont"));
+        files_.removePlayFiles();
+        return;
+    }
     {
         midi::frmplaybar bar(lang_, *player, *this, files_.dataPath(), std::move(cursor), &window_);
         std::string error;

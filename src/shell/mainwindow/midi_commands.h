@@ -61,6 +61,7 @@ public:
     std::function<QString(const QString& proposedName)> askSavePath;
     std::function<bool(const QString& path)> askOverwrite;
     std::function<void(const QString& text)> message;
+    // The player; none when no General MIDI sound font is installed.
     std::function<std::unique_ptr<synth::MidiFilePlayer>()> makePlayer;
     std::function<std::vector<std::int64_t>()> selectedRecords;
     std::function<void(midi::frmplaybar& bar)> runPlayBar;

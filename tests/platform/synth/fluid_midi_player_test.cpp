@@ -2,12 +2,14 @@
 #include "audio_drivers.h"
 
 #include "platform/synth/fluid_synth_out.h"
+#include "platform/synth/sound_font.h"
 #include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -129,6 +131,34 @@ TEST_F(FluidPlayer, RefusesWhatItCannotPlay)
     FluidMidiPlayer noFont(options);
     EXPECT_FALSE(noFont.open(midi, error));
     EXPECT_NE(error.find("none.sf2"), std::string::npos);
+}
+
+// The sound font of the packages' folder is found under the name the Debian alternative gives it,
+// and without one the error names the package that installs one.
+TEST_F(FluidPlayer, PlaysWithTheFolderSoundFontOrNamesThePackage)
+{
+    const std::filesystem::path real = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    ASSERT_TRUE(std::filesystem::exists(real)) << "the timgm6mb-soundfont package is not installed";
+    std::filesystem::create_directories(dir / "sf2");
+    std::filesystem::create_symlink(real, dir / "sf2/default-GM.sf2");
+    ::setenv("CANTIVO_SOUNDFONTS", (dir / "sf2").c_str(), 1);
+    FluidMidiPlayer::Options options;
+    options.audioDrivers = {"no-such-driver"};
+    {
+        FluidMidiPlayer player(options);
+        std::string error;
+        ASSERT_TRUE(player.open(midi, error)) << error;
+        ASSERT_TRUE(player.play());
+        EXPECT_GT(waitPast(player, 200, kGuard), 200);
+    }
+    std::filesystem::remove(dir / "sf2/default-GM.sf2");
+    {
+        FluidMidiPlayer player(options);
+        std::string error;
+        EXPECT_FALSE(player.open(midi, error));
+        EXPECT_NE(error.find(kSoundFontPackage), std::string::npos) << error;
+    }
+    ::unsetenv("CANTIVO_SOUNDFONTS");
 }
 
 }  // namespace

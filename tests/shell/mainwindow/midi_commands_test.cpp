@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
 
 #include "document/schema/document_schema.h"
 #include "midi/events/play_cursor.h"
@@ -52,6 +55,7 @@ protected:
             proposedNames.append(proposed);
             return savePath;
         };
+        realPlayer = midi->makePlayer;
         midi->makePlayer = [this] {
             auto fake = std::make_unique<synth::FakeMidiFilePlayer>(8000);
             player = fake.get();
@@ -63,6 +67,7 @@ protected:
         window.reset();
         render::draw::TextFont::releaseCachedFonts();
         qunsetenv("CANTIVO_HOME");
+        qunsetenv("CANTIVO_SOUNDFONTS");
     }
 
     QString makeDocument() {
@@ -106,6 +111,7 @@ protected:
     std::unique_ptr<frmmain> window;
     MidiCommands* midi = nullptr;
     synth::FakeMidiFilePlayer* player = nullptr;
+    std::function<std::unique_ptr<synth::MidiFilePlayer>()> realPlayer;
     QStringList messages, asked, proposedNames;
     QString savePath;
     bool overwrite = false;
@@ -241,6 +247,58 @@ TEST_F(MidiCommandsTest, PlayAllReportsAPlayerThatCannotOpenTheFile) {
     EXPECT_FALSE(ran);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(midi->playFiles().dataPath())));
+}
+
+// Play through FluidSynth: the sound font is the one cantivo.ini names, else the General MIDI font
+// of the sound font folder; with none the message names the package to install, not the file.
+TEST_F(MidiCommandsTest, PlayFindsTheSoundFontOrNamesThePackageThatInstallsOne) {
+    const QString installed = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    ASSERT_TRUE(QFile::exists(installed)) << "the timgm6mb-soundfont package is not installed";
+    ASSERT_TRUE(window->openDocumentPath(makeDocument()));
+    midi->makePlayer = realPlayer;
+    QDir(dir.path()).mkpath(QStringLiteral("sf2"));
+    qputenv("CANTIVO_SOUNDFONTS", dir.filePath(QStringLiteral("sf2")).toUtf8());
+    int played = 0;
+    midi->runPlayBar = [&](midi::frmplaybar& bar) {
+        const QString start = bar.labmsg()->text();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
+        while (bar.labmsg()->text() == start && std::chrono::steady_clock::now() < end) {
+            QTest::qWait(20);
+            bar.controller().StatusUpdate();
+        }
+        EXPECT_NE(bar.labmsg()->text(), start) << "the music does not move on";
+        bar.controller().buttonDown(midi::PlayBarView::kStop);
+        ++played;
+    };
+    const auto playAll = [&] {
+        played = 0;
+        messages.clear();
+        window->commands().trigger("mnuplaycur");
+    };
+
+    ASSERT_TRUE(QFile::link(installed, dir.filePath(QStringLiteral("sf2/default-GM.sf2"))));
+    playAll();
+    EXPECT_EQ(played, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("sf2/default-GM.sf2"))));
+    playAll();
+    EXPECT_EQ(played, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], lang.GetLangText("Err_NoSoundFont"));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("timgm6mb-soundfont"))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(lang.GetLangText("Err_MIDILoad")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(midi->playFiles().dataPath())));
+
+    // A sound font named in cantivo.ini, relative to the program folder.
+    ASSERT_TRUE(QFile::link(installed, home + "/mine.sf2"));
+    QFile ini(home + "/cantivo.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("SoundFont=mine.sf2\r\n");
+    ini.close();
+    playAll();
+    EXPECT_EQ(played, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(MidiCommandsTest, PlaySelectionPlaysTheSelectedRecordsOnly) {
