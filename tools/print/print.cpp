@@ -19,6 +19,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/page_output/document_page_output.h"
+#include "render/print/pdf_text_layer.h"
 #include "render/print/print_job.h"
 #include "tool_run/tool_run.h"
 
@@ -81,6 +82,8 @@ int run(const QString& docPath, const QString& outPath) {
     std::fprintf(stderr, "cannot write %s: the file was cut short (is the disk full?)\n", qPrintable(outPath));
     return 1;
   }
+  if (!render::print::mendPdfTextLayer(out.scratchPath(), &why))
+    std::fprintf(stderr, "the PDF's text layer is left as written: %s\n", qPrintable(why));
   if (!out.commit(&why)) {
     std::fprintf(stderr, "%s\n", qPrintable(why));
     return 1;

@@ -17,6 +17,7 @@
 #include "render/draw/drawing_context.h"
 #include "render/draw/painter_target.h"
 #include "render/page_output/document_page_output.h"
+#include "render/print/pdf_text_layer.h"
 #include "render/print/print_job.h"
 #include "render/print_ui/cls_print_dialog.h"
 #include "widgets/dialogs/widget_captions.h"
@@ -198,8 +199,13 @@ bool frmPrnSetup::print(const std::vector<int>& pages) {
   if (!result.ok) {
     qWarning("cantivo: printing stopped after %d pages: %s", result.pagesPrinted, qPrintable(result.error));
     printerError();
+    return false;
   }
-  return result.ok;
+  QString why;
+  if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty() &&
+      !print::mendPdfTextLayer(printer_.outputFileName(), &why))
+    qWarning("cantivo: the PDF's text layer is left as written: %s", qPrintable(why));
+  return true;
 }
 
 void frmPrnSetup::printCurrentPage() {

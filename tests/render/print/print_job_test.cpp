@@ -205,9 +205,8 @@ TEST_F(PrintTool, ChineseTextInLatinFontsIsPrintedAsTextAndLooksLikeThePicture) 
   const QString text = testing::runProgram(QStringLiteral("pdftotext"),
                                            {QStringLiteral("-f"), "2", QStringLiteral("-l"), "2", pdf, "-"});
   EXPECT_TRUE(text.contains(QString::fromStdString("No.1 " + title))) << text.toStdString();
-  // Qt's writer maps a glyph shared by two characters to the lower one (the Kangxi radical for
-  // "one"), which compatibility normalisation takes back.
-  QString lyricFound = text.normalized(QString::NormalizationForm_KC);
+  // "one" is read as the ideograph, not as the radical whose glyph it shares.
+  QString lyricFound = text;
   lyricFound.remove(QLatin1Char(' '));
   QString lyricWanted = QString::fromStdString(lyric);
   lyricWanted.remove(QLatin1Char(' '));
@@ -229,6 +228,32 @@ TEST_F(PrintTool, ChineseTextInLatinFontsIsPrintedAsTextAndLooksLikeThePicture) 
     EXPECT_LE(std::abs(ink.right() - printedInk.right()), 2) << top;
     EXPECT_LT(testing::cellDifference(picture.copy(band), printed.copy(band)), 40) << top;
   }
+}
+
+// Ideographs that CJK fonts draw with the glyphs of radicals are read back as the ideographs.
+TEST_F(PrintTool, IdeographsSharingGlyphsWithRadicalsAreReadBackAsWritten) {
+  const QString written = QStringLiteral("一 民 人 方 行 高");
+  {
+    db::Recordset mem(*db_, cantivo::document::memTable());
+    compositor::testing::addRow(mem, {.page = 0, .layer = 2, .y = 4300, .h = 4800, .text = written.toStdString(),
+                                      .font = "Noto Sans CJK SC", .size = 16});
+    compositor::testing::addRow(mem, {.page = 0, .layer = 2, .y = 5300, .h = 5800, .text = written.toStdString(),
+                                      .font = "Noto Serif CJK SC", .size = 16});
+  }
+  pages_.reset();
+  db_.reset();
+  const QString pdf = dir_.filePath("song.pdf");
+  QString output;
+  ASSERT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_, pdf}, &output), 0) << output.toStdString();
+  EXPECT_FALSE(output.contains(QLatin1String("text layer"))) << output.toStdString();
+  // Poppler keeps the spaces between CJK characters only in the content's order.
+  const QString text = testing::runProgram(
+      QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), "1", QStringLiteral("-l"), "1", pdf, "-"});
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.count(written), 2) << text.toStdString();
+  const QString fonts = testing::runProgram(QStringLiteral("pdffonts"), {pdf});
+  EXPECT_TRUE(fonts.contains(QLatin1String("NotoSerifCJK"))) << fonts.toStdString();
+  EXPECT_EQ(pdfInfo(pdf).pages, 3);
 }
 
 TEST_F(PrintTool, RefusesAMissingDocumentAndWrongArguments) {

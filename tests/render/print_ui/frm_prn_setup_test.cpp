@@ -11,6 +11,9 @@
 #include <optional>
 
 #include "core/lang/language_service.h"
+#include "document/schema/document_schema.h"
+#include "fixture_document.h"
+#include "platform/db/recordset.h"
 #include "pdf_support.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
@@ -104,6 +107,25 @@ TEST_F(PrintSetup, MultiPagePrintPrintsTheTickedPagesInOrder) {
   const QString text = print::testing::runProgram(QStringLiteral("pdftotext"), {pdf(), QStringLiteral("-")});
   EXPECT_FALSE(text.contains(QLatin1String("Second")));
   EXPECT_GT(text.indexOf(QLatin1String("Third")), text.indexOf(QLatin1String("Fixture")));
+}
+
+TEST_F(PrintSetup, APrintedPdfReadsBackIdeographsThatShareGlyphsWithRadicals) {
+  const QString written = QStringLiteral("一 民 人 方 行 高");
+  dialog_.reset();
+  pages_.reset();
+  {
+    db::Recordset mem(*db_, cantivo::document::memTable());
+    compositor::testing::addRow(mem, {.page = 2, .layer = 2, .y = 6300, .h = 6800, .text = written.toStdString(),
+                                      .font = "Noto Sans CJK SC", .size = 16});
+  }
+  pages_ = std::make_unique<output::DocumentPageOutput>(*db_, output::PageOutputOptions{"Liberation Sans", dir_.path()});
+  dialog_ = std::make_unique<frmPrnSetup>(*pages_, *printer_, lang_);
+  dialog_->List1->setCurrentRow(2);
+  QTest::mouseClick(dialog_->Command1, Qt::LeftButton);
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  const QString text =
+      print::testing::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf(), QStringLiteral("-")});
+  EXPECT_TRUE(text.split(QLatin1Char('\n')).contains(written)) << text.toStdString();
 }
 
 TEST_F(PrintSetup, NoTickedPageEndsAnEmptyJobAndCloses) {
