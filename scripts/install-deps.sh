@@ -12,7 +12,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # runtime
-  fonts-liberation2 fonts-noto-cjk
+  fonts-dejavu-core fonts-liberation2 fonts-noto-cjk
   libfluidsynth-dev timgm6mb-soundfont libasound2-dev libgif-dev
   # test tools
   libemf2svg-dev emf2svg poppler-utils midicsv xvfb xauth imagemagick
