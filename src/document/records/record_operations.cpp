@@ -221,6 +221,8 @@ void RecordOperations::cmddelrecord() {
 void RecordOperations::cmddelall() {
   services_.undo.undoSave();
   cleardata(context_.CurrentLayer, context_.CurrentPage);
+  // The deleted records leave no box and no handles behind.
+  services_.selection.ClearSel();
   session_.text.clear();
   services_.host.printdata();
 }

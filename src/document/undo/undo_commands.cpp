@@ -20,8 +20,9 @@ UndoOutcome UndoCommands::load(OpenDocument& doc, UndoHost& host, const QString&
 }
 
 UndoOutcome UndoCommands::Undo(OpenDocument& doc, UndoHost& host) const {
-  if (!doc.undo.undoEnabled) return UndoOutcome::kNothing;
+  // The open editor enables Undo for its own text, with or without a snapshot of the document.
   if (host.restoreEditorText()) return UndoOutcome::kEditorRestored;
+  if (!doc.undo.undoEnabled) return UndoOutcome::kNothing;
   UndoStep step;
   if (!undo_rules::planUndo(doc.undo, step)) return UndoOutcome::kNothing;
   // Without a copy of the current state Redo could not bring it back, so nothing is undone.

@@ -200,9 +200,14 @@ std::optional<inline_editor::EditText> caretCommand(const inline_editor::EditTex
     }
   }
   AccidentalMemories memories;
+  const textcode::NoteEntryState before = state;
   const std::optional<std::u32string> rewritten =
       ZhuanDiao(std::u32string_view(text).substr(start, end - start), m, t, state, memories);
-  if (!rewritten) return std::nullopt;
+  // A range of prefixes alone rewrites to nothing: nothing changes then.
+  if (!rewritten || rewritten->empty()) {
+    state = before;
+    return std::nullopt;
+  }
   text.replace(start, end - start, *rewritten);
   return inline_editor::EditText{text, start + rewritten->size(), 0};
 }

@@ -41,7 +41,7 @@ enum class CaretCommand { kNoteUp, kNoteDown, kTimeUp, kTimeDown, kNoteUpByStep,
 
 // The note token before the caret rewritten (`NoteUp` ... `NoteDownByStep`); the step commands
 // take the accidental in front of the token (and drop its underline letter). Nothing when the
-// caret is at the start or a note would leave the range.
+// caret is at the start, a note would leave the range or the range rewrites to nothing.
 std::optional<inline_editor::EditText> caretCommand(const inline_editor::EditText& edit, CaretCommand command,
                                                     textcode::NoteEntryState& state);
 

@@ -72,6 +72,10 @@ bool CommandTable::trigger(const QString& id) {
   if (!e || !enabledNow(*e)) return false;
   // The handler may change the table's states; keep a copy of the function it runs.
   const auto handler = e->command.handler;
+  if (e->command.passesEditorGate && editor_gate_ && !editor_gate_()) {
+    refresh();
+    return true;
+  }
   if (handler) handler();
   refresh();
   return true;

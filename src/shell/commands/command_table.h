@@ -35,6 +35,9 @@ struct Command {
   // Outside the locked menus, the command changes the document: an edit-locked document
   // refuses it.
   bool changesDocument = false;
+  // The command redraws the page or leaves the record open in the inline editor (the redraw
+  // hides and empties it): it runs only once the table's editor gate agrees.
+  bool passesEditorGate = false;
 };
 
 // The table of the main window's commands, with the menus they are shown in.
@@ -53,8 +56,11 @@ class CommandTable : public QObject {
   bool contains(const QString& id) const { return actions_.contains(id); }
   QStringList ids() const { return order_; }
 
-  // Runs the command when it is enabled now; false when it is unknown or disabled.
+  // Runs the command when it is enabled now; false when it is unknown or disabled. A command
+  // that passes the editor gate is abandoned (still true) when the gate refuses.
   bool trigger(const QString& id);
+  // The inline editor's gate (`DoTxttemp`): true = go on.
+  void setEditorGate(std::function<bool()> gate) { editor_gate_ = std::move(gate); }
 
   // Takes every command's enabled and checked state from its rules. A lock (an open modal
   // state, a locked document) disables every command whose id is not in `lockFree`.
@@ -104,6 +110,7 @@ class CommandTable : public QObject {
   QStringList lockFree_;
   bool edit_locked_ = false;
   QStringList locked_menus_;
+  std::function<bool()> editor_gate_;
 };
 
 }  // namespace cantivo::shell

@@ -129,6 +129,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
 
 void frmmain::addMenusAndCommands() {
   commands_ = new CommandTable(lang_, *this);
+  commands_->setEditorGate([this] { return editing_->DoTxttemp(); });
   toolbar_ = new MainToolbar(*commands_, toolBar(), panel(Panel::kMouseToolBox),
                              [this] { return OpenDialogActive; }, *pictures_);
   // The menus of the menu bar, in their order; each feature adds its commands to them.

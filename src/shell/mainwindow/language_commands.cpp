@@ -114,7 +114,8 @@ void addLanguageCommands(frmmain& window) {
                              [w, host] {
                                dialogs::mnuoptlang(*host, w->language(), platform::programPath(QStringLiteral("wmf")));
                              },
-                         .separatorBefore = true});
+                         .separatorBefore = true,
+                         .passesEditorGate = true});
 }
 
 void setLanguageChooser(frmmain& window, std::function<void()> chooser) {

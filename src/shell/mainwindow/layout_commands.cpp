@@ -133,7 +133,8 @@ void addLayoutCommands(frmmain& window) {
                            .shortcut = a.shortcut,
                            .handler = [w, command] { align(*w, command); },
                            .enabled = editable,
-                           .separatorBefore = first});
+                           .separatorBefore = first,
+                           .passesEditorGate = true});
     first = false;
   }
   // The re-flow's values last as long as the window.

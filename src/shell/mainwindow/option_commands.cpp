@@ -54,6 +54,8 @@ void addItem(frmmain& w, const char* id, const char* key, std::function<void()> 
             .captionKey = QString::fromLatin1(key), .handler = std::move(handler)};
   if (needsDocument) c.enabled = [&w] { return w.workingCopy() != nullptr; };
   c.checked = std::move(checked);
+  // Every option redraws the page with it.
+  c.passesEditorGate = true;
   if (QAction* a = w.commands().add(std::move(c))) a->setVisible(!hidden);
 }
 

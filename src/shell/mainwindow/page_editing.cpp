@@ -34,7 +34,13 @@ PageEditing::PageEditing(const lang::LanguageService& lang, QWidget* canvas, Edi
   session_.font.name = context_.sysFont;
   editor_ = std::make_unique<inline_editor::InlineEditor>(session_, context_, measure_, *this);
   txt_ = new editor::inline_editor_ui::TxtTemp(*editor_, session_, canvas_);
-  note_entry_ = std::make_unique<editor::note_entry::NoteEntry>(note_state_, shortcut_keys_, *txt_, *editor_);
+  note_entry_ = std::make_unique<editor::note_entry::NoteEntry>(note_state_, shortcut_keys_, *txt_, box_selection_);
+}
+
+void PageEditing::BoxSelection::replaceSelection(std::u32string_view text) {
+  editing_.editor_->replaceSelection(text);
+  // The box would otherwise copy its old text back into the editor at the next click.
+  if (editing_.session_.visible) editing_.txt_->syncFromModel();
 }
 
 editor::inline_editor::TypedCharQueue& PageEditing::typedCharQueue() { return *txt_; }
@@ -327,7 +333,8 @@ void PageEditing::transpose(int semitones) {
   };
   if (session_.visible && !editor_->selectedText().empty()) {
     const auto out = editor::transpose::ZhuanDiao(editor_->selectedText(), semitones, 0, note_state_, memories);
-    if (!out) {
+    // Nothing left (prefixes alone) would delete the selection.
+    if (!out || out->empty()) {
       outOfRange();
       return;
     }
@@ -349,7 +356,7 @@ void PageEditing::transpose(int semitones) {
       memories.clear();
       const auto out = editor::transpose::ZhuanDiao(textcode::utf8ToU32(cursor.value("datap").toText()),
                                                     semitones, 0, note_state_, memories);
-      if (!out) {
+      if (!out || out->empty()) {
         outOfRange();
         continue;
       }

@@ -158,6 +158,17 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   }
 
  private:
+  // Text that note entry puts in at once goes into the editor and shows in its box.
+  class BoxSelection : public editor::inline_editor::SelectionEditor {
+   public:
+    explicit BoxSelection(PageEditing& editing) : editing_(editing) {}
+    std::u32string selectedText() const override { return editing_.editor_->selectedText(); }
+    void replaceSelection(std::u32string_view text) override;
+
+   private:
+    PageEditing& editing_;
+  };
+
   document::RecordUi& ui() { return recordUi(); }
 
   const lang::LanguageService& lang_;
@@ -176,6 +187,7 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   document::UndoCommands undo_commands_;
   std::unique_ptr<editor::inline_editor::InlineEditor> editor_;
   editor::inline_editor_ui::TxtTemp* txt_ = nullptr;
+  BoxSelection box_selection_{*this};
   QLineEdit* txtcode_ = nullptr;
   editor::note_entry_ui::TinyOperationWindow* tiny_ = nullptr;
   bool mirroring_ = false;

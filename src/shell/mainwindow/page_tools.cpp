@@ -197,11 +197,13 @@ void PageTools::DrawRubberBand(float left, float top, float right, float bottom)
 
 void PageTools::ApplySelMove() {
   PageEditing& editing = window_.editing();
+  bool written = true;
   editing.withRecords([&](document::RecordOperations& ops) {
     document::DocumentUndoRecorder undo(editing.undoCommands(), window_.documents().current());
     editor::RecordSelectionStore store(ops, undo, editing);
-    editor::ApplySelMove(editing.selection(), store);
+    written = editor::ApplySelMove(editing.selection(), store);
   });
+  if (!written) window_.showErrorKey(QStringLiteral("Err_RecordChgFail"));
 }
 
 void PageTools::deleteSelected() {

@@ -164,12 +164,14 @@ void addRecordCommands(frmmain& window) {
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("Delete"),
                          .handler = [w] { w->editing().withRecords([](document::RecordOperations& ops) { ops.cmddelrecord(); }); },
-                         .enabled = anySelected});
+                         .enabled = anySelected,
+                         .passesEditorGate = true});
   window.commands().add({.id = QStringLiteral("mnupop2JJ"),
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("DisBracesSettings"),
                          .handler = [w] { spacingBraces(*w); },
-                         .enabled = anySelected});
+                         .enabled = anySelected,
+                         .passesEditorGate = true});
   window.commands().add({.id = QStringLiteral("mnupop2more(0)"),
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("MoveBarBackwardFromhere"),
@@ -199,7 +201,8 @@ void addRecordCommands(frmmain& window) {
                            if (!editable(*w)) return;
                            w->editing().withRecords([](document::RecordOperations& ops) { ops.cmddelall(); });
                          },
-                         .enabled = [w] { return w->workingCopy() != nullptr; }});
+                         .enabled = [w] { return w->workingCopy() != nullptr; },
+                         .passesEditorGate = true});
 }
 
 }  // namespace cantivo::shell

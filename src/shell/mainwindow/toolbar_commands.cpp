@@ -46,9 +46,9 @@ void addToolbarCommands(frmmain& w) {
   }
 
   const auto add = [&c](int index, std::function<void()> handler, std::function<bool()> enabled = {},
-                        bool changesDocument = false) {
+                        bool changesDocument = false, bool redraws = false) {
     c.add({.id = toolId(index), .handler = std::move(handler), .enabled = std::move(enabled),
-           .changesDocument = changesDocument});
+           .changesDocument = changesDocument, .passesEditorGate = redraws});
   };
   const auto hasDocument = [&w] { return w.editing().workingCopy() != nullptr; };
   const auto tool = [&w](const char* name) { w.tools().SetMousePointer(QLatin1String(name)); };
@@ -68,8 +68,8 @@ void addToolbarCommands(frmmain& w) {
   add(5, [&w] {
     w.editing().withRecords([](document::RecordOperations& ops) { ops.ClearNotePart(-1); });
     w.editing().printdata();
-  }, hasDocument, /*changesDocument=*/true);
-  add(10, [&w] { w.tools().deleteSelected(); }, hasDocument, /*changesDocument=*/true);
+  }, hasDocument, /*changesDocument=*/true, /*redraws=*/true);
+  add(10, [&w] { w.tools().deleteSelected(); }, hasDocument, /*changesDocument=*/true, /*redraws=*/true);
   add(11, freeSelect);
   add(12,
       [&w, &c] {
@@ -81,7 +81,8 @@ void addToolbarCommands(frmmain& w) {
       [&w, &c] {
         return c.contains(w.editing().selection().empty() ? QStringLiteral("mnuplaycur")
                                                           : QStringLiteral("mnuplaysel"));
-      });
+      },
+      false, /*redraws=*/true);
   add(15, [tool] { tool("zoomin.ico"); });
   for (const auto& [index, page] : {std::pair{19, "cvlist2.asp"}, std::pair{20, "cvupload.asp"}}) {
     const QString name = QLatin1String(page);

@@ -231,6 +231,18 @@ TEST(UndoCommandsTest, ChangedEditorTextIsRestoredInsteadOfReloading) {
   EXPECT_EQ(host.editorCleared, 1);
 }
 
+TEST(UndoCommandsTest, ChangedEditorTextIsRestoredInADocumentWithoutSnapshots) {
+  Desk desk;
+  OpenDocument& doc = desk.open(0);
+  DocHost& host = *desk.hosts.back();
+  ASSERT_FALSE(doc.undo.undoEnabled);
+  host.editorChanged = true;
+  EXPECT_EQ(desk.commands.Undo(doc, host), UndoOutcome::kEditorRestored);
+  host.editorChanged = false;
+  EXPECT_EQ(desk.commands.Undo(doc, host), UndoOutcome::kNothing);
+  EXPECT_TRUE(host.loads.empty());
+}
+
 TEST(UndoCommandsTest, HistoryLoadKeepsUndoNumbersAndLeavesTheDocumentModified) {
   Desk desk;
   OpenDocument& doc = desk.open(0);

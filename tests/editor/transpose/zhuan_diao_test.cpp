@@ -89,6 +89,13 @@ TEST(ZhuanDiao, CaretCommandsRewriteTheTokenBeforeTheCaret) {
   EXPECT_EQ(u8(out->text), "1 x3");
   EXPECT_FALSE(caretCommand({U"9z7", 3, 0}, CaretCommand::kNoteUp, state));
   EXPECT_FALSE(caretCommand({U"1", 0, 0}, CaretCommand::kNoteUp, state));
+  // Prefixes without their degree rewrite to nothing: the text and the state stay.
+  state = {2, 47, 0};
+  for (const CaretCommand c : {CaretCommand::kNoteUp, CaretCommand::kTimeUp, CaretCommand::kNoteDownByStep}) {
+    EXPECT_FALSE(caretCommand({U"1 8z1", 4, 0}, c, state));
+    EXPECT_EQ(state.octaveBase, 47);
+    EXPECT_EQ(state.noteLength, 2);
+  }
 }
 
 TEST(PitchWindowMove, TakesTheWholePartOfAnyNumberThatFitsSixteenBits) {

@@ -44,6 +44,31 @@ TEST_F(CommandTableTest, AnIdIsTakenOnce) {
   EXPECT_EQ(table.ids(), QStringList{QStringLiteral("x")});
 }
 
+TEST_F(CommandTableTest, OnlyCommandsThatPassTheEditorGateAskItAndARefusalSkipsThem) {
+  CommandTable table(lang_, owner_);
+  int asked = 0;
+  bool agree = false;
+  table.setEditorGate([&] {
+    ++asked;
+    return agree;
+  });
+  int redraws = 0;
+  int plain = 0;
+  QAction* gated = table.add({.id = QStringLiteral("redraw"), .handler = [&] { ++redraws; },
+                              .passesEditorGate = true});
+  table.add({.id = QStringLiteral("plain"), .handler = [&] { ++plain; }});
+  EXPECT_TRUE(table.trigger(QStringLiteral("plain")));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(plain, 1);
+  gated->trigger();  // the menu, a button or a key
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(redraws, 0);
+  agree = true;
+  EXPECT_TRUE(table.trigger(QStringLiteral("redraw")));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(redraws, 1);
+}
+
 TEST_F(CommandTableTest, DisabledOrLockedCommandsDoNotRunByAnyWay) {
   CommandTable table(lang_, owner_);
   bool allowed = false;
