@@ -117,6 +117,23 @@ bool PageEditing::withRecords(const std::function<void(document::RecordOperation
   return true;
 }
 
+void PageEditing::rereadPanel() {
+  const document::RecordId id = session_.EditRecordId;
+  bool read = false;
+  if (id >= 0) {
+    withRecords([&](document::RecordOperations& ops) {
+      db::Recordset cursor(*window_.workingCopy(), document::memTable(),
+                           db::Query().where("bh", db::Op::kEq, static_cast<long long>(id)));
+      if (!cursor.eof()) read = ops.readrecord(id);
+    });
+  }
+  if (read) return;
+  panel_.xPixels.reset();
+  panel_.yPixels.reset();
+  panel_.wPixels.reset();
+  panel_.hPixels.reset();
+}
+
 void PageEditing::openRecordAt(QPointF pageTwips) {
   // A locked document opens no editor.
   if (!context_.DocEditable || !DoTxttemp()) return;

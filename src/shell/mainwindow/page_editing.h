@@ -74,6 +74,9 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   document::UndoCommands& undoCommands() { return undo_commands_; }
   // The properties window's values of the last record read.
   document::PropertiesPanel& panel() { return panel_; }
+  // The last record read again from the working copy after it was reloaded (undo, redo,
+  // history); a record the reload took away leaves the boxes empty.
+  void rereadPanel();
   // Note entry and its state, shared by the key layouts, the palettes and the MIDI keyboard.
   editor::note_entry::NoteEntry& noteEntry() { return *note_entry_; }
   textcode::NoteEntryState& noteEntryState() { return note_state_; }

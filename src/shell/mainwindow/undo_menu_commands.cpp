@@ -27,6 +27,11 @@ void report(frmmain& w, document::UndoOutcome outcome) {
   if (outcome == document::UndoOutcome::kStoreFailed || outcome == document::UndoOutcome::kLoadFailed) {
     w.showErrorKey(QStringLiteral("Err_UndoFail"));
   }
+  if (outcome == document::UndoOutcome::kLoaded) {
+    // The properties window shows the record as the reload brought it back.
+    w.editing().rereadPanel();
+    emit w.propertiesPanelChanged();
+  }
   w.statuchg();
 }
 
@@ -66,6 +71,8 @@ void addUndoCommands(frmmain& window) {
                            WindowUndoHost host(*w);
                            document::showHistory(w, w->editing().undoCommands(), w->documents().current(), host,
                                                  w->language());
+                           w->editing().rereadPanel();
+                           emit w->propertiesPanelChanged();
                            w->statuchg();
                          },
                          .enabled = hasDocument});

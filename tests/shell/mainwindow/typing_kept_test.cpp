@@ -3,23 +3,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "core/code/utf.h"
 #include "editor/inline_editor_ui/txt_temp.h"
+#include "editor/palettes_ui/palette_button.h"
+#include "editor/record_properties_ui/pic_chi_cun.h"
 #include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/language_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/palette_commands.h"
-#include "editor/palettes_ui/palette_button.h"
-#include "core/code/utf.h"
-#include "editor/inline_editor/widget_positions.h"
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace cantivo::shell {
 namespace {
@@ -275,6 +273,24 @@ TEST_F(TypingKeptTest, TheUndoButtonTakesBackTypingInADocumentWithoutSnapshots) 
   EXPECT_TRUE(box().isVisible());
   EXPECT_EQ(box().toPlainText(), QStringLiteral("Fixture"));
   EXPECT_EQ(datap(title), "Fixture");
+}
+
+TEST_F(TypingKeptTest, AfterAnUndoThePropertiesWindowShowsThePlaceItBroughtBack) {
+  auto* properties = window->findChild<editor::picChiCun*>();
+  ASSERT_NE(properties, nullptr);
+  openScoreLine();
+  window->editing().HideTxtTemp();
+  ASSERT_TRUE(window->editing().selection().isSingle());
+  window->canvas()->setFocus(Qt::OtherFocusReason);
+  QStringList shown{properties->txtPosX->text()};
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(window->canvas(), Qt::Key_Right);
+    shown << properties->txtPosX->text();
+  }
+  ASSERT_NE(shown[3], shown[2]);
+  ASSERT_TRUE(window->commands().trigger("mnudeitundo"));
+  EXPECT_EQ(properties->txtPosX->text(), shown[2]);
+  EXPECT_EQ(std::stod(testing::recordField(dbOf(), score, "x")), 920);
 }
 
 }  // namespace
