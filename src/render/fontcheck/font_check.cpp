@@ -1,6 +1,5 @@
 #include "render/fontcheck/font_check.h"
 
-#include <QFont>
 #include <QFontDatabase>
 
 #include "document/schema/document_schema.h"
@@ -49,21 +48,13 @@ bool isInstalledFamily(const QString& name, const QStringList& installed) {
   return false;
 }
 
-bool isDrawableFamily(const QString& name, const QStringList& installed) {
-  if (isInstalledFamily(name, installed)) return true;
-  // The drawing layer takes a stand-in the program set for the name (QFont::insertSubstitution).
-  for (const QString& substitute : QFont::substitutes(name))
-    if (isInstalledFamily(substitute, installed)) return true;
-  return false;
-}
-
 QStringList missingFonts(const QStringList& used, const QStringList& installed) {
   QStringList missing;
   QStringList seen;
   for (const QString& name : used) {
     if (name.isEmpty() || containsName(seen, name)) continue;
     seen.push_back(name);
-    if (!isDrawableFamily(name, installed)) missing.push_back(name);
+    if (!isInstalledFamily(name, installed)) missing.push_back(name);
   }
   return missing;
 }

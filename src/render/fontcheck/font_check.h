@@ -48,10 +48,9 @@ struct FontCheckResult {
 // font database adds to tell apart families of the same name ("Sans [Foundry]") is ignored.
 bool isInstalledFamily(const QString& name, const QStringList& installed);
 
-// Installed, or standing in for by an installed font the program set as its substitute.
-bool isDrawableFamily(const QString& name, const QStringList& installed);
-
-// The distinct non-empty names of used that cannot be drawn (see isDrawableFamily).
+// The distinct non-empty names of used that are not installed (see isInstalledFamily). A name
+// the drawing layer reaches only through a substitute (the program's own, or the face fontconfig
+// matches for it, such as "Liberation Sans" for "Arial") is not the name of an installed font.
 QStringList missingFonts(const QStringList& used, const QStringList& installed);
 
 // Each name followed by ",".

@@ -1,6 +1,7 @@
 #include "render/fontcheck/font_check.h"
 
 #include <QFile>
+#include <QFont>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,16 @@ TEST(FontNames, MissingListedOnceInOrder) {
   lang::LanguageService lang;
   lang.LoadItems({"Msg_FontReplace=Fonts OLD are missing and become NEW."});
   EXPECT_EQ(fontReplaceText(lang, {"A", "B"}), "Fonts A,B, are missing and become .");
+}
+
+// A name drawn only through a substitute, the program's or fontconfig's metric-compatible face,
+// is not the name of an installed font: it is listed, so that the user is told.
+TEST(FontNames, NamesReachedThroughASubstituteAreMissing) {
+  QFont::insertSubstitution("Check Test Alias", "Liberation Sans");
+  const QStringList installed{"Liberation Sans", "Noto Sans CJK SC"};
+  EXPECT_EQ(missingFonts({"Check Test Alias", "Arial", "\u5b8b\u4f53", "Liberation Sans"}, installed),
+            (QStringList{"Check Test Alias", "Arial", "\u5b8b\u4f53"}));
+  QFont::removeSubstitutions("Check Test Alias");
 }
 
 class RecordingHost : public FontCheckHost {
