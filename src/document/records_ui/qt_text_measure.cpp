@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "document/options/document_settings.h"
+#include "platform/fontmatch/family_resolution.h"
 
 namespace cantivo::document {
 namespace {
@@ -27,7 +28,8 @@ const QImage& referenceDevice() {
 }
 
 QFontMetricsF metricsOf(const EditorFont& font) {
-  QFont qfont(QString::fromStdString(font.name));
+  // The face the page draws the text in, whatever name the record gives.
+  QFont qfont(platform::fontmatch::resolvedFamily(QString::fromStdString(font.name), font.bold, font.italic));
   if (font.sizePoints > 0) qfont.setPointSizeF(font.sizePoints);
   qfont.setBold(font.bold);
   qfont.setItalic(font.italic);

@@ -70,4 +70,25 @@ QStringList familiesCovering(const FallbackRequest& request, char32_t character)
     return families;
 }
 
+QString matchedFamily(const QString& family, bool bold, bool italic)
+{
+    if (!FcInit())
+        return {};
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    if (!pattern)
+        return {};
+    addFamily(pattern.get(), family);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* name = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &name) != FcResultMatch || !name)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(name));
+}
+
 }  // namespace cantivo::platform::fontmatch

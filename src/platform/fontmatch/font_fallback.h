@@ -19,4 +19,9 @@ struct FallbackRequest {
 // sorts the faces for the request; each family once. Empty when no installed face holds it.
 QStringList familiesCovering(const FallbackRequest& request, char32_t character);
 
+// The family of the face fontconfig gives for a family name by its substitution rules (for
+// example a metric-compatible face for a family of another system, else its default face), in
+// the weight and slant asked for. Empty when fontconfig gives no face.
+QString matchedFamily(const QString& family, bool bold, bool italic);
+
 }  // namespace cantivo::platform::fontmatch

@@ -1,13 +1,13 @@
 #include "render/draw/text_font.h"
 
 #include "core/code/char_classes.h"
+#include "platform/fontmatch/family_resolution.h"
 #include "platform/fontmatch/font_fallback.h"
 #include "render/draw/draw_error.h"
 #include "render/fonts/notation_fonts.h"
 
 #include <QChar>
 #include <QFont>
-#include <QFontDatabase>
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -126,31 +126,6 @@ struct FaceKey {
 
 size_t qHash(const FaceKey& key, size_t seed = 0) { return qHashMulti(seed, key.family, key.bold, key.italic); }
 
-QString installedFamily(const QStringList& families, const QString& family)
-{
-    for (const QString& f : families) {
-        if (f.compare(family, Qt::CaseInsensitive) == 0)
-            return f;
-    }
-    return {};
-}
-
-// The installed family of a name, or of the first installed family that the program set as
-// its substitute (e.g. a metric-compatible stand-in); empty when there is none.
-QString installedFamily(const QString& family)
-{
-    if (family.isEmpty())
-        return {};
-    const QStringList families = QFontDatabase::families();
-    if (QString found = installedFamily(families, family); !found.isEmpty())
-        return found;
-    for (const QString& substitute : QFont::substitutes(family)) {
-        if (QString found = installedFamily(families, substitute); !found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
 bool isNotationFamily(const QString& family)
 {
     for (const auto& face : kNotationFontFaces) {
@@ -199,8 +174,10 @@ std::shared_ptr<TextFont::Face> cachedFace(const QString& family, bool bold, boo
     const FaceKey key{family.toLower(), bold, italic};
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    const QString installed = installedFamily(family);
+    const QString installed = platform::fontmatch::resolvedFamily(family, bold, italic);
     std::shared_ptr<TextFont::Face> face = installed.isEmpty() ? nullptr : openFace(installed, bold, italic);
+    if (!face && installed.compare(QLatin1String(platform::fontmatch::kDefaultTextFamily), Qt::CaseInsensitive) != 0)
+        face = openFace(QString::fromLatin1(platform::fontmatch::kDefaultTextFamily), bold, italic);
     if (!face)
         return nullptr;
     if (cache.size() >= kMaxCachedFaces)

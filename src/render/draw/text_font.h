@@ -33,9 +33,10 @@ struct TextPiece {
 // drawing take the same faces and advances, so a page looks the same wherever it is drawn.
 class TextFont {
 public:
-    // Throws DrawError "Font Family Not Found" when no installed family has this name
-    // (compared case-insensitively) and none of the substitutes the program set for it with
-    // QFont::insertSubstitution is installed; there is no silent substitute.
+    // The face of the installed family that platform::fontmatch::resolvedFamily gives for the
+    // name (the family itself, the program's substitute, fontconfig's match, else the default
+    // text family), so a family that is not installed still draws. Throws DrawError "Font
+    // Family Not Found" only when none of them can be opened.
     static TextFont find(const QString& family, qreal pixelSize, bool bold, bool italic);
 
     QString familyName() const;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFont>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 
 namespace cantivo::render::draw {
@@ -287,34 +289,47 @@ TEST(GdipText, StringAndOutlineCoverTheSamePlace)
     EXPECT_NEAR(inked.bottom() + 1, expected.bottom(), 1.5);
 }
 
-TEST(GdipText, MissingFamilyOrSizeFailsBeforeDrawing)
+TEST(GdipText, ASizeOutOfTheTablesFailsBeforeDrawing)
 {
     DrawingContext ctx;
     CapturingTarget target;
-    try {
-        gdip_DrawText(ctx, target, QStringLiteral("1"), 0, 0, 1, 1, QStringLiteral("No Such Family 9z"), 12, 0, 0);
-        FAIL() << "no error";
-    } catch (const DrawError& e) {
-        EXPECT_EQ(e.status(), 14);
-        EXPECT_EQ(e.description(), QStringLiteral("Font Family Not Found: Status = 14"));
-        EXPECT_EQ(e.number(), -2147221504);
-    }
     EXPECT_THROW(gdip_DrawText(ctx, target, QStringLiteral("1"), 0, 0, 1, 1, kSans, 61, 0, 0), DrawError);
     EXPECT_THROW(gdip_DrawText(ctx, target, QStringLiteral("1"), 0, 0, 1, 1, kSans, 0, 0, 0), DrawError);
     EXPECT_TRUE(target.calls.empty());
-    // The family name is not case-sensitive.
-    EXPECT_NO_THROW(gdip_DrawText(ctx, target, QStringLiteral("1"), 0, 0, 1, 1, QStringLiteral("liberation sans"), 60, 0, 0));
 }
 
-TEST(GdipText, FamiliesTheProgramSubstitutesAreFound)
+// Documents of other systems name families this one lacks: each is drawn in the installed family
+// it resolves to (the program's substitute, fontconfig's metric-compatible match, else a face
+// fontconfig gives for the name), never dropped.
+TEST(GdipText, EveryFamilyNameResolvesToAnInstalledFamily)
 {
     QFont::insertSubstitution(QStringLiteral("Draw Test Alias"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Draw Test Dead Alias"), QStringLiteral("No Such Family 9z"));
-    DrawingContext ctx;
-    const TextRun run = textRunFor(ctx, QStringLiteral("3"), 0, 0, 1, 1, QStringLiteral("Draw Test Alias"), 10, 0, 0);
-    EXPECT_EQ(run.family, kSerif);
-    EXPECT_THROW(textRunFor(ctx, QStringLiteral("3"), 0, 0, 1, 1, QStringLiteral("Draw Test Dead Alias"), 10, 0, 0),
-                 DrawError);
+    const struct {
+        const char* asked;
+        QString resolved;  // empty: any installed family
+    } cases[] = {
+        {"liberation sans", kSans},
+        {"Draw Test Alias", kSerif},
+        {"Arial", kSans},
+        {"Times New Roman", kSerif},
+        {"Draw Test Dead Alias", {}},
+        {"No Such Family 9z", {}},
+        {"", {}},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& c : cases) {
+        DrawingContext ctx;
+        const TextRun run = textRunFor(ctx, QStringLiteral("3"), 0, 0, 1, 1, QString::fromUtf8(c.asked), 10, 0, 0);
+        if (!c.resolved.isEmpty()) {
+            EXPECT_EQ(run.family, c.resolved) << c.asked;
+        }
+        EXPECT_TRUE(installed.contains(run.family)) << c.asked << " -> " << run.family.toStdString();
+        EXPECT_FALSE(textRunOutline(run).isEmpty()) << c.asked;
+        CapturingTarget target;
+        EXPECT_NO_THROW(gdip_DrawText(ctx, target, QStringLiteral("1"), 0, 0, 1, 1, QString::fromUtf8(c.asked), 12, 0, 0));
+        EXPECT_FALSE(target.calls.empty()) << c.asked;
+    }
     QFont::removeSubstitutions(QStringLiteral("Draw Test Alias"));
     QFont::removeSubstitutions(QStringLiteral("Draw Test Dead Alias"));
 }

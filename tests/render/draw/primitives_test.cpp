@@ -263,8 +263,7 @@ TEST(Primitives, DrawingErrorsReachTheCallerAfterRecording)
     DrawingContext ctx;
     CapturingTarget t;
     ctx.beginRecording();
-    EXPECT_THROW(DrawAntiAliasText(ctx, t, QStringLiteral("1"), 0, 0, 1, 1, QStringLiteral("No Such Family 9z"), 12, 0),
-                 DrawError);
+    EXPECT_THROW(DrawAntiAliasText(ctx, t, QStringLiteral("1"), 0, 0, 1, 1, kSans, 0.2f, 0), DrawError);
     EXPECT_THROW(DrawAntiAliasText(ctx, t, QStringLiteral("1"), 0, 0, 1, 1, kSans, 60.6f, 0), DrawError);
     EXPECT_EQ(lineCount(ctx.endRecording()), 2);
     EXPECT_TRUE(t.calls.empty());
@@ -294,7 +293,7 @@ TEST(Primitives, MetafileModeDrawsIntoTheMetafileOnly)
     EXPECT_FALSE(meta.calls.back().text.asPath);
 
     // Drawing errors are swallowed so the rest of the page is still written.
-    EXPECT_NO_THROW(DrawAntiAliasText(ctx, page, QStringLiteral("1"), 0, 0, 1, 1, QStringLiteral("No Such Family 9z"), 12, 0));
+    EXPECT_NO_THROW(DrawAntiAliasText(ctx, page, QStringLiteral("1"), 0, 0, 1, 1, kSans, 60.6f, 0));
     DrawLine(ctx, page, 0, 150, 1500, 150, 0);
     EXPECT_EQ(meta.calls.back().kind, Kind::Fill);
 

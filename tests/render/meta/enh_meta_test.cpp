@@ -247,6 +247,19 @@ TEST_F(EnhMetaTest, PenCurvesArePolyBeziersWithAGeometricPen) {
   EXPECT_EQ(count(c, emf::RecordType::FillPath), 0u);
 }
 
+// Text in a family of another system is written in the installed family its name resolves to.
+TEST_F(EnhMetaTest, AFamilyNotInstalledIsWrittenInTheFamilyItResolvesTo) {
+  draw::DrawingContext ctx;
+  const EmfContents c = recordPage([&](EnhMeta& m) { m.emf_DrawAntiAliasText(ctx, "Ab", 0, 0, 1, 1, "Arial", 12, 0, 0); });
+  ASSERT_EQ(c.error, "");
+  EXPECT_EQ(count(c, emf::RecordType::ExtTextOutW), 1u);
+  const auto fonts = c.ofType(type(emf::RecordType::ExtCreateFontIndirectW));
+  ASSERT_EQ(fonts.size(), 1u);
+  std::u16string face;
+  for (int i = 0; i < 32 && c.u16(fonts[0].offset + 40 + 2 * i); ++i) face += char16_t(c.u16(fonts[0].offset + 40 + 2 * i));
+  EXPECT_EQ(QString::fromStdU16String(face), QStringLiteral("Liberation Sans"));
+}
+
 TEST_F(EnhMetaTest, TextIsWrittenWithAdvancesFromOurMetrics) {
   draw::TextRun run;
   run.text = QStringLiteral("Tempo 1=C");
@@ -373,8 +386,7 @@ TEST_F(EnhMetaTest, SlursArePenCurvesAndErrorsAreSkipped) {
   ctx.StrokeWidth = 1;
   const EmfContents c = recordPage([&](EnhMeta& m) {
     m.emf_DrawBezier(ctx, 150, 750, 450, 450, 750, 750, 0);
-    // A family that does not exist and a size outside the tables are left out ...
-    m.emf_DrawAntiAliasText(ctx, "x", 0, 0, 1, 1, "No Such Family Anywhere", 12, 0, 0);
+    // A size outside the tables is left out ...
     m.emf_DrawAntiAliasText(ctx, "x", 0, 0, 1, 1, kFamily, 61, 0, 0);
     m.emf_pic(ctx, "/nonexistent/picture.png", 0, 0, 150, 150);
     m.drawImage(QImage(), QRectF(0, 0, 10, 10));

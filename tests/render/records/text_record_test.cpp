@@ -326,12 +326,17 @@ TEST(TextRecordTest, SizeWithoutMetricsEndsSilentlyWithoutWriteBack)
     EXPECT_EQ(scene.texts().size(), 1u);  // what was drawn before stays
 }
 
-TEST(TextRecordTest, UnknownFontEndsSilently)
+// A document of another system names families this one lacks: the record is drawn all the same,
+// in the family the name resolves to.
+TEST(TextRecordTest, AnUnknownFontIsDrawnAllTheSame)
 {
-    Scene scene;
-    TextRecordFields record = textRecord(QStringLiteral("a"));
-    record.fontName = QStringLiteral("No Such Family 9c1e");
-    EXPECT_TRUE(scene.draw(record).empty());
+    for (const char* family : {"No Such Family 9c1e", "Arial"}) {
+        Scene scene;
+        TextRecordFields record = textRecord(QStringLiteral("a"));
+        record.fontName = QString::fromLatin1(family);
+        EXPECT_FALSE(scene.draw(record).empty()) << family;
+        EXPECT_EQ(scene.texts().size(), 1u) << family;
+    }
 }
 
 // Records come from documents of any origin: random texts and `exp` fields never break the page.

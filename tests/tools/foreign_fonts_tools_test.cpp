@@ -1,0 +1,146 @@
+// The tools on a document written on another system, whose records, line titles and bar numbers
+// name "Arial" and "宋体" (and a family no system has): every record is drawn, in each output,
+// although the tools run no font check.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "output_test_support.h"
+#include "render/print/pdf_support.h"
+#include "support/hang_guard.h"
+#include "support/hostile_documents.h"
+#include "support/test_files.h"
+
+namespace cantivo {
+namespace {
+
+using test_support::hostileSql;
+using test_support::sqlText;
+
+const QSize kPagePixels(794, 1123);
+
+// Where the page shows ink, in twips at zoom 1.
+struct Box {
+  const char* what;
+  double x, y, r, b;
+};
+// Each text record, each score line's last bars (a line that stops early leaves them empty) and
+// each line title, right-aligned to the left of its line.
+const Box kBoxes[] = {
+    {"Arial text", 900, 600, 4000, 1400},          {"Han text", 4300, 600, 7500, 1400},
+    {"unknown family's text", 7800, 600, 11000, 1400},
+    {"first line's end", 7500, 2000, 11000, 3400}, {"second line's end", 7500, 4200, 11000, 5600},
+    {"first title", 900, 2000, 3000, 3400},        {"second title", 900, 4200, 3000, 5600},
+};
+
+int inkInBox(const QImage& page, const Box& box) {
+  int ink = 0;
+  for (int y = int(box.y / 15); y < int(box.b / 15) && y < page.height(); ++y)
+    for (int x = int(box.x / 15); x < int(box.r / 15) && x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
+  return ink;
+}
+
+// The metafile drawn again through libemf2svg and the SVG renderer, on white, where its bounds lie.
+QImage metafilePage(const QString& path) {
+  const QByteArray emf = test_support::readFile(path);
+  if (emf.size() < 24) return {};
+  const auto i32 = [&](int at) {
+    return qint32(quint8(emf[at]) | quint8(emf[at + 1]) << 8 | quint8(emf[at + 2]) << 16 | quint32(quint8(emf[at + 3])) << 24);
+  };
+  QSvgRenderer renderer(render::output::testing::emfToSvg(emf).toUtf8());
+  if (!renderer.isValid()) return {};
+  QImage image(kPagePixels, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  renderer.render(&painter, QRectF(QPointF(i32(8), i32(12)), QSizeF(renderer.defaultSize())));
+  return image;
+}
+
+class ForeignFontsTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
+  }
+
+  // Three text records and two titled score lines, bar numbers on every bar in "Arial".
+  QString document() {
+    const QString path = dir.filePath("foreign.cvd");
+    test_support::hostileDocument(QStringLiteral(CANTIVO_SHARE_DIR "/data.dat"), path, "1");
+    const std::string score = "1 2 3 1 / 3 4 5 0 / 5 5 6 6 / 5 0 0 0 \"";
+    const std::string insert = "INSERT INTO mem (p, t, x, y, w, h, datap, note, bak, fn, fs, fc, fb, fi, exp) VALUES ";
+    std::string sql = "DELETE FROM mem;";
+    sql += insert + "(0, 0, 900, 600, 4000, 1400, 'Arial text', 0, 'JJ', 'Arial', 16, 0, 0, 0, '');";
+    sql += insert + "(0, 0, 4300, 600, 7500, 1400, " + sqlText("\u6c11\u6b4c\u4e00\u9996") + ", 0, 'JJ', " +
+           sqlText("\u5b8b\u4f53") + ", 16, 0, 0, 0, '');";
+    sql += insert + "(0, 0, 7800, 600, 11000, 1400, 'Unknown', 0, 'JJ', 'NoSuchFontXYZ', 16, 0, 0, 0, '');";
+    sql += insert + "(0, 1, 3000, 2000, 11000, 3400, " + sqlText(score) +
+           ", -1, 'DQY', 'rododudarodo', 16, 0, 0, 0, " + sqlText("0,1,,,,,Vln.%RN%\\Arial\\12\\TTShow\\0\\0|,") + ");";
+    sql += insert + "(0, 1, 3000, 4200, 11000, 5600, " + sqlText(score) + ", -1, 'DQY', 'rododudarodo', 16, 0, 0, 0, " +
+           sqlText("0,1,,,,,\u5c0f\u63d0\u7434\\\u5b8b\u4f53\\12\\TTShow\\0\\0|,") + ");";
+    std::string sign;
+    for (int i = 0; i < 36; ++i) {
+      if (i == 27 || i == 29 || i == 33) sign += "1";
+      if (i == 34) sign += "Arial";
+      if (i == 35) sign += "10";
+      sign += "|";
+    }
+    sql += "UPDATE header SET sign = " + sqlText(sign) + ";";
+    hostileSql(path, sql);
+    return path;
+  }
+
+  // Runs a tool; true when it ended with exit code 0.
+  bool run(const QString& tool, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CANTIVO_SHARE", CANTIVO_SHARE_DIR);
+    env.insert("CANTIVO_HOME", dir.filePath("home"));
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(CANTIVO_TOOLS_DIR "/") + tool, args);
+    const bool finished = process.waitForFinished(kHangGuardMs);
+    if (!finished) {
+      process.kill();
+      process.waitForFinished();
+    }
+    EXPECT_TRUE(finished) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  }
+
+  QTemporaryDir dir;
+  QTemporaryDir runtime;
+};
+
+TEST_F(ForeignFontsTools, EveryRecordInAForeignFontIsDrawnByThePageAndPrintTools) {
+  const QString doc = document();
+  const QString png = dir.filePath("page.png");
+  const QString emf = dir.filePath("page.emf");
+  const QString pdf = dir.filePath("song.pdf");
+  ASSERT_TRUE(run("cantivo_render_page", {doc, "0", "1", png}));
+  ASSERT_TRUE(run("cantivo_render_page", {doc, "0", "1", emf}));
+  ASSERT_TRUE(run("cantivo_print", {doc, pdf}));
+  const std::pair<const char*, QImage> outputs[] = {
+      {"page picture", QImage(png).convertToFormat(QImage::Format_RGB32)},
+      {"page metafile", metafilePage(emf)},
+      {"print", render::print::testing::pdfPage(pdf, 1, dir.filePath("print")).convertToFormat(QImage::Format_RGB32)},
+  };
+  for (const auto& [output, page] : outputs) {
+    ASSERT_EQ(page.size(), kPagePixels) << output;
+    for (const Box& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
+  }
+}
+
+}  // namespace
+}  // namespace cantivo
