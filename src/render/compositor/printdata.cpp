@@ -289,6 +289,9 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         double widest = -1;
         // A score line laid out afresh gives the records below it new note positions.
         bool scoreLineLaidOut = false;
+        // The lists hold the page's drawing: a metafile that is drawn otherwise neither replays
+        // nor keeps them, and caches only what the page would draw the same.
+        const bool drawAfresh = meta && scene.layouter.drawsByOutputMode();
 
         for (size_t i = 0; i < rows.size(); ++i) {
             PageRow& row = rows[i];
@@ -305,7 +308,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     ctx.RecordFirstBar = -1;
             }
             if (layerShown(view, row.t)) {
-                if (!row.draw.isEmpty()) {
+                if (!row.draw.isEmpty() && !drawAfresh) {
                     try {
                         if (replayRow(scene, painter.get(), *target, row))
                             ++result.composed;
@@ -313,7 +316,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                         // A list naming a font this machine lacks keeps what it drew; the page goes on.
                     }
                     ++result.replayed;
-                } else if (const QString* kept = keptFailure(scene, rows, i, scoreLineLaidOut)) {
+                } else if (const QString* kept = drawAfresh ? nullptr : keptFailure(scene, rows, i, scoreLineLaidOut)) {
                     // Failed before with the same inputs: what it drew then, without a new layout.
                     ctx.DisplayListRecording = false;
                     try {
@@ -322,15 +325,19 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     }
                     ++result.failedKept;
                 } else {
+                    // A row with a list is laid out again only for the metafile: the lists of the
+                    // rows below it still fit.
+                    const bool hadList = !row.draw.isEmpty();
                     const RecordLayoutOutcome outcome = layOut(scene, rows, i, *target);
                     QString list = ctx.endRecording();
+                    const bool pagesDrawing = !(meta && ctx.DrewForOutputMode);
                     QString partial;
                     if (!outcome.completed)
                         partial = std::exchange(list, QString());  // not cached half-drawn in the file
                     ++result.laidOut;
-                    if (storeRow(cursor, row, list, outcome, scene.storeDisplayLists))
+                    if (storeRow(cursor, row, list, outcome, scene.storeDisplayLists && pagesDrawing))
                         ++result.rowsUpdated;
-                    if (scene.failedLayouts) {
+                    if (scene.failedLayouts && pagesDrawing) {
                         if (outcome.completed)
                             scene.failedLayouts->forget(row.bh);
                         else
@@ -341,7 +348,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     if (row.note && outcome.completed)
                         scoreLineLaidOut = true;
                     for (const std::int64_t stale : outcome.staleRows)
-                        for (size_t k = i + 1; k < rows.size(); ++k)
+                        for (size_t k = i + 1; k < rows.size() && !hadList; ++k)
                             if (rows[k].bh == stale && !rows[k].draw.isEmpty()) {
                                 dropCache(cursor, rows[k]);
                                 ++result.rowsUpdated;

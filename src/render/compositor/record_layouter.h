@@ -35,6 +35,9 @@ public:
     // A text, lyric, symbol or picture record.
     virtual RecordLayoutOutcome layoutRecord(const PageRow& row, draw::DrawingContext& ctx,
                                              draw::DrawTarget& target) = 0;
+    // True when a record may be drawn otherwise into a metafile than onto the page (wide arcs
+    // flattened on the page only): a metafile pass then draws every record afresh.
+    virtual bool drawsByOutputMode() const = 0;
 };
 
 }  // namespace cantivo::render::compositor

@@ -35,6 +35,8 @@ public:
                                         draw::DrawingContext& ctx, draw::DrawTarget& target) override;
     RecordLayoutOutcome layoutRecord(const PageRow& row, draw::DrawingContext& ctx,
                                      draw::DrawTarget& target) override;
+    // "Arc2Flat" flattens wide arcs on the page only.
+    bool drawsByOutputMode() const override { return options_.engrave.arc2Flat; }
 
     EngravingOptions& options() { return options_; }
     // `ImgSpPicInit`: a document was loaded.

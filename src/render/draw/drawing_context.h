@@ -51,6 +51,9 @@ struct DrawingContext {
     bool TextAsCurves = false;
     // Pen curves as thin filled outlines (batch conversion).
     bool OutlineCurves = false;
+    // Set while a record is recorded when it drew a figure that the output mode chose (a wide
+    // arc: flat on the page, curved in a metafile); cleared when a recording begins.
+    bool DrewForOutputMode = false;
 
     // The recorded list; it grows as needed and keeps its capacity between records.
     QString DisplayListBuffer;
@@ -76,6 +79,7 @@ struct DrawingContext {
             DisplayListBuffer.reserve(kInitialListCapacity);
         DisplayListBuffer.truncate(0);
         DisplayListRecording = true;
+        DrewForOutputMode = false;
     }
     // Ends the recording and returns the recorded list (one copy of the used part).
     QString endRecording()

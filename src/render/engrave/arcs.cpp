@@ -56,7 +56,9 @@ private:
 void lianyinxian(Canvas& canvas, const ArcStyle& style, double x, double y, double w, double h,
                  const std::string& number, ArcShape shape, bool forceFlat) {
     const bool metafile = canvas.ctx().MetaOutputMode == 1;
-    if (forceFlat || (style.settings.arc2Flat && w > style.settings.arc2FlatTwips && !metafile)) {
+    const bool wideArc = !forceFlat && style.settings.arc2Flat && w > style.settings.arc2FlatTwips;
+    if (wideArc) canvas.ctx().DrewForOutputMode = true;
+    if (forceFlat || (wideArc && !metafile)) {
         lianyinxian2(canvas, style, x, y - kFlatArcHeightTwips + h, w, kFlatArcHeightTwips, number, shape);
         return;
     }

@@ -38,7 +38,10 @@ public:
     {
         return draw(row, ctx, target);
     }
+    bool drawsByOutputMode() const override { return byOutputMode; }
 
+    bool byOutputMode = false;
+    std::set<std::int64_t> drawnForOutput;  // these draw a figure the output mode chose
     std::map<std::int64_t, int> layouts;
     std::map<std::int64_t, int> firstBars;
     std::set<std::int64_t> failing;         // these draw part of themselves, then fail
@@ -56,6 +59,8 @@ private:
         if (row.datap.startsWith(QLatin1String(">img")))
             return outcome;
         draw::DrawLine(ctx, target, float(row.x), float(row.y), float(row.w), float(row.y), 0);
+        if (drawnForOutput.count(row.bh))
+            ctx.DrewForOutputMode = true;
         outcome.completed = !failing.count(row.bh);
         return outcome;
     }
@@ -422,6 +427,47 @@ TEST_F(PrintdataTest, MetafileModeReplaysIntoTheMetafileWithoutTouchingTheImage)
     EXPECT_GE(metafile.figures, 5);
     EXPECT_EQ(canvas_.Piczoom, before);
     EXPECT_EQ(spy_.layouts[rows.score], 1);
+}
+
+// A layouter that draws some figures by the output mode: a metafile pass replays no list and
+// keeps only the lists the page would draw the same; what it laid out again for itself leaves
+// the rows below it their lists.
+TEST_F(PrintdataTest, AMetafileDrawnByOutputModeLaysOutAfreshAndKeepsOnlyThePagesLists)
+{
+    const FixtureRows rows = testing::addFixtureRows(mem_);
+    printdata(scene_, view_);
+    const QString score = field(rows.score, "draw");
+    const QString lyric = field(rows.lyric1, "draw");
+    ASSERT_FALSE(score.isEmpty());
+    for (const std::int64_t key : {rows.title, rows.symbol}) {
+        cursor_.open(document::memTable(), db::Query().where("bh", db::Op::kEq, key));
+        cursor_.edit();
+        cursor_.set("draw", db::Value());
+        cursor_.update();
+    }
+    spy_.byOutputMode = true;
+    spy_.drawnForOutput = {rows.symbol, rows.score};
+    spy_.staleAfterScore = {rows.lyric1};
+
+    CountingTarget metafile;
+    ctx_.metafileTarget = &metafile;
+    ctx_.MetaOutputMode = 1;
+    const PrintResult result = printdata(scene_, view_);
+    EXPECT_EQ(result.replayed, 0);
+    EXPECT_EQ(result.laidOut, 6);
+    EXPECT_GE(metafile.figures, 5);
+    EXPECT_EQ(field(rows.score, "draw"), score) << "the page's own list stays";
+    EXPECT_EQ(field(rows.lyric1, "draw"), lyric);
+    EXPECT_TRUE(field(rows.symbol, "draw").isEmpty()) << "a list only the metafile draws is not kept";
+    EXPECT_TRUE(field(rows.title, "draw").startsWith(QLatin1String("DL<p>")));
+
+    // The page lays out what the metafile left empty, and replays the rest.
+    ctx_.MetaOutputMode = 0;
+    ctx_.metafileTarget = nullptr;
+    const PrintResult page = printdata(scene_, view_);
+    EXPECT_EQ(page.laidOut, 2);  // the symbol and the picture
+    EXPECT_EQ(page.replayed, 4);
+    EXPECT_FALSE(field(rows.symbol, "draw").isEmpty());
 }
 
 class RecordImagesTest : public PrintdataTest {

@@ -222,5 +222,72 @@ TEST_F(PageOutputViewTest, APagePreviewedBeforeItWasShownNumbersItsBarsAsTheScre
   EXPECT_EQ(printed, shown);
 }
 
+// The pen curves of a metafile (POLYBEZIER and POLYBEZIER16): a slur drawn as a curve. A flat
+// link line is a filled path.
+int emfPenCurves(const QString& path) {
+  const QByteArray emf = test_support::readFile(path);
+  const auto u32 = [&](qsizetype at) {
+    return quint32(quint8(emf[at])) | quint32(quint8(emf[at + 1])) << 8 | quint32(quint8(emf[at + 2])) << 16 |
+           quint32(quint8(emf[at + 3])) << 24;
+  };
+  int curves = 0;
+  for (qsizetype at = 0; at + 8 <= emf.size();) {
+    const quint32 type = u32(at);
+    const quint32 size = u32(at + 4);
+    if (size < 8) break;
+    curves += type == 2 || type == 85;
+    at += size;
+  }
+  return curves;
+}
+
+// A wide slur is flat on the page and curved in a metafile (Arc2Flat), whichever of the two
+// drew the page first: the page's cached lists never carry one into the other.
+TEST_F(PageOutputViewTest, AWideSlurIsFlatOnThePageAndCurvedInAMetafileWhicheverCameFirst) {
+  db::Database& file = *window_->workingCopy();
+  const auto scoreList = [&](int page) {
+    db::Recordset row(file, document::memTable(),
+                      db::Query().where("p", db::Op::kEq, page).where("note", db::Op::kEq, true));
+    return QString::fromStdString(row.value("draw").toText());
+  };
+  for (const int page : {1, 2}) {
+    db::Recordset row(file, document::memTable(),
+                      db::Query().where("p", db::Op::kEq, page).where("note", db::Op::kEq, true));
+    ASSERT_FALSE(row.eof());
+    row.edit();
+    row.set("datap", "Z1 2 3 V4 / 1 7 0 0 \"");
+    row.set("draw", db::Value());
+    row.update();
+  }
+  ASSERT_TRUE(window_->settings().arc2Flat);
+  auto* pages = window_->findChild<QListWidget*>("lstpage");
+  ASSERT_NE(pages, nullptr);
+  const auto flatOnly = [](const QString& list) {
+    return list.contains(QLatin1String("FNLL<p>")) && !list.contains(QLatin1String("DB<p>"));
+  };
+
+  // Page 2 shown, then saved as a metafile.
+  pages->setCurrentRow(1);
+  ASSERT_EQ(window_->pageIndex(), 1);
+  EXPECT_TRUE(flatOnly(scoreList(1))) << scoreList(1).toStdString();
+  EXPECT_GT(emfPenCurves(saveAs(2, "shown first.emf")), 0) << "the exported slur is curved";
+  EXPECT_TRUE(flatOnly(scoreList(1)));
+
+  // Page 3 previewed for print, then shown.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->List1->setCurrentRow(2);
+    dialog->reject();
+  });
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
+  EXPECT_FALSE(scoreList(2).contains(QLatin1String("DB<p>"))) << "no curve is kept for the page";
+  pages->setCurrentRow(2);
+  ASSERT_EQ(window_->pageIndex(), 2);
+  EXPECT_TRUE(flatOnly(scoreList(2))) << scoreList(2).toStdString();
+  EXPECT_GT(emfPenCurves(saveAs(2, "printed first.emf")), 0);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
 }  // namespace
 }  // namespace cantivo::shell
