@@ -130,6 +130,43 @@ TEST_F(BatchTreeTest, EveryScoreBecomesAFolderOfPagePictures) {
   EXPECT_TRUE(output::testing::emfToSvg(bytes).contains("<svg")) << "libemf2svg reads the page";
 }
 
+// A score of another system names fonts this one has under other names: the pictures show its
+// text record, its score line titled in that font and its bar numbers all the same.
+TEST(BatchFonts, RecordsInForeignFontsAreInThePictures) {
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  QByteArray t = "NAME(A score written elsewhere, its texts, title and bar numbers in fonts of that system)="
+                 "JIEPAI(31)=DIAO(0)=SPEED(120)=PICW(11907)=PICH(16840)=VER(5;)="
+                 "SIGN(|||||||||||||||||||||||||||1||1||||1|Arial|10|)=";
+  t += "X(900)=Y(600)=W(6000)=H(1400)=T(0)=P(0)=FN(Arial)=FS(16)=FC(0)=FB(0)=FI(0)=BAK(JJ)=EXP(0,)=NOTE(False)="
+       "DATAP(Arial text)=";
+  t += "X(3000)=Y(2000)=W(11000)=H(3400)=T(1)=P(0)=FN(rododudarodo)=FS(16)=FC(0)=FB(0)=FI(0)=BAK(DQY)="
+       "EXP(0,1,,,,,Vln.%RN%\\Arial\\12\\TTShow\\0\\0|,)=NOTE(True)=DATAP(1 2 3 1 / 3 4 5 0 / 5 5 6 6 / 5 0 0 0 \")=";
+  write(root + "/gp/foreign.txt", t);
+  layout::FontMeasurer measurer;
+  DocumentScoreConverter converter({QStringLiteral(CANTIVO_SHARE_DIR) + "/data.dat", root, root, "Liberation Sans",
+                                    &measurer});
+  BatchJob job(root, ".png", false, converter);
+  ASSERT_TRUE(job.start());
+  while (job.step()) {
+  }
+  ASSERT_EQ(job.converted(), 1) << job.problems().join("|").toStdString();
+  const QImage page = QImage(root + "/pic/foreign.txt/1.png").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(page.size(), QSize(794, 1123));
+  const struct {
+    const char* what;
+    QRect box;  // pixels, 15 twips each
+  } boxes[] = {{"text", QRect(60, 40, 340, 53)},
+               {"line title", QRect(60, 133, 140, 93)},
+               {"the line's last bars", QRect(500, 133, 233, 93)}};
+  for (const auto& b : boxes) {
+    int ink = 0;
+    for (int y = b.box.top(); y <= b.box.bottom(); ++y)
+      for (int x = b.box.left(); x <= b.box.right(); ++x) ink += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 30) << b.what;
+  }
+}
+
 TEST_F(BatchTreeTest, TheWalkTakesSubFoldersFirstAndSkipsScoresAlreadyDone) {
   write(root + "/pic/b/two.txt/1.jpg", "done");
   SpyConverter spy;
