@@ -65,15 +65,36 @@ void ApplyLangToForm(QObject& form, const LanguageService& lang, const CaptionAc
   for (QObject* control : access.controls(form)) translate(*control, lang, access);
 }
 
+void ShowKeyText(QObject& object, const QString& key, const LanguageService& lang, const CaptionAccess& access) {
+  object.setProperty(kDesignKeyProperty, key);
+  showText(object, lang.GetLangText(key), access);
+}
+
+void ShowKeyTip(QObject& object, const QString& key, const LanguageService& lang) {
+  object.setProperty(kTipKeyProperty, key);
+  object.setProperty("toolTip", lang.GetLangText(key));
+}
+
+void ApplyTipKeys(QObject& main, const LanguageService& lang) {
+  for (QObject* object : main.findChildren<QObject*>()) {
+    const QVariant key = object->property(kTipKeyProperty);
+    if (key.isValid()) object->setProperty("toolTip", lang.GetLangText(key.toString()));
+  }
+}
+
 int SaveMainCaptionKeys(QObject& main, const CaptionAccess& access) {
   int count = 0;
   for (QObject* control : access.controls(main)) {
     if (!isMainKind(access.kind(*control))) continue;
     const std::optional<QString> caption = access.caption(*control);
     if (!caption) continue;
+    ++count;
+    // Made translated: the key it was made from, as long as it still shows that key's text.
+    if (control->property(kDesignKeyProperty).isValid() &&
+        control->property(kShownTextProperty).toString() == *caption)
+      continue;
     control->setProperty(kDesignKeyProperty, *caption);
     control->setProperty(kShownTextProperty, *caption);
-    ++count;
   }
   return count;
 }
@@ -84,6 +105,8 @@ void ApplyLangToMain(QObject& main, const LanguageService& lang, const CaptionAc
     if (!isMainKind(access.kind(*control))) continue;
     const QVariant key = control->property(kDesignKeyProperty);
     if (!key.isValid()) continue;
+    const std::optional<QString> caption = access.caption(*control);
+    if (!caption || *caption != control->property(kShownTextProperty).toString()) continue;
     const QString text = lang.GetLangText(key.toString());
     if (text.isEmpty() || text == tabCaption) continue;
     showText(*control, text, access);

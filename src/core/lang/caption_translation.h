@@ -44,12 +44,25 @@ std::optional<QString> DesignKeyOf(QObject& object, const CaptionAccess& access)
 // Translates the form caption and every control's caption; an empty display text is not set.
 void ApplyLangToForm(QObject& form, const LanguageService& lang, const CaptionAccess& access);
 
+// Shows the display text of a key as the caption and records the key as its design key: for
+// controls that are made translated, so that the main window can translate them again.
+void ShowKeyText(QObject& object, const QString& key, const LanguageService& lang, const CaptionAccess& access);
+
+// A tool tip given by key outside the main window's tip table: the key is kept on the object,
+// so the tip follows a change of language (ApplyTipKeys).
+inline constexpr char kTipKeyProperty[] = "cantivoTipKey";
+void ShowKeyTip(QObject& object, const QString& key, const LanguageService& lang);
+// The tool tips of ShowKeyTip among main's descendants, in the language now loaded.
+void ApplyTipKeys(QObject& main, const LanguageService& lang);
+
 // Records the design keys of the main window's labels, menu items, command buttons and
-// owner-drawn check and option buttons, once, before the first translation. Returns how many.
+// owner-drawn check and option buttons, once, before the first translation: the caption, or
+// the key a control made translated carries (ShowKeyText). Returns how many.
 int SaveMainCaptionKeys(QObject& main, const CaptionAccess& access);
 
 // Re-translates those controls from their recorded keys. A display text that is empty or
-// equals tabCaption (the design caption of the document tab labels) is not set.
+// equals tabCaption (the design caption of the document tab labels) is not set, and a control
+// whose caption code has changed since it was translated (a count, a name) keeps it.
 void ApplyLangToMain(QObject& main, const LanguageService& lang, const CaptionAccess& access,
                      const QString& tabCaption);
 

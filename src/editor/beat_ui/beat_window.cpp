@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/lang/caption_translation.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "core/lang/language_service.h"
 #include "editor/beat/beat_commands.h"
 #include "editor/beat/beat_glyphs.h"
@@ -42,7 +44,8 @@ QComboBox* list(const char* name, QWidget* parent) {
 BeatWindow::BeatWindow(beat::BeatEditor& editor, const lang::LanguageService& lang, QWidget* parent)
     : QWidget(parent), editor_(editor) {
   setObjectName(QStringLiteral("BeatChgContents"));
-  title = new QLabel(lang.GetLangText(QStringLiteral("BeatChgWin")), this);
+  title = new QLabel(this);
+  lang::ShowKeyText(*title, QStringLiteral("BeatChgWin"), lang, dialogs::WidgetCaptionAccess());
   title->setObjectName(QStringLiteral("BeatChgWin"));
   // The window is narrow: a smaller title keeps the whole caption beside the close image.
   QFont titleFont = title->font();
@@ -52,7 +55,7 @@ BeatWindow::BeatWindow(beat::BeatEditor& editor, const lang::LanguageService& la
   close = new QToolButton(this);
   close->setObjectName(QStringLiteral("imgnote11"));
   close->setText(QStringLiteral("\u2716"));
-  close->setToolTip(lang.GetLangText(QStringLiteral("Tip_Close")));
+  lang::ShowKeyTip(*close, QStringLiteral("Tip_Close"), lang);
   close->setAutoRaise(true);
   close->setFocusPolicy(Qt::NoFocus);
 
@@ -66,7 +69,8 @@ BeatWindow::BeatWindow(beat::BeatEditor& editor, const lang::LanguageService& la
   bar->setObjectName(QStringLiteral("Line1"));
   bar->setFrameShape(QFrame::HLine);
   bar->setLineWidth(2);
-  cmdaddJiePai = new QPushButton(lang.GetLangText(QStringLiteral("AddTo")), this);
+  cmdaddJiePai = new QPushButton(this);
+  lang::ShowKeyText(*cmdaddJiePai, QStringLiteral("AddTo"), lang, dialogs::WidgetCaptionAccess());
   cmdaddJiePai->setObjectName(QStringLiteral("cmdaddJiePai"));
   cmdaddJiePai->setFocusPolicy(Qt::NoFocus);
 

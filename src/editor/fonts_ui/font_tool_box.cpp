@@ -7,7 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "widgets/owner_drawn/owner_drawn_mark.h"
 
 namespace cantivo::editor {
@@ -42,7 +44,7 @@ FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, 
   for (int i = 0; i < 2; ++i) {
     auto* b = new widgets::owOptionButton(modes);
     b->setObjectName(QStringLiteral("opChar%1").arg(i));
-    b->setCaption(lang.GetLangText(QString::fromLatin1(modeKeys[i])).trimmed());
+    lang::ShowKeyText(*b, QString::fromLatin1(modeKeys[i]), lang, dialogs::WidgetCaptionAccess());
     b->setMinimumSize(60, 18);
     row->addWidget(b);
     opChar[size_t(i)] = b;
@@ -70,12 +72,12 @@ FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, 
   bold = new QToolButton(styleRow);
   bold->setObjectName("imgnote18");
   bold->setText(QStringLiteral("B"));
-  bold->setToolTip(lang.GetLangText(QStringLiteral("Bold")));
+  lang::ShowKeyTip(*bold, QStringLiteral("Bold"), lang);
   styles->addWidget(bold);
   italic = new QToolButton(styleRow);
   italic->setObjectName("imgnote19");
   italic->setText(QStringLiteral("I"));
-  italic->setToolTip(lang.GetLangText(QStringLiteral("Italic")));
+  lang::ShowKeyTip(*italic, QStringLiteral("Italic"), lang);
   styles->addWidget(italic);
   column->addWidget(styleRow);
 

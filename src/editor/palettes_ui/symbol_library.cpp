@@ -7,11 +7,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 
+#include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
 #include "editor/palettes/palette_tables.h"
 #include "editor/palettes_ui/palette_button.h"
 #include "editor/palettes_ui/palette_pictures.h"
 #include "platform/wmf/wmf_player.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "widgets/picture_queue/picture_queue.h"
 
 namespace cantivo::editor::palettes_ui {
@@ -55,7 +57,8 @@ SymbolLibrary::SymbolLibrary(const lang::LanguageService& lang, QString wmfFolde
     slots_[static_cast<std::size_t>(slot)] = button;
   }
   const auto sizeBox = [this](const char* name, QLabel*& label, const char* caption) {
-    label = new QLabel(lang_.GetLangText(QLatin1String(caption)), this);
+    label = new QLabel(this);
+    lang::ShowKeyText(*label, QLatin1String(caption), lang_, dialogs::WidgetCaptionAccess());
     auto* box = new QLineEdit(QString::number(palettes::kDefaultPictureSidePx), this);
     box->setObjectName(QLatin1String(name));
     connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/lang/caption_translation.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "core/lang/language_service.h"
 #include "widgets/owner_drawn/owner_drawn_mark.h"
 
@@ -37,12 +39,13 @@ picChiCun::picChiCun(const lang::LanguageService& lang, std::function<std::optio
   for (int i = 0; i < 4; ++i) {
     auto* c = new widgets::owCheck(this);
     c->setObjectName(QStringLiteral("chkshuxing%1").arg(i));
-    c->setCaption(lang_.GetLangText(QString::fromLatin1(checkKeys[i])));
+    lang::ShowKeyText(*c, QString::fromLatin1(checkKeys[i]), lang_, dialogs::WidgetCaptionAccess());
     c->setMinimumHeight(18);
     grid->addWidget(c, 2 + i, 0, 1, 4);
     chkshuxing[size_t(i)] = c;
   }
-  cmdPosChg = new QPushButton(lang_.GetLangText(QStringLiteral("Change")), this);
+  cmdPosChg = new QPushButton(this);
+  lang::ShowKeyText(*cmdPosChg, QStringLiteral("Change"), lang_, dialogs::WidgetCaptionAccess());
   cmdPosChg->setObjectName("cmdPosChg");
   grid->addWidget(cmdPosChg, 6, 2, 1, 2);
   connect(cmdPosChg, &QPushButton::clicked, this, &picChiCun::changeClicked);

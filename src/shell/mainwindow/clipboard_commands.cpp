@@ -141,14 +141,20 @@ void ClipboardCommands::mnupop2ZhanTie() {
   if (failed) window_.reportError(QStringLiteral("Err_PasteTooMuch"), QString(), QString());
 }
 
+editor::clipboard::PopMenu2State PrePopMenu2(frmmain& window) {
+  const auto* commands = window.findChild<ClipboardCommands*>(QStringLiteral("ClipboardCommands"));
+  return editor::clipboard::PrePopMenu2(window.editing().selection(), !commands || !commands->hasRecords());
+}
+
 void addClipboardCommands(frmmain& window) {
   auto* commands = new ClipboardCommands(window);
   const QString edit = QStringLiteral("mnuedit");
   // With the editor open, copy and paste work on its text.
+  frmmain* w = &window;
   PageEditing* editing = &window.editing();
   const auto editorOpen = [editing] { return editing->session().visible; };
-  const auto anySelected = [editing, editorOpen] { return editorOpen() || !editing->selection().empty(); };
-  const auto canPaste = [commands, editorOpen] { return editorOpen() || commands->hasRecords(); };
+  const auto anySelected = [w, editorOpen] { return editorOpen() || PrePopMenu2(*w).copy; };
+  const auto canPaste = [w, editorOpen] { return editorOpen() || PrePopMenu2(*w).paste; };
   window.commands().add({.id = QStringLiteral("mnueditcopy"), .menu = edit, .captionKey = QStringLiteral("Copy"),
                          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_C),
                          .handler = [commands] { commands->mnupop2FuZi(0); },
@@ -156,7 +162,8 @@ void addClipboardCommands(frmmain& window) {
   window.commands().add({.id = QStringLiteral("mnueditcopy2cb"), .menu = edit,
                          .captionKey = QStringLiteral("Copy2CB"),
                          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_B),
-                         .handler = [commands] { commands->mnupop2FuZi(1); }});
+                         .handler = [commands] { commands->mnupop2FuZi(1); },
+                         .enabled = [w] { return PrePopMenu2(*w).copy; }});
   window.commands().add({.id = QStringLiteral("mnueditvoicecopy"), .menu = edit,
                          .captionKey = QStringLiteral("VoiceCopy"),
                          .handler = [commands] { commands->mnupop2SBFuZi(); },

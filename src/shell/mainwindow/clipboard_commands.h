@@ -42,4 +42,8 @@ class ClipboardCommands : public QObject {
 
 void addClipboardCommands(frmmain& window);
 
+// `PrePopMenu2` over the window's selection and record clipboard: the states of the record
+// entries that the page's pop-up menu shares with the Edit menu.
+editor::clipboard::PopMenu2State PrePopMenu2(frmmain& window);
+
 }  // namespace cantivo::shell

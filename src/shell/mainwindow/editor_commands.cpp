@@ -1,6 +1,8 @@
 #include "shell/mainwindow/editor_commands.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QSignalBlocker>
 
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/marking_commands.h"
@@ -17,7 +19,14 @@ void addEditorCommands(frmmain& window) {
                          .menu = QStringLiteral("mnuopt"),
                          .captionKey = QStringLiteral("IMSwitch"),
                          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_D),
-                         .handler = [&editing] { editing.mnuoptshurufa(); }});
+                         .handler = [&window, &editing] {
+                           editing.mnuoptshurufa();
+                           // The layout box shows the layout the keys now follow.
+                           if (auto* box = window.findChild<QComboBox*>(QStringLiteral("cmbkeystyle"))) {
+                             const QSignalBlocker quiet(box);
+                             box->setCurrentIndex(int(editing.keyLayout()));
+                           }
+                         }});
   // The entry offers the other spelling.
   const auto spellingCaption = [&window, &editing] {
     return window.language().GetLangText(editor::note_entry::spellingMenuKey(editing.noteEntryState()));

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrlQuery>
@@ -87,6 +89,9 @@ class FileMenu : public QObject {
 
   void open() {
     if (!gate()) return;
+    // The tool bar ignores its buttons until the open has ended, however it ends.
+    window_.OpenDialogActive = true;
+    const auto done = qScopeGuard([this] { window_.OpenDialogActive = false; });
     const lang::LanguageService& lang = window_.language();
     const QString path = dialogs_.open(lang.GetLangText(QStringLiteral("Msg_Open")),
                                        {lang.GetLangText(QStringLiteral("Msg_AllFile")) + QStringLiteral("(*.cvd)")});
@@ -228,6 +233,7 @@ class FileMenu : public QObject {
     if (QWidget* bottom = window_.findChild<QWidget*>(QStringLiteral("picBottomBar"))) bottom->hide();
     if (!previewBar_) makePreviewBar();
     previewBar_->show();
+    settleFrame();
     window_.chgForm();
     window_.Picture3Resize();
   }
@@ -238,10 +244,16 @@ class FileMenu : public QObject {
     previewBar_->hide();
     if (QWidget* bottom = window_.findChild<QWidget*>(QStringLiteral("picBottomBar"))) bottom->show();
     window_.ShowToolBoxs();
+    settleFrame();
     window_.chgForm();
   }
 
  private:
+  // The window gives the preview bar's room to its centre now, so the frame is laid out in it.
+  void settleFrame() {
+    if (QLayout* frame = window_.layout()) frame->activate();
+  }
+
   // A new document's page frame: 10 % and 5 % in from the page's sides.
   void setNewPageFrame() {
     db::Database* doc = window_.workingCopy();

@@ -162,6 +162,9 @@ void addFontControls(frmmain& window) {
       w->viewOptions().layerShown = toolBox->shownLayers();
       w->optionsChanged();
     });
+    // The program starts on the score layer, as a click on its item chooses it.
+    controls->fonts.lstlayerClick(document::kLayerScore);
+    toolBox->showState();
     // Record commands that choose a layer themselves move the list with them.
     window.editing().setLayerSwitched([controls, toolBox](int layer) {
       controls->fonts.syncLayer(layer);

@@ -169,7 +169,9 @@ void frmmain::addMenusAndCommands() {
   addLanguageCommands(*this);
   addTabGroupCommands(*this);
   addToolWindowCloseImages(*this);
+  addWindowImages(*this);
   LoadWindowTips(*this);
+  SaveMainCaptions(*this);
 }
 
 QWidget* frmmain::panelWidget(const QString& panelName) {
@@ -348,19 +350,14 @@ void frmmain::statuchg() {
   if (commands_) commands_->refresh();
   // Between adding a tab and switching to it there is no current document yet.
   if (!docs_ || docs_->CurrentDocIndex() < 0 || docs_->CurrentDocIndex() >= docs_->count()) return;
-  const auto& entry = docs_->entries()[size_t(docs_->CurrentDocIndex())];
-  const QString name = entry.untitled ? entry.lstOpenFile : QFileInfo(entry.lstOpenFile).fileName();
-  setWindowTitle(name + QStringLiteral(" - ") + base_caption_);
   if (!midi_keyboard_) midi_keyboard_ = findChild<midi::MidiKeyboard*>(QStringLiteral("MidiKeyboard"));
   if (!key_status_) key_status_ = findChild<QLabel*>(QStringLiteral("labNoteKeyStatu"));
+  if (!editing_) return;
   const auto* keyboard = static_cast<const midi::MidiKeyboard*>(midi_keyboard_.data());
-  const QString notes =
-      editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_, keyboard && keyboard->isOpen()).statusBar
-               : QString();
-  status_->setText(notes + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
-  if (QLabel* keyStatus = key_status_) {
-    keyStatus->setText(editing_ ? editing_->statusTexts(docs_->DocumentPath(), base_caption_).keyStatus : QString());
-  }
+  const auto texts = editing_->statusTexts(docs_->DocumentPath(), base_caption_, keyboard && keyboard->isOpen());
+  setWindowTitle(texts.caption);
+  status_->setText(texts.statusBar + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
+  if (QLabel* keyStatus = key_status_) keyStatus->setText(texts.keyStatus);
 }
 
 void frmmain::tabsChanged() {

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include "shell/mainwindow/page_tools.h"
 #include "shell/mainwindow/tool_window.h"
+#include "skin/engine/window_kind.h"
 #include "widgets/dialogs/frm_show_msg.h"
 #include "widgets/picture_queue/picture_queue.h"
 #include "widgets/standard_pictures/standard_pictures.h"
@@ -110,6 +111,12 @@ void frmmain::buildPanels() {
   wbad_->setObjectName(QStringLiteral("wbad"));
   wbad_->setFrameShape(QFrame::NoFrame);
   wbad_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  // The page and the panels are picture boxes, which the skin leaves to their own drawing.
+  skin::markPictureBox(*canvas_);
+  for (QWidget* panel : panels_) {
+    if (panel) skin::markPictureBox(*panel);
+  }
 
   // The window sees its keys before its controls do.
   qApp->installEventFilter(this);

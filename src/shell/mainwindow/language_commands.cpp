@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "core/lang/caption_translation.h"
 #include "core/lang/main_texts.h"
 #include "editor/palettes_ui/symbol_library.h"
 #include "editor/note_entry/note_entry.h"
@@ -17,11 +19,25 @@
 #include "shell/mainwindow/tool_window.h"
 #include "widgets/dialogs/frm_lang.h"
 #include "widgets/dialogs/language_menu.h"
+#include "widgets/dialogs/widget_captions.h"
 
 namespace cantivo::shell {
 namespace {
 
 constexpr char kLanguageCommandsName[] = "languageCommands";
+
+// The main window's own controls: its widgets, not those of the dialogs and menus over it (the
+// menus take their captions from the command table, dialogs translate themselves as they load).
+class MainWindowCaptions : public dialogs::WidgetCaptionAccess {
+ public:
+  QList<QObject*> controls(QObject& form) const override {
+    QList<QObject*> out;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+      if (widget->window() == &form) out.append(widget);
+    }
+    return out;
+  }
+};
 
 // What a change of language touches in the main window.
 class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
@@ -59,7 +75,8 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     const QSignalBlocker quiet(list);
     for (int i = 0; i < items.size() && i < list->count(); ++i) list->item(i)->setText(items[i]);
   }
-  void applyLangToMain(const lang::LanguageService&) override {
+  void applyLangToMain(const lang::LanguageService& lang) override {
+    lang::ApplyLangToMain(w_, lang, MainWindowCaptions(), QString());
     w_.commands().translate();
     // The spelling item offers the other spelling, whatever its key at the start.
     if (QAction* spelling = w_.commands().action(QStringLiteral("mnuoptUnd"))) {
@@ -76,6 +93,9 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     if (WindowPalettes* p = palettes(w_); p && p->library()) p->library()->setSymbolSets(sets);
   }
   void refreshAfterLanguage() override {
+    // The menu bar takes the height of its new captions: the frame is laid out in what is left.
+    if (QLayout* frame = w_.layout()) frame->activate();
+    w_.chgForm();
     // The page list takes its captions again with the next redraw.
     w_.optionsChanged();
     w_.statuchg();
@@ -92,9 +112,14 @@ WindowLanguageHost* hostOf(frmmain& w) {
 }  // namespace
 
 void LoadWindowTips(frmmain& w) {
+  lang::ApplyTipKeys(w, w.language());
   lang::LoadTips(w.language(), [&w](const QString& control, int index, const QString& tip) {
     if (control == QLatin1String("imgToolCmd")) w.toolbar().setToolTip(index, tip);
     if (control == QLatin1String(lang::kPagePictureControl)) w.canvas()->setToolTip(tip);
+    // The web panel's buttons.
+    if (control == QLatin1String("Imgweb")) {
+      if (auto* button = w.findChild<QWidget*>(QStringLiteral("Imgweb%1").arg(index))) button->setToolTip(tip);
+    }
     // The note tools of the tool box.
     if (control == QLatin1String("Image1")) {
       if (auto* tool = w.findChild<QWidget*>(QStringLiteral("Image1_%1").arg(index))) tool->setToolTip(tip);
@@ -102,6 +127,12 @@ void LoadWindowTips(frmmain& w) {
     if (control != QLatin1String("imgnote")) return;
     if (auto* button = w.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
   });
+}
+
+void SaveMainCaptions(frmmain& window) {
+  const MainWindowCaptions access;
+  lang::SaveMainCaptionKeys(window, access);
+  lang::ApplyLangToMain(window, window.language(), access, QString());
 }
 
 void addLanguageCommands(frmmain& window) {

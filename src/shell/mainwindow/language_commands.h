@@ -14,6 +14,11 @@ void addLanguageCommands(frmmain& window);
 // window's language.
 void LoadWindowTips(frmmain& window);
 
+// Start-up: the design keys of the window's labels, buttons and marks are kept
+// (`SaveMainCaptionKeys`) and the window is translated from them, as each change of language
+// translates it again.
+void SaveMainCaptions(frmmain& window);
+
 // Replaces the modal language chooser (tests); it is to install a language file or leave it.
 void setLanguageChooser(frmmain& window, std::function<void()> chooser);
 

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/lang/caption_translation.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "editor/marking/note_marks.h"
 #include "shell/mainwindow/beat_commands.h"
 #include "shell/mainwindow/frm_main.h"
@@ -47,15 +49,18 @@ void addPitchWindow(frmmain& window) {
   contents->setObjectName(QStringLiteral("PitchChgContents"));
   auto* grid = new QGridLayout(contents);
   grid->setContentsMargins(4, 4, 4, 4);
-  auto* caption = new QLabel(lang.GetLangText(QStringLiteral("Value(1-12)")), contents);
+  auto* caption = new QLabel(contents);
+  lang::ShowKeyText(*caption, QStringLiteral("Value(1-12)"), lang, dialogs::WidgetCaptionAccess());
   auto* value = new QComboBox(contents);
   value->setObjectName(QStringLiteral("cboZhuanDiao"));
   value->setEditable(true);
   for (int i = 1; i <= 12; ++i) value->addItem(QString::number(i));
   value->setCurrentText(QStringLiteral("1"));
-  auto* up = new QPushButton(lang.GetLangText(QStringLiteral("InsPitch")), contents);
+  auto* up = new QPushButton(contents);
+  lang::ShowKeyText(*up, QStringLiteral("InsPitch"), lang, dialogs::WidgetCaptionAccess());
   up->setObjectName(QStringLiteral("cmdZengDiao"));
-  auto* down = new QPushButton(lang.GetLangText(QStringLiteral("RdcPitch")), contents);
+  auto* down = new QPushButton(contents);
+  lang::ShowKeyText(*down, QStringLiteral("RdcPitch"), lang, dialogs::WidgetCaptionAccess());
   down->setObjectName(QStringLiteral("cmdJianDiao"));
   grid->addWidget(caption, 0, 0, 1, 2);
   grid->addWidget(value, 1, 0, 1, 2);

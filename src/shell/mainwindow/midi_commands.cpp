@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "core/lang/caption_translation.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "core/lang/language_service.h"
 #include "document/file_menu/file_names.h"
 #include "document/open/open_documents.h"
@@ -319,7 +321,7 @@ midi::MidiKeyboard& addMidiKeyboard(frmmain& window, const lang::LanguageService
     widgets::owCheck* box = nullptr;
     if (ToolWindow* mouse = window.toolWindow(Panel::kMouseBox)) {
         box = new widgets::owCheck(mouse);
-        box->setCaption(lang.GetLangText(QStringLiteral("使用MIDI键盘模拟电脑功能")));
+        lang::ShowKeyText(*box, QStringLiteral("使用MIDI键盘模拟电脑功能"), lang, dialogs::WidgetCaptionAccess());
         box->setObjectName(QStringLiteral("midikeyfun"));
         // Along the bottom of the window's 3615 x 2415 twips.
         box->setGeometry(120 / kTwipsPerPixel, 2055 / kTwipsPerPixel, 3375 / kTwipsPerPixel, 300 / kTwipsPerPixel);

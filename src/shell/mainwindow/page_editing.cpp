@@ -93,6 +93,8 @@ void PageEditing::setKeyLayout(editor::inline_editor::KeyLayout layout) {
   txt_->applyInputMethod();
 }
 
+editor::inline_editor::KeyLayout PageEditing::keyLayout() const { return editor_->keyLayout(); }
+
 void PageEditing::mnuoptshurufa() { setKeyLayout(editor::note_entry::nextKeyLayout(editor_->keyLayout())); }
 
 editor::note_entry::StatusTexts PageEditing::statusTexts(const QString& documentPath,

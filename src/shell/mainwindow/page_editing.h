@@ -87,6 +87,7 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   void setKeyLayout(editor::inline_editor::KeyLayout layout);
   // `mnuoptshurufa` ("IMSwitch"): the next layout.
   void mnuoptshurufa();
+  editor::inline_editor::KeyLayout keyLayout() const;
   // The texts of `statuchg` for the current state.
   editor::note_entry::StatusTexts statusTexts(const QString& documentPath, const QString& baseCaption,
                                               bool midiInputOpen = false) const;

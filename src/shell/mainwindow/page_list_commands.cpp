@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/lang/caption_translation.h"
 #include "document/pages/page_list.h"
 #include "document/pages/page_ops.h"
 #include "document/schema/document_schema.h"
@@ -109,7 +110,7 @@ void addPageListCommands(frmmain& window) {
   column->setSpacing(2);
   auto* list = new QListWidget(pages);
   list->setObjectName(QLatin1String(kPageListName));
-  list->setToolTip(window.language().GetLangText(QStringLiteral("Tip_Page")));
+  lang::ShowKeyTip(*list, QStringLiteral("Tip_Page"), window.language());
   list->setMaximumHeight(96);
   column->addWidget(list);
   auto* row = new QHBoxLayout();

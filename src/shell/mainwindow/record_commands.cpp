@@ -1,5 +1,6 @@
 #include "shell/mainwindow/record_commands.h"
 
+#include <QAction>
 #include <QVBoxLayout>
 
 #include "document/pages/bar_moving.h"
@@ -9,6 +10,7 @@
 #include "editor/spacing_braces/spacing_braces_store.h"
 #include "editor/spacing_braces_ui/frm_jian_ju.h"
 #include "document/records/undo_recorder.h"
+#include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/frm_main.h"
 
 namespace cantivo::shell {
@@ -164,25 +166,29 @@ void addRecordCommands(frmmain& window) {
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("Delete"),
                          .handler = [w] { w->editing().withRecords([](document::RecordOperations& ops) { ops.cmddelrecord(); }); },
-                         .enabled = anySelected,
+                         .enabled = [w] { return w->workingCopy() && PrePopMenu2(*w).copy; },
                          .passesEditorGate = true});
   window.commands().add({.id = QStringLiteral("mnupop2JJ"),
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("DisBracesSettings"),
                          .handler = [w] { spacingBraces(*w); },
-                         .enabled = anySelected,
+                         .enabled = [w] { return w->workingCopy() && PrePopMenu2(*w).singleRecord; },
                          .passesEditorGate = true});
-  window.commands().add({.id = QStringLiteral("mnupop2more(0)"),
+  // The bar moves stay out of the pop-up: its preparation never shows them.
+  QAction* backward = window.commands().add({.id = QStringLiteral("mnupop2more(0)"),
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("MoveBarBackwardFromhere"),
                          .handler = [w] { moveBars(*w, true); },
                          .enabled = [w] { return oneScoreLine(*w); },
                          .separatorBefore = true});
-  window.commands().add({.id = QStringLiteral("mnupop2more(1)"),
+  QAction* forward = window.commands().add({.id = QStringLiteral("mnupop2more(1)"),
                          .menu = QStringLiteral("mnupop2"),
                          .captionKey = QStringLiteral("MoveBarForwardTohere"),
                          .handler = [w] { moveBars(*w, false); },
                          .enabled = [w] { return oneScoreLine(*w); }});
+  for (QAction* moves : {backward, forward}) {
+    if (moves) moves->setVisible(false);
+  }
   window.commands().add({.id = QStringLiteral("mnueditdel"),
                          .menu = QStringLiteral("mnuedit"),
                          .captionKey = QStringLiteral("Delete"),

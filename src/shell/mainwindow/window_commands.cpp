@@ -2,11 +2,17 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QStyle>
 #include <QToolButton>
 
 #include <utility>
 
+#include "core/lang/caption_translation.h"
+#include "document/open/img_note.h"
+#include "editor/shortcut_keys/shortcut_key_table.h"
+#include "platform/files/program_folder.h"
 #include "shell/mainwindow/frm_main.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 namespace cantivo::shell {
 
@@ -96,11 +102,46 @@ void addToolWindowCloseImages(frmmain& w) {
     image->setObjectName(name);
     image->setText(QStringLiteral("\u2716"));
     // The special characters' close image has no tip in the tips table; it takes the others' one.
-    image->setToolTip(w.language().GetLangText(QStringLiteral("Tip_Close")));
+    lang::ShowKeyTip(*image, QStringLiteral("Tip_Close"), w.language());
     image->setAutoRaise(true);
     image->setFocusPolicy(Qt::NoFocus);
     new CloseImagePlacer(window, image);
     QObject::connect(image, &QToolButton::clicked, window, [&w, panel = panel] { closeToolWindow(w, panel); });
+  }
+}
+
+void addWindowImages(frmmain& w) {
+  struct Image {
+    int index;
+    Panel panel;
+    QStyle::StandardPixmap picture;
+  };
+  const Image images[] = {{8, Panel::kMouseBox, QStyle::SP_DialogSaveButton},
+                          {21, Panel::kBottomBox, QStyle::SP_TitleBarCloseButton}};
+  for (const Image& i : images) {
+    QWidget* window = w.panel(i.panel);
+    const QString name = QStringLiteral("imgnote%1").arg(i.index);
+    if (!window || window->findChild<QWidget*>(name)) continue;
+    auto* image = new QToolButton(window);
+    image->setObjectName(name);
+    image->setIcon(widgets::standardPicture(i.picture, *image->style()));
+    image->setAutoRaise(true);
+    image->setFocusPolicy(Qt::NoFocus);
+    new CloseImagePlacer(window, image);
+    QObject::connect(image, &QToolButton::clicked, window, [&w, index = i.index] {
+      switch (document::imgnoteAction(index)) {
+        case document::ImgNoteAction::kSaveShortcutKeys:
+          // A folder that cannot be written keeps its file; shut-down tries again.
+          editor::QKeySave(w.editing().shortcutKeys(),
+                           platform::programPath(QLatin1String(editor::kShortcutKeyFile)), nullptr);
+          break;
+        case document::ImgNoteAction::kToggleToolWindow6:
+          w.commands().trigger(QStringLiteral("mnuwindowitem6"));
+          break;
+        default:
+          break;
+      }
+    });
   }
 }
 

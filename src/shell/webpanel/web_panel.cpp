@@ -11,7 +11,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
+#include "widgets/dialogs/widget_captions.h"
 #include "shell/online/html_nesting.h"
 #include "shell/online/link_routes.h"
 #include "shell/online/url_codec.h"
@@ -87,7 +89,8 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
   new QFormLayout(fields_);
   fields_->layout()->setContentsMargins(0, 0, 0, 0);
   formColumn->addWidget(fields_);
-  upload_ = new QPushButton(lang_.GetLangText(QStringLiteral("Tip_UpLoad")), form_box_);
+  upload_ = new QPushButton(form_box_);
+  lang::ShowKeyText(*upload_, QStringLiteral("Tip_UpLoad"), lang_, dialogs::WidgetCaptionAccess());
   upload_->setObjectName(QStringLiteral("cmdUpload"));
   formColumn->addWidget(upload_);
   connect(upload_, &QPushButton::clicked, this, &WebPanel::submitUpload);

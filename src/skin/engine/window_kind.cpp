@@ -33,6 +33,8 @@ WindowKind kindOf(const QWidget& widget) {
   return WindowKind::kOther;
 }
 
+void markPictureBox(QWidget& widget) { widget.setProperty("cantivoKind", QStringLiteral("picturebox")); }
+
 bool tracksMouse(WindowKind kind) {
   switch (kind) {
     case WindowKind::kButton:

@@ -22,6 +22,10 @@ enum class WindowKind {
 
 WindowKind kindOf(const QWidget& widget);
 
+// Makes a widget a picture box: a surface the program draws itself (a page, a panel, a ruler)
+// that the skin leaves alone while it skins the controls inside it.
+void markPictureBox(QWidget& widget);
+
 // Kinds whose look follows mouse and keys ("MOUSEFLAG", "OLDSTATE").
 bool tracksMouse(WindowKind kind);
 

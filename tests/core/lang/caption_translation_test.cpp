@@ -116,5 +116,32 @@ TEST(ApplyLangToMain, UsesKeysSavedOnceAndSparesTabLabels) {
   EXPECT_EQ(captionOf(tab), "Song.cvd");
 }
 
+// Controls made already translated keep the key they were made from; a caption that code has
+// changed since (a count, a name) is not the design caption any more and stays.
+TEST(ApplyLangToMain, KeepsTheKeysOfTranslatedControlsAndTheCaptionsCodeSet) {
+  const PropertyCaptions access;
+  const LanguageService zh = language({"AddTo=插入", "Beat=拍号", "Tip_Close=关闭"});
+  const LanguageService en = language({"AddTo=Insert", "Beat=Time Signature", "Tip_Close=Close"});
+  QObject main;
+  QObject* button = add(&main, "commandbutton", nullptr);
+  ShowKeyText(*button, "AddTo", en, access);
+  QObject* count = add(&main, "label", "Beat");
+  QObject* image = add(&main, "image", nullptr);
+  ShowKeyTip(*image, "Tip_Close", en);
+  EXPECT_EQ(captionOf(button), "Insert");
+
+  EXPECT_EQ(SaveMainCaptionKeys(main, access), 2);
+  ApplyLangToMain(main, zh, access, QString());
+  ApplyTipKeys(main, zh);
+  EXPECT_EQ(captionOf(button), QString::fromUtf8("插入"));
+  EXPECT_EQ(captionOf(count), QString::fromUtf8("拍号"));
+  EXPECT_EQ(image->property("toolTip").toString(), QString::fromUtf8("关闭"));
+
+  count->setProperty("caption", "3");
+  ApplyLangToMain(main, en, access, QString());
+  EXPECT_EQ(captionOf(button), "Insert");
+  EXPECT_EQ(captionOf(count), "3");
+}
+
 }  // namespace
 }  // namespace cantivo::lang

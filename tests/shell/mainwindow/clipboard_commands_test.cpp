@@ -204,9 +204,9 @@ TEST_F(ClipboardCommandsTest, ALockedDocumentRefusesThePaste) {
 }
 
 TEST_F(ClipboardCommandsTest, ThePictureCopyNeedsASelectionAndPutsPicturesOnTheClipboard) {
-  ASSERT_TRUE(trigger("mnueditcopy2cb"));
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(lang.GetLangText("Err_SelectFirst")));
+  // Without a selection the command is off: nothing to report.
+  EXPECT_FALSE(trigger("mnueditcopy2cb"));
+  EXPECT_TRUE(messages.isEmpty());
   select(add(1, 2000, "", "1 2 3 4/"));
   ASSERT_TRUE(trigger("mnueditcopy2cb"));
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();

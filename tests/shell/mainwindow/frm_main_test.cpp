@@ -168,7 +168,7 @@ TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
   EXPECT_TRUE(window->tabStrip()->labTab(1)->text().endsWith("song.cvd"));
   window->waitForRecentFiles();
   EXPECT_EQ(LoadRecentFileList(folder.home + "/0003.ini"), QStringList{doc});
-  EXPECT_TRUE(window->windowTitle().startsWith("song.cvd - Cantivo3.0 "));
+  EXPECT_EQ(window->windowTitle(), doc + " - " + window->BaseCaption());
   EXPECT_FALSE(window->canvas()->Piczoom().isNull());
 }
 

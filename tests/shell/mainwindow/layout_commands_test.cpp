@@ -223,6 +223,7 @@ TEST_F(LayoutCommandsTest, TheToolBoxLayerListSwitchesTheEntryMode) {
 TEST_F(LayoutCommandsTest, TheFontComboListsEveryDrawableFamilyWhenItOpens) {
   auto* fonts = window->findChild<QComboBox*>("cbowtype");
   ASSERT_NE(fonts, nullptr);
+  window->findChild<QListWidget*>("lstlayer")->setCurrentRow(0);
   // The text layer shows the system font, or the first family when that one is not listed.
   const QStringList drawable = render::drawableFamilies();
   const QString sysFont = window->languageFonts().SysFont;
@@ -239,6 +240,7 @@ TEST_F(LayoutCommandsTest, TheFontComboListsEveryDrawableFamilyWhenItOpens) {
 
 TEST_F(LayoutCommandsTest, AFontChosenWithTheEditorClosedGoesToTheSelectedRecords) {
   selectBoth();
+  window->findChild<QListWidget*>("lstlayer")->setCurrentRow(0);  // the text fonts
   auto* fonts = window->findChild<QComboBox*>("cbowtype");
   ASSERT_NE(fonts, nullptr);
   QTest::mouseClick(fonts, Qt::LeftButton);  // the list fills as it opens

@@ -221,7 +221,7 @@ TEST_F(MainWindowLayoutTest, AHiddenToolWindowIsSkinnedAsTheWindowMenuFirstShows
   auto* up = window->findChild<QPushButton*>(QStringLiteral("cmdZengDiao"));
   ASSERT_NE(up, nullptr);
   ASSERT_TRUE(window->toolWindow(Panel::kBeatBox)->isHidden());
-  ASSERT_NE(skin::SkinState::of(window->toolBar()), nullptr) << "the shown window is skinned";
+  ASSERT_NE(skin::SkinState::of(window.get()), nullptr) << "the shown window is skinned";
   EXPECT_EQ(skin::SkinState::of(up), nullptr);
 
   FirstPaint firstPaint;

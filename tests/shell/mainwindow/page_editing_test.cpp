@@ -146,6 +146,7 @@ TEST_F(PageEditingTest, ARecordTooTallForTheEditorStaysClosedAndUntouched) {
 }
 
 TEST_F(PageEditingTest, DoubleClickOnEmptyPageOpensANewRecordThatCommitCreates) {
+  window->findChild<QListWidget*>("lstlayer")->setCurrentRow(0);  // a text record
   doubleClick(QPoint(300, 600));
   ASSERT_TRUE(box().isVisible());
   EXPECT_EQ(window->editing().session().EditRecordId, document::kNewRecordId);
