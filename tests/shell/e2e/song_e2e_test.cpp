@@ -744,7 +744,8 @@ TEST_F(SongEndToEndTest, AChineseSongInTheEnglishWindowIsDrawnAndAligned) {
     ASSERT_FALSE(ink.empty()) << "the free text has ink";
     const int inkWidth = ink.back().second - ink.front().first + 1;
     EXPECT_LE(inkWidth, editorWidth);
-    EXPECT_GE(inkWidth, editorWidth - int(1.2 * 12 * em)) << "the box fits the text, one letter to spare";
+    // The layer types in its own size, 20 points.
+    EXPECT_GE(inkWidth, editorWidth - int(1.2 * 20 * em)) << "the box fits the text, one letter to spare";
     EXPECT_NEAR(px(textRow->w - textRow->x), editorWidth, 2);
   }
   stepDone("free text");
