@@ -1,5 +1,6 @@
 #include "render/fontcheck/font_check.h"
 
+#include <QFont>
 #include <QFontDatabase>
 
 #include "document/schema/document_schema.h"
@@ -48,13 +49,21 @@ bool isInstalledFamily(const QString& name, const QStringList& installed) {
   return false;
 }
 
+bool isDrawableFamily(const QString& name, const QStringList& installed) {
+  if (isInstalledFamily(name, installed)) return true;
+  // A stand-in the program itself set for a name it writes (QFont::insertSubstitution).
+  for (const QString& substitute : QFont::substitutes(name))
+    if (isInstalledFamily(substitute, installed)) return true;
+  return false;
+}
+
 QStringList missingFonts(const QStringList& used, const QStringList& installed) {
   QStringList missing;
   QStringList seen;
   for (const QString& name : used) {
     if (name.isEmpty() || containsName(seen, name)) continue;
     seen.push_back(name);
-    if (!isInstalledFamily(name, installed)) missing.push_back(name);
+    if (!isDrawableFamily(name, installed)) missing.push_back(name);
   }
   return missing;
 }

@@ -48,9 +48,13 @@ struct FontCheckResult {
 // font database adds to tell apart families of the same name ("Sans [Foundry]") is ignored.
 bool isInstalledFamily(const QString& name, const QStringList& installed);
 
-// The distinct non-empty names of used that are not installed (see isInstalledFamily). A name
-// the drawing layer reaches only through a substitute (the program's own, or the face fontconfig
-// matches for it, such as "Liberation Sans" for "Arial") is not the name of an installed font.
+// Installed, or a name the program itself writes and set a stand-in for (QFont::insertSubstitution:
+// "Times New Roman", its fallback and tuplet font, and the Chinese family names). The face
+// fontconfig matches for any other name (such as "Liberation Sans" for "Arial") does not make
+// that name installed.
+bool isDrawableFamily(const QString& name, const QStringList& installed);
+
+// The distinct non-empty names of used that are not drawable (see isDrawableFamily).
 QStringList missingFonts(const QStringList& used, const QStringList& installed);
 
 // Each name followed by ",".

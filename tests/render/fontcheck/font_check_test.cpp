@@ -38,13 +38,14 @@ TEST(FontNames, MissingListedOnceInOrder) {
   EXPECT_EQ(fontReplaceText(lang, {"A", "B"}), "Fonts A,B, are missing and become .");
 }
 
-// A name drawn only through a substitute, the program's or fontconfig's metric-compatible face,
-// is not the name of an installed font: it is listed, so that the user is told.
-TEST(FontNames, NamesReachedThroughASubstituteAreMissing) {
-  QFont::insertSubstitution("Check Test Alias", "Liberation Sans");
-  const QStringList installed{"Liberation Sans", "Noto Sans CJK SC"};
-  EXPECT_EQ(missingFonts({"Check Test Alias", "Arial", "\u5b8b\u4f53", "Liberation Sans"}, installed),
-            (QStringList{"Check Test Alias", "Arial", "\u5b8b\u4f53"}));
+// A name that only fontconfig's rules resolve (to its metric-compatible face, or to the default
+// face) is not the name of an installed font: it is listed, so that the user is told, although
+// it would be drawn. A stand-in the program set for a name it writes itself keeps that name.
+TEST(FontNames, OnlyTheProgramsOwnStandInsMakeANameInstalled) {
+  QFont::insertSubstitution("Check Test Alias", "Liberation Serif");
+  const QStringList installed{"Liberation Sans", "Liberation Serif"};
+  EXPECT_EQ(missingFonts({"Check Test Alias", "Arial", "Helvetica", "Liberation Sans"}, installed),
+            (QStringList{"Arial", "Helvetica"}));
   QFont::removeSubstitutions("Check Test Alias");
 }
 

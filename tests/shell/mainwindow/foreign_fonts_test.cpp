@@ -193,14 +193,14 @@ TEST_F(ForeignFontsWindowTest, RecordsTitlesAndBarNumbersInForeignFontsAreDrawnI
     ASSERT_EQ(page.size(), kPagePixels) << output;
     for (const Box& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
   }
-  // Titles and bar numbers take the very faces of the installed names, in the same places. The
-  // text records' fonts are not installed under their names: the font check gave them the
-  // system font, and said so.
+  // Titles and bar numbers take the very faces of the installed names, in the same places.
+  // "Arial" is not installed under its name: the font check said so and gave its record the
+  // system font. "宋体" is a name the program itself stands in for.
   const QRect scoreLines(0, 1800 / 15, kPagePixels.width(), 4000 / 15);
   EXPECT_EQ(shown.copy(scoreLines), installed.copy(scoreLines));
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains("Arial,")) << messages_[0].toStdString();
-  EXPECT_TRUE(messages_[0].contains("\u5b8b\u4f53,")) << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains("\u5b8b\u4f53")) << messages_[0].toStdString();
 }
 
 }  // namespace
