@@ -15,6 +15,7 @@ bool exportMidiFile(db::Database& db, const std::string& path, const layout::Lay
     }
     try {
         documentPageCount(db);
+        readEveryRecord(db);
     } catch (const db::DbError& e) {
         error = std::string("the records of the document cannot be read: ") + e.what();
         return false;

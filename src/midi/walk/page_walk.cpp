@@ -75,6 +75,11 @@ int documentPageCount(db::Database& db) {
     return document::highestPage(cursor) + 1;
 }
 
+void readEveryRecord(db::Database& db) {
+    db::Recordset cursor(db, document::memTable());
+    for (; !cursor.eof(); cursor.moveNext()) render::compositor::readPageRow(cursor);
+}
+
 layout::LayoutSettings documentLayoutSettings(db::Database& db) {
     db::Recordset header(db, document::headerTable());
     if (header.eof()) return {};

@@ -26,6 +26,9 @@ public:
 
 // Pages of the document as the page list counts them after loading: the highest `p` + 1.
 int documentPageCount(db::Database& db);
+// Reads every record as the walk reads it; throws the DbError of the first that cannot be read,
+// so an export does not end early in silence.
+void readEveryRecord(db::Database& db);
 
 // The layout settings of the document's options (equal bars, lyric widths, note widths).
 layout::LayoutSettings documentLayoutSettings(db::Database& db);

@@ -1,5 +1,11 @@
 #include "render/compositor/page_row.h"
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/db/db_error.h"
+
 namespace cantivo::render::compositor {
 
 namespace {
@@ -13,6 +19,19 @@ double number(const db::Recordset& cursor, const char* field)
 {
     const db::Value v = cursor.value(field);
     return v.isNull() ? 0 : v.toDouble();
+}
+
+// A whole-number field (layer, page, colour): a value past a 32-bit number is refused, naming the
+// field, instead of being cast.
+int whole(const db::Recordset& cursor, const char* field)
+{
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    const double v = number(cursor, field);
+    if (!(v >= kLowest && v <= kHighest))  // NaN too
+        throw db::DbError(db::ErrorCode::kNumericOverflow,
+                          "field " + std::string(field) + ": " + cursor.value(field).toText() + " out of range");
+    return int(v);
 }
 
 bool flag(const db::Recordset& cursor, const char* field)
@@ -31,11 +50,11 @@ PageRow readPageRow(const db::Recordset& cursor)
     row.y = number(cursor, "y");
     row.w = number(cursor, "w");
     row.h = number(cursor, "h");
-    row.t = int(number(cursor, "t"));
-    row.p = int(number(cursor, "p"));
+    row.t = whole(cursor, "t");
+    row.p = whole(cursor, "p");
     row.fn = text(cursor, "fn");
     row.fs = number(cursor, "fs");
-    row.fc = qint32(number(cursor, "fc"));
+    row.fc = qint32(whole(cursor, "fc"));
     row.fb = flag(cursor, "fb");
     row.fi = flag(cursor, "fi");
     row.datap = text(cursor, "datap");

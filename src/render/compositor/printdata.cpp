@@ -153,14 +153,35 @@ void dropCache(db::Recordset& cursor, PageRow& row)
     row.draw.clear();
 }
 
-RecordLayoutOutcome layOut(PageScene& scene, std::span<const PageRow> rows, size_t index,
-                           draw::DrawTarget& target)
+// Where the rows each row of a page would read end: a score line reads the rows below it up to
+// the next score line, where its lyric bands end. Reading on to the page's end made every line
+// read every record below it.
+std::vector<size_t> readEnds(std::span<const PageRow> rows)
+{
+    std::vector<size_t> ends(rows.size());
+    size_t nextScoreLine = rows.size();
+    for (size_t i = rows.size(); i-- > 0;) {
+        ends[i] = nextScoreLine;
+        if (rows[i].t == kScoreLayer)
+            nextScoreLine = i;
+    }
+    return ends;
+}
+
+// The rows after row `index` that it reads.
+std::span<const PageRow> rowsReadBy(std::span<const PageRow> rows, const std::vector<size_t>& ends, size_t index)
+{
+    return rows.subspan(index + 1, ends[index] - index - 1);
+}
+
+RecordLayoutOutcome layOut(PageScene& scene, std::span<const PageRow> rows, std::span<const PageRow> following,
+                           size_t index, draw::DrawTarget& target)
 {
     const PageRow& row = rows[index];
     scene.ctx.beginRecording();
     RecordLayoutOutcome outcome;
     try {
-        outcome = row.note ? scene.layouter.layoutScoreLine(row, rows.subspan(index + 1), scene.ctx, target)
+        outcome = row.note ? scene.layouter.layoutScoreLine(row, following, scene.ctx, target)
                            : scene.layouter.layoutRecord(row, scene.ctx, target);
     } catch (const std::exception&) {
         // A record that cannot be laid out must not end the page.
@@ -216,13 +237,12 @@ bool replayRow(PageScene& scene, QPainter* page, draw::DrawTarget& target, const
 
 // The list a record drew before its layout failed with the inputs it has now; null when it must
 // be laid out. Records below a score line laid out afresh in this pass are laid out again.
-const QString* keptFailure(const PageScene& scene, std::span<const PageRow> rows, size_t index,
+const QString* keptFailure(const PageScene& scene, const PageRow& row, std::span<const PageRow> following,
                            bool scoreLineLaidOut)
 {
     if (!scene.failedLayouts || scoreLineLaidOut || scene.failedLayouts->size() == 0)
         return nullptr;
-    const PageRow& row = rows[index];
-    return scene.failedLayouts->find(row.bh, layoutInputs(row, rows.subspan(index + 1), scene.ctx.RecordFirstBar));
+    return scene.failedLayouts->find(row.bh, layoutInputs(row, following, scene.ctx.RecordFirstBar));
 }
 
 }  // namespace
@@ -264,6 +284,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
         const int firstBar = document::GetCurBars(cursor, page, scene.barNumbers) + 1;
         int bar = firstBar;
         std::vector<PageRow> rows = readPage(cursor, page);
+        const std::vector<size_t> ends = readEnds(rows);
         if (rows.empty()) {
             writes->commit();
             drawEmptyPage(scene, view, meta);
@@ -308,6 +329,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     ctx.RecordFirstBar = -1;
             }
             if (layerShown(view, row.t)) {
+                const std::span<const PageRow> following = rowsReadBy(rows, ends, i);
                 if (!row.draw.isEmpty() && !drawAfresh) {
                     try {
                         if (replayRow(scene, painter.get(), *target, row))
@@ -316,7 +338,8 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                         // A list naming a font this machine lacks keeps what it drew; the page goes on.
                     }
                     ++result.replayed;
-                } else if (const QString* kept = drawAfresh ? nullptr : keptFailure(scene, rows, i, scoreLineLaidOut)) {
+                } else if (const QString* kept =
+                               drawAfresh ? nullptr : keptFailure(scene, row, following, scoreLineLaidOut)) {
                     // Failed before with the same inputs: what it drew then, without a new layout.
                     ctx.DisplayListRecording = false;
                     try {
@@ -328,7 +351,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     // A row with a list is laid out again only for the metafile: the lists of the
                     // rows below it still fit.
                     const bool hadList = !row.draw.isEmpty();
-                    const RecordLayoutOutcome outcome = layOut(scene, rows, i, *target);
+                    const RecordLayoutOutcome outcome = layOut(scene, rows, following, i, *target);
                     QString list = ctx.endRecording();
                     const bool pagesDrawing = !(meta && ctx.DrewForOutputMode);
                     QString partial;
@@ -342,13 +365,13 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                             scene.failedLayouts->forget(row.bh);
                         else
                             scene.failedLayouts->store(
-                                row.bh, layoutInputs(row, std::span(rows).subspan(i + 1), ctx.RecordFirstBar),
+                                row.bh, layoutInputs(row, following, ctx.RecordFirstBar),
                                 std::move(partial));
                     }
                     if (row.note && outcome.completed)
                         scoreLineLaidOut = true;
                     for (const std::int64_t stale : outcome.staleRows)
-                        for (size_t k = i + 1; k < rows.size() && !hadList; ++k)
+                        for (size_t k = i + 1; k < ends[i] && !hadList; ++k)
                             if (rows[k].bh == stale && !rows[k].draw.isEmpty()) {
                                 dropCache(cursor, rows[k]);
                                 ++result.rowsUpdated;

@@ -29,7 +29,8 @@ class RecordLayouter {
 public:
     virtual ~RecordLayouter() = default;
     virtual void beginPage() = 0;
-    // A score record (`note` true); `following` holds the page's rows after it, in `y` order.
+    // A score record (`note` true); `following` holds the page's rows after it up to the next
+    // score line, in `y` order.
     virtual RecordLayoutOutcome layoutScoreLine(const PageRow& row, std::span<const PageRow> following,
                                                 draw::DrawingContext& ctx, draw::DrawTarget& target) = 0;
     // A text, lyric, symbol or picture record.

@@ -37,6 +37,40 @@ constexpr double kChordIsSize = 10;
 constexpr double kGraceShare = 2.0 / 3.0;
 constexpr long kTail = layout::kGridUnitsPerQuarter;
 
+// The grace groups of one slot's text, found in one pass over it: the close each opener meets
+// and whether a note stands before it. Openers nested in one group all meet the same close, so
+// finding it afresh for each would read the group once per opener.
+class GraceGroupIndex {
+public:
+    void build(const std::u32string& text) {
+        const bool hasOpeners = text.find_first_of(U"!#") != std::u32string::npos;
+        const std::size_t n = hasOpeners ? text.size() : 0;
+        nextAt_.assign(n + 1, std::u32string::npos);
+        nextDollar_.assign(n + 1, std::u32string::npos);
+        timeTokens_.assign(n + 1, 0);
+        for (std::size_t k = 0; k < n; ++k)
+            timeTokens_[k + 1] = timeTokens_[k] + (textcode::isTimeToken(text[k]) ? 1 : 0);
+        for (std::size_t k = n; k-- > 0;) {
+            nextAt_[k] = text[k] == U'@' ? k : nextAt_[k + 1];
+            nextDollar_[k] = text[k] == U'$' ? k : nextDollar_[k + 1];
+        }
+    }
+    // The first `close` ('@' or '$') at or after `from`; npos when there is none.
+    std::size_t closeFrom(char32_t close, std::size_t from) const {
+        const std::vector<std::size_t>& next = close == U'@' ? nextAt_ : nextDollar_;
+        return from < next.size() ? next[from] : std::u32string::npos;
+    }
+    // Whether a note or rest stands in [from, to).
+    bool holdsTime(std::size_t from, std::size_t to) const {
+        if (to >= timeTokens_.size() || from > to) return false;
+        return timeTokens_[to] > timeTokens_[from];
+    }
+
+private:
+    std::vector<std::size_t> nextAt_, nextDollar_;
+    std::vector<std::size_t> timeTokens_;  // before each position
+};
+
 // Ends the engraving of the record; what was drawn stays.
 struct EngraveStop {};
 
@@ -156,6 +190,7 @@ private:
     int chordNotes_ = 0;
     std::size_t chordsInSlot_ = 0;
     std::u32string graceWaiting_;
+    GraceGroupIndex graceGroups_;  // of the slot's text being drawn
     double G_ = 0;
     Visibility vis_ = Visibility::On;
     std::array<Channel, 2> ch_{};
@@ -311,6 +346,7 @@ void PassDrawer::drawSlot(const layout::Slot& slot, long g) {
     chordsInSlot_ = 0;
     currentSlot_ = &slot;
     currentG_ = g;
+    graceGroups_.build(text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         character(text, i, slot, g);
         y_ = inChord() ? chordY_ : t_;
@@ -428,15 +464,14 @@ void PassDrawer::underline(int count) {
 void PassDrawer::graceGroup(const std::u32string& text, std::size_t& i) {
     const char32_t open = text[i];
     const char32_t close = open == U'!' ? U'@' : U'$';
-    std::size_t end = text.find(close, i + 1);
+    std::size_t end = graceGroups_.closeFrom(close, i + 1);
     if (end == std::u32string::npos) end = text.size();
-    const std::u32string inner = text.substr(i + 1, end - i - 1);
-    const bool holdsNote = std::any_of(inner.begin(), inner.end(), [](char32_t c) { return textcode::isTimeToken(c); });
-    if (!holdsNote) {
+    if (!graceGroups_.holdsTime(i + 1, end)) {
         // Drawn as plain characters up to the closing bracket, marks included.
         marksAtOnce_ = true;
         return;
     }
+    const std::u32string inner = text.substr(i + 1, end - i - 1);
     const int side = open == U'!' ? 1 : 2;
     double top = 0;
     if (!inChord()) {
