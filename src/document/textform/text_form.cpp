@@ -8,6 +8,7 @@
 #include "core/code/rounding.h"
 #include "core/lang/language_file.h"
 #include "document/schema/document_schema.h"
+#include "platform/quoting/quoted_value.h"
 
 namespace cantivo::document {
 namespace {
@@ -54,7 +55,8 @@ std::string_view trimmed(std::string_view s) {
 
 double number(const std::string& text, std::string_view key) {
   double v = 0;
-  if (!db::parseNumber(text, v)) throw TextFormError("not a number for " + std::string(key) + ": " + text);
+  if (!db::parseNumber(text, v))
+    throw TextFormError("not a number for " + std::string(key) + ": " + platform::quotedValue(text));
   return v;
 }
 

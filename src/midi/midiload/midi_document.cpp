@@ -5,6 +5,8 @@
 #include "midi/midiload/load_midi_file.h"
 #include "platform/db/recordset.h"
 
+#include <string>
+
 namespace cantivo::midi::midiload {
 
 MidiPageLayout pageLayoutOf(db::Database& document, std::string notationFont) {
@@ -58,7 +60,15 @@ bool importMidiFile(const std::string& midiPath, db::Database& document,
   }
   for (int i = 0; i < tracks.count; ++i) tracks.tracks[static_cast<std::size_t>(i)].selected = true;
   const MidiPageLayout page = pageLayoutOf(document, notationFont);
-  writeImportedLines(document, LoadMidiStr(tracks, options, page, measurer), notationFont, 0);
+  const std::vector<ImportedLine> lines = LoadMidiStr(tracks, options, page, measurer);
+  const int tallest = TallestSystem(lines);
+  const int room = VoicesPerPage(page, measurer);
+  if (tallest > room) {
+    error = "a system of " + std::to_string(tallest) + " voice lines does not fit a page, which holds " +
+            std::to_string(room);
+    return false;
+  }
+  writeImportedLines(document, lines, notationFont, 0);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "midi/midiload/midi_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cantivo::midi::midiload {
 namespace {
@@ -43,6 +44,19 @@ struct TrackCursor {
 };
 
 }  // namespace
+
+int VoicesPerPage(const MidiPageLayout& page, const layout::TextMeasurer& measurer) {
+  const double lineHeight = measurer.heightTwips(U"1", {page.notationFont, kMeasureSizePoints});
+  if (!(lineHeight > 0)) return 0;
+  return int(std::clamp(std::floor((page.pageHeightTwips - kFirstLineTopTwips) / lineHeight), 0.0,
+                        double(kMaxImportTracks)));
+}
+
+int TallestSystem(const std::vector<ImportedLine>& lines) {
+  int tallest = 0;
+  for (const ImportedLine& line : lines) tallest = std::max(tallest, line.voices);
+  return tallest;
+}
 
 std::vector<ImportedLine> LoadMidiStr(const ImportTracks& tracks, const ImportOptions& options,
                                       const MidiPageLayout& page,
@@ -89,7 +103,8 @@ std::vector<ImportedLine> LoadMidiStr(const ImportTracks& tracks, const ImportOp
       line.text += text;
     }
     if (line.voices == 0) continue;
-    if (y + lineHeight * line.voices > page.pageHeightTwips) {
+    // A new page would not help a system taller than the page.
+    if (y > kFirstLineTopTwips && y + lineHeight * line.voices > page.pageHeightTwips) {
       ++pageNumber;
       y = kFirstLineTopTwips;
     }

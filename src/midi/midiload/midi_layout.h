@@ -27,7 +27,13 @@ inline constexpr double kMeasureSizePoints = 20;
 
 // Lays the selected tracks out as score lines: bar by bar, all tracks side by side, a line
 // ending after the fixed number of bars or once a track's line is wider than 0.6 of the line
-// width; pages advance when the next line would pass the page height.
+// width; pages advance when the next line would pass the page height, unless the page holds no
+// line yet (a system taller than the page is left to the caller, see VoicesPerPage).
+// The voice lines a page holds below the first line's top; a system of more cannot be placed.
+int VoicesPerPage(const MidiPageLayout& page, const layout::TextMeasurer& measurer);
+// The voice lines of the tallest of the lines, 0 for none.
+int TallestSystem(const std::vector<ImportedLine>& lines);
+
 std::vector<ImportedLine> LoadMidiStr(const ImportTracks& tracks, const ImportOptions& options,
                                       const MidiPageLayout& page,
                                       const layout::TextMeasurer& measurer);

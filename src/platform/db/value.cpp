@@ -1,10 +1,12 @@
 #include "platform/db/value.h"
 
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/db/db_error.h"
+#include "platform/quoting/quoted_value.h"
 
 namespace cantivo::db {
 namespace {
@@ -70,7 +72,7 @@ std::int64_t Value::toInt() const {
       if (parseNumber(s, d)) return roundToInt(d);
       if (equalsNoCase(trimBlanks(s), "true")) return -1;
       if (equalsNoCase(trimBlanks(s), "false")) return 0;
-      throw DbError(ErrorCode::kTypeMismatch, "not a number: " + s);
+      throw DbError(ErrorCode::kTypeMismatch, "not a number: " + platform::quotedValue(s));
     }
   }
   return 0;
@@ -88,7 +90,7 @@ double Value::toDouble() const {
       if (parseNumber(s, d)) return d;
       if (equalsNoCase(trimBlanks(s), "true")) return -1;
       if (equalsNoCase(trimBlanks(s), "false")) return 0;
-      throw DbError(ErrorCode::kTypeMismatch, "not a number: " + s);
+      throw DbError(ErrorCode::kTypeMismatch, "not a number: " + platform::quotedValue(s));
     }
   }
   return 0;

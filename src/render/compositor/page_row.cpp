@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/db/db_error.h"
+#include "platform/quoting/quoted_value.h"
 
 namespace cantivo::render::compositor {
 
@@ -30,7 +31,7 @@ int whole(const db::Recordset& cursor, const char* field)
     const double v = number(cursor, field);
     if (!(v >= kLowest && v <= kHighest))  // NaN too
         throw db::DbError(db::ErrorCode::kNumericOverflow,
-                          "field " + std::string(field) + ": " + cursor.value(field).toText() + " out of range");
+                          "field " + std::string(field) + ": " + platform::quotedValue(cursor.value(field).toText()) + " out of range");
     return int(v);
 }
 

@@ -1,5 +1,7 @@
 #include "render/draw/figure_list.h"
 
+#include "render/draw/picture_placeholder.h"
+
 #include "render/draw/text_font.h"
 
 namespace cantivo::render::draw {
@@ -42,12 +44,19 @@ void FigureList::drawText(const TextRun& run)
 
 void FigureList::drawImage(const QImage& image, const QRectF& targetPixels)
 {
+    const qint64 bytes = image.sizeInBytes();
+    if (bytes > kMaxListImageBytes - imageBytes_) {
+        drawPicturePlaceholder(*this, targetPixels);
+        return;
+    }
+    imageBytes_ += bytes;
     figures_.emplace_back(Image{image, targetPixels});
 }
 
 void FigureList::clear()
 {
     figures_.clear();
+    imageBytes_ = 0;
 }
 
 void FigureList::replay(DrawTarget& target) const

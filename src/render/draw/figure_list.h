@@ -10,6 +10,10 @@
 
 namespace cantivo::render::draw {
 
+// What the pictures a figure list keeps may take together, decoded; a picture past it is kept as
+// its placeholder, so a page of many large pictures is not held whole until it is printed.
+inline constexpr qint64 kMaxListImageBytes = 256LL * 1024 * 1024;
+
 // A target that keeps the figures it receives, to hand them on later and to say where they land.
 class FigureList final : public DrawTarget {
 public:
@@ -44,6 +48,7 @@ private:
     using Figure = std::variant<QTransform, Fill, Stroke, TextRun, Image>;
 
     std::vector<Figure> figures_;
+    qint64 imageBytes_ = 0;
 };
 
 }  // namespace cantivo::render::draw

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+#include "platform/quoting/quoted_value.h"
 #include "core/lang/language_service.h"
 #include "core/lang/placeholders.h"
 
@@ -75,8 +76,9 @@ QString missingFontList(const QStringList& missing) {
 }
 
 QString fontReplaceText(const lang::LanguageService& lang, const QStringList& missing) {
+  const QString list = QString::fromStdString(platform::quotedValue(missingFontList(missing).toStdString()));
   return lang::ReplacePlaceholders(lang.GetLangText(QStringLiteral("Msg_FontReplace")),
-                                   {{u"OLD", missingFontList(missing)}, {u"NEW", QString()}});
+                                   {{u"OLD", list}, {u"NEW", QString()}});
 }
 
 FontCheckResult CheckFonts(bool& FontCheckPending, db::Database& workingCopy,

@@ -115,6 +115,7 @@ void PictureCache::ImgSpPicInit()
     for (Slot& slot : slots_)
         slot = Slot{};
     next_ = 0;
+    keptBytes_ = 0;
     failures_.clear();
 }
 
@@ -153,9 +154,11 @@ LoadedPicture PictureCache::picture(const QString& path)
         return loaded;
     }
     failures_.remove(path);
-    if (loaded.problem == PictureProblem::None && next_ < kSlots) {
+    const qint64 bytes = loaded.image.sizeInBytes();
+    if (loaded.problem == PictureProblem::None && next_ < kSlots && bytes <= kMaxKeptPictureBytes - keptBytes_) {
         slots_[static_cast<std::size_t>(next_)] = Slot{path, loaded.image};
         ++next_;
+        keptBytes_ += bytes;
     }
     return loaded;
 }

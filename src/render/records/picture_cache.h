@@ -31,8 +31,12 @@ LoadedPicture loadPictureFile(const QString& path);
 // The same for bytes already in memory.
 LoadedPicture decodePicture(const QByteArray& bytes);
 
+// What the kept pictures of a cache may take together, decoded.
+inline constexpr qint64 kMaxKeptPictureBytes = 256LL * 1024 * 1024;
+
 // The pictures read since the document was loaded, by full path. Only the first twelve distinct
-// pictures are kept; later ones are read from their files at every redraw. A file that could not
+// pictures are kept, and only while they fit kMaxKeptPictureBytes together; later ones are read
+// from their files at every redraw. A file that could not
 // be read is remembered with its time stamp and size, so a damaged file is read once and not at
 // every redraw, while a file that appears or changes later is read again.
 class PictureCache {
@@ -44,6 +48,7 @@ public:
     // The picture of `path`, from a slot or freshly read (and then kept while a slot is free).
     LoadedPicture picture(const QString& path);
     int filledSlots() const { return next_; }
+    qint64 keptBytes() const { return keptBytes_; }
     // Reads from files so far (for tests).
     int fileReads() const { return reads_; }
 
@@ -60,6 +65,7 @@ private:
     static constexpr int kMaxFailures = 256;
     std::array<Slot, kSlots> slots_;
     int next_ = 0;
+    qint64 keptBytes_ = 0;
     int reads_ = 0;
     QHash<QString, Failure> failures_;
 };

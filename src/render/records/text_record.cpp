@@ -42,9 +42,6 @@ constexpr std::u32string_view kPictureMark = U">img";
 constexpr QStringView kNotSnapped = u"DQN";
 
 // Placeholder of a picture that cannot be shown: an outlined box with its diagonals.
-constexpr QRgb kPlaceholderColour = 0xffd8d8d8;
-constexpr qreal kPlaceholderPenPixels = 1;
-constexpr qreal kPlaceholderMinPixels = 8;
 
 // Something inside the record went wrong; the drawing ends without a write-back.
 struct RecordAbandoned {};
@@ -312,19 +309,6 @@ private:
 
 }  // namespace
 
-void drawPicturePlaceholder(draw::DrawTarget& target, const QRectF& boxPixels)
-{
-    QRectF box = boxPixels.normalized();
-    box.setWidth(std::max(box.width(), kPlaceholderMinPixels));
-    box.setHeight(std::max(box.height(), kPlaceholderMinPixels));
-    QPainterPath path;
-    path.addRect(box);
-    path.moveTo(box.topLeft());
-    path.lineTo(box.bottomRight());
-    path.moveTo(box.topRight());
-    path.lineTo(box.bottomLeft());
-    target.strokePath(path, kPlaceholderPenPixels, kPlaceholderColour);
-}
 
 int voiceLineFor(double y, const layout::NotePositions& notes)
 {

@@ -7,6 +7,7 @@
 
 #include "render/draw/drawing_context.h"
 #include "render/draw/draw_target.h"
+#include "render/draw/picture_placeholder.h"
 #include "render/layout/score_layout.h"
 #include "core/code/text_measurer.h"
 #include "render/records/mark_drawings.h"
@@ -66,8 +67,8 @@ struct TextRecordScene {
 // keeps what was drawn and writes nothing back.
 RecordBoxUpdate TxtToPic2(const TextRecordFields& record, TextRecordScene& scene);
 
-// The screen's mark of a picture that cannot be shown: its box outlined and crossed, faintly.
-void drawPicturePlaceholder(draw::DrawTarget& target, const QRectF& boxPixels);
+// The screen's mark of a picture that cannot be shown.
+using draw::drawPicturePlaceholder;
 
 // The voice line of the score record above that a record at `y` belongs to.
 int voiceLineFor(double y, const layout::NotePositions& notes);

@@ -1,6 +1,9 @@
 #include "shell/mainwindow/midi_import_commands.h"
 
 #include <memory>
+#include <vector>
+
+#include "core/lang/placeholders.h"
 
 #include "midi/midiload/midi_document.h"
 #include "midi/midiload_ui/frm_midi_load.h"
@@ -37,8 +40,19 @@ bool importMidiTracks(frmmain& window, const ImportTracks& tracks, const ImportO
     // The records take the notation font and the text colour the editor would give them.
     const std::string font = notationFontName(window).toStdString();
     const MidiPageLayout page = pageLayoutOf(*file, font);
-    writeImportedLines(*file, LoadMidiStr(tracks, options, page, window.measurer()), font,
-                       editorTextColour(window));
+    const std::vector<ImportedLine> lines = LoadMidiStr(tracks, options, page, window.measurer());
+    const int tallest = TallestSystem(lines);
+    const int room = VoicesPerPage(page, window.measurer());
+    if (tallest > room) {
+      // Nothing is placed: the new, untouched tab goes again.
+      docs.RemoveFileFromList();
+      window.showMessage(QString(), lang::ReplacePlaceholders(window.language().GetLangText(QStringLiteral(
+                                                                  "Err_MIDISystemTooTall")),
+                                                              {{u"[V1]", QString::number(tallest)},
+                                                               {u"[V2]", QString::number(room)}}));
+      return false;
+    }
+    writeImportedLines(*file, lines, font, editorTextColour(window));
   } catch (const db::DbError&) {
     written = false;
   }

@@ -77,9 +77,15 @@ std::vector<QByteArray> packageLines(const QByteArray& text) {
   return lines;
 }
 
+// The decoded bytes a package's pictures may still take.
+struct PictureBudget {
+  qint64 left = kMaxPackagePictureBytes;
+};
+
 // A picture decoded from a package that Cantivo accepts: BMP, GIF, JPEG or PNG by content,
-// sides up to kMaxPictureSide; a null image, and why, when refused.
-QImage AcceptedPicture(const QByteArray& bytes, QString* reason) {
+// sides up to kMaxPictureSide, within what the package may still take; a null image, and why,
+// when refused.
+QImage AcceptedPicture(const QByteArray& bytes, PictureBudget& budget, QString* reason) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -95,6 +101,12 @@ QImage AcceptedPicture(const QByteArray& bytes, QString* reason) {
     if (reason) *reason = QStringLiteral("picture size out of range");
     return {};
   }
+  const qint64 decodedBytes = qint64(size.width()) * size.height() * 4;
+  if (decodedBytes > budget.left) {
+    if (reason) *reason = QStringLiteral("the pictures take more than 256 MiB together");
+    return {};
+  }
+  budget.left -= decodedBytes;
   QImage image = reader.read();
   if (image.isNull() && reason) *reason = reader.errorString();
   return image;
@@ -105,14 +117,14 @@ struct DecodedLine {
   QImage image;
 };
 
-std::optional<DecodedLine> decodePicture(const QByteArray& line, QString* reason) {
+std::optional<DecodedLine> decodePicture(const QByteArray& line, PictureBudget& budget, QString* reason) {
   Base64Failure failure;
   auto bytes = Base64Decode(QString::fromLatin1(line), &failure);
   if (!bytes) {
     *reason = failure.text;
     return std::nullopt;
   }
-  QImage image = AcceptedPicture(*bytes, reason);
+  QImage image = AcceptedPicture(*bytes, budget, reason);
   if (image.isNull()) return std::nullopt;
   return DecodedLine{std::move(*bytes), std::move(image)};
 }
@@ -122,13 +134,14 @@ std::optional<DecodedLine> decodePicture(const QByteArray& line, QString* reason
 PackageResult LoadSkinPackageText(const QByteArray& text) {
   if (text.size() > kMaxPackageBytes) return refused(QStringLiteral("package larger than 8 MiB"));
   const auto lines = packageLines(text);
+  PictureBudget budget;
   PackageResult result;
   for (size_t i = 0; i < lines.size(); ++i) {
     const QString path = skinPicturePath(kSkinImageNames[i]);
     QString reason;
     std::optional<DecodedLine> decoded;
     if (!lines[i].isEmpty()) {
-      decoded = decodePicture(lines[i], &reason);
+      decoded = decodePicture(lines[i], budget, &reason);
       if (!decoded) {
         // The load ends at a bad line; the pictures before it stay, its own is gone.
         QFile::remove(path);
@@ -191,7 +204,8 @@ PackageResult LoadDesktopSkin(QString* picture) {
     if (!text) {
       result = refused(package + QStringLiteral(": ") + reason);
     } else {
-      auto decoded = decodePicture(StringToBytes(DesktopPackageItem(*text)), &reason);
+      PictureBudget budget;
+      auto decoded = decodePicture(StringToBytes(DesktopPackageItem(*text)), budget, &reason);
       if (!decoded) {
         result = refused(package + QStringLiteral(": ") + reason);
       } else if (!writeWhole(target, decoded->bytes, &reason)) {
@@ -231,7 +245,8 @@ PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text) {
   if (text.size() > kMaxPackageBytes) return refused(QStringLiteral("package larger than 8 MiB"));
   if (kind == UiPackageKind::kDesktop) {
     QString reason;
-    if (!decodePicture(StringToBytes(DesktopPackageItem(text)), &reason)) return refused(reason);
+    PictureBudget budget;
+    if (!decodePicture(StringToBytes(DesktopPackageItem(text)), budget, &reason)) return refused(reason);
     if (!SaveTextFile(QStringLiteral("DeskTop.dsk"), QString::fromLatin1(text).trimmed()))
       return failed(QLatin1String(kDesktopPackage));
     return LoadDesktopSkin();
@@ -245,10 +260,13 @@ PackageResult InstallUiPackage(UiPackageKind kind, const QByteArray& text) {
   if (lineCount != qsizetype(kSkinImageNames.size()))
     return refused(QStringLiteral("%1 lines instead of %2").arg(lineCount).arg(kSkinImageNames.size()));
   const auto lines = packageLines(text);
+  PictureBudget budget;
   for (size_t i = 0; i < lines.size(); ++i) {
     QString reason;
     if (lines[i].isEmpty()) return refused(QStringLiteral("line %1: no picture").arg(i + 1));
-    if (!decodePicture(lines[i], &reason)) return refused(QStringLiteral("line %1: %2").arg(i + 1).arg(reason));
+    // Each is checked and let go; only the load keeps them.
+    if (!decodePicture(lines[i], budget, &reason))
+      return refused(QStringLiteral("line %1: %2").arg(i + 1).arg(reason));
   }
   QString reason;
   if (!writeWhole(platform::programPath(QLatin1String(kDefaultSkinPackage)), text, &reason))

@@ -26,6 +26,9 @@ inline constexpr char kSkinInvalidKey[] = "Err_SkinInvalid";
 // A package larger than this, or a picture with a side above kMaxPictureSide, is refused.
 inline constexpr qint64 kMaxPackageBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 4096;
+// What the pictures of one package may take together, decoded at four bytes a pixel; the picture
+// that would pass it is refused undecoded, as a line that is no picture is.
+inline constexpr qint64 kMaxPackagePictureBytes = 256LL * 1024 * 1024;
 
 // A picture as its check decoded it, by the file it is now; the panels take it from here
 // instead of decoding the file again.

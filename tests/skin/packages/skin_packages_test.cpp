@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+
 #include "platform/files/program_folder.h"
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
@@ -23,6 +26,20 @@ QByteArray pictureBytes(QRgb color, const char* format = "PNG", QSize size = {4,
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format);
   return bytes;
+}
+
+// Resident memory of this process now (VmRSS) or at its peak since the last reset (VmHWM), in kB.
+long statusKb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+bool resetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  return static_cast<bool>(out);
 }
 
 class PackageTest : public ::testing::Test {
@@ -160,6 +177,55 @@ TEST_F(PackageTest, ACorruptLineEndsTheLoadThere) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(read(picture(i)), pictureBytes(qRgb(7, 7, 7))) << i;
     EXPECT_FALSE(QFileInfo::exists(picture(10)));
     for (int i = 11; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+  }
+}
+
+// Pictures each within the side cap, but together past what a package may take decoded: the
+// package is refused before the picture that passes the total is decoded, and nothing is written.
+TEST_F(PackageTest, PicturesPastTheTotalBudgetRefuseThePackageUndecoded) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kLimitKb = 4 * 400 * 1024;
+#else
+  constexpr long kLimitKb = 400 * 1024;
+#endif
+  const QByteArray largest = line(pictureBytes(qRgb(9, 9, 9), "PNG", {kMaxPictureSide, kMaxPictureSide}));
+  const QByteArray small = line(pictureBytes(qRgb(7, 7, 7)));
+  struct Case {
+    const char* name;
+    int largest;  // lines of the largest pictures, from the first
+    bool install;  // through InstallUiPackage, else LoadSkinPackageText
+    bool ok;
+  };
+  const Case cases[] = {
+      {"nineteen of the largest pictures", 19, false, false},
+      {"nineteen of the largest pictures, downloaded", 19, true, false},
+      {"five of them, the fifth past the total", 5, false, false},
+      {"three of them, within the total", 3, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fillSkinFolder();
+    std::vector<QByteArray> before;
+    for (int i = 0; i < 19; ++i) before.push_back(read(picture(i)));
+    std::vector<QByteArray> lines(19, small);
+    for (int i = 0; i < c.largest; ++i) lines[size_t(i)] = largest;
+    const QByteArray text = package(lines);
+    const long baseKb = statusKb("VmRSS");
+    ASSERT_TRUE(resetPeak());
+    {
+      const PackageResult r = c.install ? InstallUiPackage(UiPackageKind::kSkin, text) : LoadSkinPackageText(text);
+      EXPECT_EQ(r.ok, c.ok) << r.reason.toStdString();
+      if (!c.ok) {
+        EXPECT_EQ(r.errorKey, QLatin1String(kSkinInvalidKey));
+        EXPECT_TRUE(r.reason.contains(QLatin1String("256 MiB"))) << r.reason.toStdString();
+        for (int i = 0; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+      } else {
+        EXPECT_EQ(r.pictures.size(), 19u);
+      }
+    }
+    const long peak = statusKb("VmHWM");
+    std::fprintf(stderr, "%s: %ld kB\n", c.name, peak - baseKb);
+    EXPECT_LT(peak - baseKb, kLimitKb);
   }
 }
 
