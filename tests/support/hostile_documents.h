@@ -5,12 +5,15 @@
 // is stored in the repository.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDataStream>
 #include <QFile>
 #include <QString>
 
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace cantivo::test_support {
 
@@ -78,6 +81,124 @@ inline QString nestedTables(int depth) {
   html += QStringLiteral("deep");
   for (int i = 0; i < depth; ++i) html += QStringLiteral("</td></tr></table>");
   return html + QStringLiteral("</body></html>");
+}
+
+
+// A hostile document of the shared table: a copy of the template with `score` as its score line
+// on page 0, then `sql` run on it ("[DIR]" in it stands for the document's folder). `drawn`: the
+// page tool draws page 0 with exit 0, print and export succeed too; else the page tool and the
+// export refuse with a message naming `refusal` and a non-zero exit. The window opens each,
+// mending values that do not fit their fields as it makes the working copy, and draws its page.
+struct HostileDocumentCase {
+  std::string name;
+  std::string score;
+  std::string sql;
+  bool drawn;
+  const char* refusal = nullptr;
+  int largePictures = 0;  // pictures of kLargePictureSide squared, "[DIR]/large<i>.png", made first
+};
+
+// A side whose square is just within the pixels one page picture may take (40 Mpx).
+inline constexpr int kLargePictureSide = 6324;
+
+// The SQL of a case for a document in `dir`.
+inline std::string hostileCaseSql(const HostileDocumentCase& c, const QString& dir) {
+  std::string sql = c.sql;
+  const std::string key = "[DIR]";
+  for (std::size_t at = sql.find(key); at != std::string::npos; at = sql.find(key, at))
+    sql.replace(at, key.size(), dir.toStdString());
+  return sql;
+}
+
+// A white RGB PNG of side x side pixels, written without decoding anything: small on disk, four
+// bytes a pixel once decoded.
+inline QByteArray whitePng(int side) {
+  const auto crc = [](const QByteArray& bytes) {
+    quint32 c = 0xFFFFFFFFu;
+    for (char b : bytes) {
+      c ^= quint8(b);
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+  };
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&](const char* type, const QByteArray& data) {
+    QByteArray body = QByteArray(type, 4) + data;
+    QDataStream out(&png, QIODevice::Append);
+    out << quint32(data.size());
+    png += body;
+    QDataStream tail(&png, QIODevice::Append);
+    tail << crc(body);
+  };
+  QByteArray header;
+  QDataStream h(&header, QIODevice::WriteOnly);
+  h << quint32(side) << quint32(side) << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+  QByteArray rows;
+  const QByteArray row = QByteArray(1, '\0') + QByteArray(qsizetype(side) * 3, '\xFF');
+  rows.reserve(row.size() * side);
+  for (int i = 0; i < side; ++i) rows += row;
+  chunk("IHDR", header);
+  chunk("IDAT", qCompress(rows, 9).mid(4));  // a zlib stream after qCompress's length
+  chunk("IEND", QByteArray());
+  return png;
+}
+
+// Makes the pictures a case names in `dir`.
+inline void makeLargePictures(const HostileDocumentCase& c, const QString& dir) {
+  if (c.largePictures == 0) return;
+  const QByteArray png = whitePng(kLargePictureSide);
+  for (int i = 0; i < c.largePictures; ++i) {
+    QFile f(dir + QStringLiteral("/large%1.png").arg(i));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(png), png.size());
+  }
+}
+
+inline std::vector<HostileDocumentCase> hostileDocumentCases() {
+  const std::string normal = "1 2 3 1 / 3 4 5 0 \"";
+  std::vector<HostileDocumentCase> cases;
+
+  // Sizes and numbers: totals of memory, linear work, numbers past their type.
+  {
+    const std::string lines = [](int count) {
+      return "INSERT INTO mem (p, t, x, y, w, h, datap, note, bak, fn, fs) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
+             ") SELECT 0, 1, 900, 1500 + i, 11000, 2100 + i, '1 \"', -1, 'DQY', 'rododudarodo', 16 FROM n;";
+    }(5999);
+    cases.push_back({"6000 one-bar score lines on one page", "1 \"", lines, true});
+    cases.push_back({"2000 one-bar lines above a text record of 1 MB", "1 \"",
+                     [] {
+                       return "INSERT INTO mem (p, t, x, y, w, h, datap, note, bak, fn, fs) "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                              "SELECT 0, 1, 900, 1500 + i, 11000, 2100 + i, '1 \"', -1, 'DQY', 'rododudarodo', 16 "
+                              "FROM n; INSERT INTO mem (p, t, x, y, w, h, datap, note, bak, fn, fs, exp) VALUES "
+                              "(0, 0, 900, 5000, 11000, 8000, " + sqlText(repeated("x", 1 << 20)) +
+                              ", 0, 'JJ', 'Liberation Serif', 12, '0,');";
+                     }(),
+                     true});
+    cases.push_back({"100000 nested grace openers around one note",
+                     repeated("!", 100000) + "z1" + repeated("@", 100000) + " \"", "", true});
+    for (const char* field : {"t", "fc"})
+      for (const char* value : {"1e300", "9e999", "9223372036854775807"})
+        cases.push_back({std::string(field) + " = " + value, normal,
+                         "UPDATE mem SET " + std::string(field) + " = " + value, false,
+                         field[0] == 't' ? "field t" : "field fc"});
+    // Outside values quoted whole made messages of a megabyte, which the window laid out for minutes.
+    cases.push_back({"a text record whose font name is 1 MB", normal,
+                     "INSERT INTO mem (p, t, x, y, w, h, datap, note, bak, fn, fs, exp) VALUES "
+                     "(0, 0, 900, 5000, 5000, 5700, 'Title', 0, 'JJ', " + sqlText(repeated("F", 1 << 20)) +
+                         ", 12, '0,')",
+                     true});
+    cases.push_back({"a position of 1 MB of text", normal, "UPDATE mem SET x = " + sqlText(repeated("a", 1 << 20)),
+                     false, "not a number"});
+    std::string pictures;
+    for (int i = 0; i < 14; ++i)
+      pictures += "INSERT INTO mem (p, t, x, y, w, h, datap, note, bak, fn, fs, exp) VALUES (0, 3, 900, " +
+                  std::to_string(3000 + i * 800) + ", 3000, " + std::to_string(3700 + i * 800) +
+                  ", '>img1[DIR]/large" + std::to_string(i) + ".png', 0, 'JJ', 'Liberation Sans', 11, '0,');";
+    cases.push_back({"14 pictures of 40 Mpx", normal, pictures, true, nullptr, 14});
+  }
+  return cases;
 }
 
 }  // namespace cantivo::test_support

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/time.h>
 
 #include <functional>
 #include <string>
@@ -169,6 +170,51 @@ TEST_F(HostileTools, HostileDocumentsRunNothingAndEndInBoundedTime) {
   }
 }
 
+// The largest resident size of any tool run by this process so far, in kB.
+long largestToolKb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss;
+}
+
+// Each case of the shared table through the tools that read a page: drawn, or refused with its
+// message. The tools' memory stays within what their pictures may keep (the sanitizers' shadow
+// memory and quarantine add several times that).
+TEST_F(HostileTools, SharedHostileDocumentsAreDrawnOrRefusedWithTheirMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kToolLimitKb = 4 * 800 * 1024;
+#else
+  constexpr long kToolLimitKb = 800 * 1024;
+#endif
+  for (const test_support::HostileDocumentCase& c : test_support::hostileDocumentCases()) {
+    const std::vector<Tool> tools =
+        c.drawn ? std::vector<Tool>{kRender, kPrint, kExport} : std::vector<Tool>{kRender, kExport};
+    test_support::makeLargePictures(c, dir.path());
+    for (const Tool& tool : tools) {
+      SCOPED_TRACE(c.name + " / " + tool.name);
+      const QString doc = path(QStringLiteral("hostile.cvd"));
+      document(doc, c.score);
+      if (!c.sql.empty()) hostileSql(doc, test_support::hostileCaseSql(c, dir.path()));
+      const QString out = path(QLatin1String(tool.out));
+      QFile::remove(out);
+      const ToolRun r = run(QLatin1String(tool.name), tool.args(doc, out));
+      ASSERT_TRUE(r.finished) << "hang guard";
+      if (c.drawn) {
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(out));
+      } else {
+        EXPECT_GT(r.code, 0);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.refusal))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+      }
+      EXPECT_LT(r.err.size(), 2000) << "a message quotes a cut value";
+      if (c.largePictures > 0) {
+        EXPECT_LT(largestToolKb(), kToolLimitKb);
+      }
+    }
+  }
+}
+
 // Tools that only read never write the document, a write-ahead-log one included: no header
 // rewritten, no side files made beside it.
 TEST_F(HostileTools, ReadingToolsLeaveTheDocumentAsItWas) {
@@ -275,6 +321,13 @@ TEST_F(HostileTools, ImportRefusesAMidiFileWithoutTracksAndLeavesNoFile) {
   const Case cases[] = {
       {"a header of no tracks", QByteArray("MThd\0\0\0\6\0\1\0\0\1\xE0", 14)},
       {"a header of one track that is missing", QByteArray("MThd\0\0\0\6\0\1\0\1\1\xE0", 14)},
+      {"21 tracks: a system taller than a page", [] {
+         QByteArray bytes("MThd\0\0\0\6\0\1\0\x15\1\xE0", 14);
+         // Each track: one quarter note, then its end.
+         const QByteArray track("MTrk\0\0\0\x0D\0\x90\x3C\x40\x83\x60\x80\x3C\0\0\xFF\x2F\0", 21);
+         for (int i = 0; i < 21; ++i) bytes += track;
+         return bytes;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

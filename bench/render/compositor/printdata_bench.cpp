@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
@@ -31,9 +32,30 @@ QGuiApplication& application()
     return app;
 }
 
+struct PageRecord {
+    int layer;
+    double y, bottom;
+    std::string text;
+    bool note;
+    const char* font;
+    double size;
+};
+
+std::vector<PageRecord> denseRecords()
+{
+    std::vector<PageRecord> records;
+    for (int line = 0; line < 12; ++line) {
+        const double y = 900 + line * 1250;
+        records.push_back({1, y, y + 600, "1 2 3 1 / z1z2 3 5 : / 6; z5 4 3 / 2 5 1 0 /", true, "rododudarodo", 16});
+        records.push_back({2, y + 700, y + 1000, "one two three four five six se ven eight nine ten e le ven twelve",
+                           false, "Liberation Sans", 11});
+    }
+    return records;
+}
+
 class DensePage {
 public:
-    DensePage()
+    explicit DensePage(const std::vector<PageRecord>& records = denseRecords())
     {
         application();
         const QString path = dir_.filePath(QStringLiteral("dense.cvd"));
@@ -42,12 +64,8 @@ public:
         db_ = std::make_unique<db::Database>(db::Database::open(path.toStdString()));
         cursor_ = std::make_unique<db::Recordset>(*db_, document::memTable());
         db::Transaction transaction(*cursor_);
-        for (int line = 0; line < 12; ++line) {
-            const double y = 900 + line * 1250;
-            add(1, y, y + 600, "1 2 3 1 / z1z2 3 5 : / 6; z5 4 3 / 2 5 1 0 /", true, "rododudarodo", 16);
-            add(2, y + 700, y + 1000, "one two three four five six se ven eight nine ten e le ven twelve", false,
-                "Liberation Sans", 11);
-        }
+        for (const PageRecord& r : records)
+            add(r.layer, r.y, r.bottom, r.text, r.note, r.font, r.size);
         transaction.commit();
         EngravingOptions options;
         options.systemFont = "Liberation Sans";
@@ -75,7 +93,7 @@ public:
     }
 
 private:
-    void add(int layer, double y, double bottom, const char* text, bool note, const char* font, double size)
+    void add(int layer, double y, double bottom, const std::string& text, bool note, const char* font, double size)
     {
         cursor_->addNew();
         cursor_->set("p", 0);
@@ -149,5 +167,44 @@ void BM_ReplayFromStoredLists(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReplayFromStoredLists)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first render of a page of many one-bar score lines: each line reads only the rows down to
+// the next one, so the time grows with the lines, not with their square.
+void BM_ManyScoreLinesOnOnePage(benchmark::State& state)
+{
+    std::vector<PageRecord> records;
+    for (int i = 0; i < state.range(0); ++i)
+        records.push_back({1, 1500.0 + i, 2100.0 + i, "1 \"", true, "rododudarodo", 16});
+    DensePage page(records);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.clearCaches();
+        state.ResumeTiming();
+        if (page.draw().laidOut != state.range(0))
+            state.SkipWithError("not every line was laid out");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManyScoreLinesOnOnePage)->RangeMultiplier(2)->Range(750, 6000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One score line of n nested grace openers around one note and n closers: each opener finds its
+// group's end from an index of the line, not by reading the rest of the line again.
+void BM_NestedGraceGroups(benchmark::State& state)
+{
+    const auto n = std::size_t(state.range(0));
+    const std::string text = std::string(n, '!') + "z1" + std::string(n, '@') + " \"";
+    DensePage page({{1, 1500, 2100, text, true, "rododudarodo", 16}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.clearCaches();
+        state.ResumeTiming();
+        if (page.draw().laidOut != 1)
+            state.SkipWithError("the line was not laid out");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_NestedGraceGroups)->RangeMultiplier(2)->Range(12500, 100000)->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -59,6 +59,11 @@ bool importMidiFile(const std::string& midiPath, db::Database& document,
     return false;
   }
   for (int i = 0; i < tracks.count; ++i) tracks.tracks[static_cast<std::size_t>(i)].selected = true;
+  return importTracks(tracks, document, options, notationFont, measurer, error);
+}
+
+bool importTracks(const ImportTracks& tracks, db::Database& document, const ImportOptions& options,
+                  const std::string& notationFont, const layout::TextMeasurer& measurer, std::string& error) {
   const MidiPageLayout page = pageLayoutOf(document, notationFont);
   const std::vector<ImportedLine> lines = LoadMidiStr(tracks, options, page, measurer);
   const int tallest = TallestSystem(lines);

@@ -94,6 +94,52 @@ TEST(MidiLayout, PagesAdvanceAndAllTwentyOneTracksAreLaidOut) {
   EXPECT_TRUE(LoadMidiStr(ImportTracks{}, options, {}, FixedMeasurer()).empty());
 }
 
+// A system taller than a page: no page is left empty before it, and the caller is told it does
+// not fit (a page of 8000 holds 15 voice lines of 400 below the first line's top).
+TEST(MidiLayout, ASystemTallerThanThePageStaysOnTheFirstPageAndIsReportedTooTall) {
+  ImportTracks tracks;
+  for (int i = 0; i < kMaxImportTracks; ++i) {
+    tracks.tracks[static_cast<std::size_t>(i)].text = U"1/2/";
+    tracks.tracks[static_cast<std::size_t>(i)].selected = true;
+  }
+  tracks.count = kMaxImportTracks;
+  ImportOptions options;
+  options.barsPerLine = 1;
+  const MidiPageLayout page{10000, 8000, "f"};
+  EXPECT_EQ(VoicesPerPage(page, FixedMeasurer()), 15);
+  const auto lines = LoadMidiStr(tracks, options, page, FixedMeasurer());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].page, 0) << "no empty page before the first line";
+  EXPECT_DOUBLE_EQ(lines[0].y, 2000);
+  EXPECT_EQ(lines[1].page, 1);
+  EXPECT_EQ(TallestSystem(lines), 21);
+  EXPECT_EQ(TallestSystem({}), 0);
+  EXPECT_EQ(VoicesPerPage({10000, 2100, "f"}, FixedMeasurer()), 0);
+}
+
+TEST(MidiDocument, ATooTallSystemIsRefusedAndNothingIsWritten) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("import.cvd").toStdString();
+  document::createEmptyDocument(path);
+  db::Database file = db::Database::open(path);
+  // A page of 8000 holds 15 voice lines of 400.
+  db::Recordset header(file, document::headerTable());
+  header.edit();
+  header.set("pich", 8000.0);
+  header.update();
+  ImportTracks tracks;
+  for (int i = 0; i < kMaxImportTracks; ++i) {
+    tracks.tracks[static_cast<std::size_t>(i)].text = U"1/2/";
+    tracks.tracks[static_cast<std::size_t>(i)].selected = true;
+  }
+  tracks.count = kMaxImportTracks;
+  std::string error;
+  EXPECT_FALSE(importTracks(tracks, file, {}, "f", FixedMeasurer(), error));
+  EXPECT_EQ(error, "a system of 21 voice lines does not fit a page, which holds 15");
+  db::Recordset mem(file, document::memTable(), db::Query().where("t", db::Op::kEq, 1));
+  EXPECT_TRUE(mem.eof());
+}
+
 TEST(MidiDocument, ImportedLinesAreNotationRecordsOfTheScoreLayer) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("import.cvd").toStdString();

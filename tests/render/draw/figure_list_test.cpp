@@ -70,6 +70,36 @@ TEST(FigureList, ReplaysWhatItKeptAndBoundsEveryInkedPixel)
     }
 }
 
+// The pictures a list keeps stay within its total: past it a picture is kept as its placeholder,
+// a crossed frame in its box, and a cleared list starts its total again.
+TEST(FigureList, PicturesPastTheTotalAreKeptAsTheirPlaceholders)
+{
+    QImage large(5000, 5000, QImage::Format_ARGB32);  // 100 MB: two fit, the third does not
+    large.fill(Qt::blue);
+    FigureList figures;
+    for (int i = 0; i < 3; ++i)
+        figures.drawImage(large, QRectF(10 + 40 * i, 10, 30, 30));
+    const auto replayed = [&] {
+        QImage page = testing::whitePage(160, 60);
+        QPainter painter(&page);
+        {
+            PainterTarget target(painter);
+            figures.replay(target);
+        }
+        painter.end();
+        return page;
+    };
+    const QImage page = replayed();
+    EXPECT_EQ(page.pixelColor(25, 20), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(65, 20), QColor(Qt::blue));
+    EXPECT_NE(page.pixelColor(105, 20), QColor(Qt::blue)) << "the third is past the total";
+    EXPECT_FALSE(testing::isWhite(page, 90, 10)) << "its placeholder's frame";
+    EXPECT_TRUE(testing::isWhite(page, 110, 14));
+    figures.clear();
+    figures.drawImage(large, QRectF(90, 10, 30, 30));
+    EXPECT_EQ(replayed().pixelColor(105, 20), QColor(Qt::blue));
+}
+
 TEST(FigureList, NothingKeptHasNoBounds)
 {
     FigureList figures;

@@ -210,6 +210,36 @@ TEST_F(PictureFolderTest, KeepsTwelvePicturesAndNoFailures)
     EXPECT_EQ(cache.picture(last).image.pixelColor(0, 0), QColor(Qt::cyan));
 }
 
+// Pictures are kept only while they fit the cache's total: one past it is read from its file at
+// every redraw, as a picture past the twelfth slot is.
+TEST_F(PictureFolderTest, KeepsPicturesOnlyWithinTheTotalBudget)
+{
+    constexpr int kSide = 5000;  // 100 MB decoded: two fit, the third does not
+    QImage large(kSide, kSide, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    const QString first = outside.filePath(QStringLiteral("large0.png"));
+    ASSERT_TRUE(large.save(first, "PNG"));
+    large = QImage();
+    PictureCache cache;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = outside.filePath(QStringLiteral("large%1.png").arg(i));
+        if (i > 0) {
+            ASSERT_TRUE(QFile::copy(first, path));
+        }
+        EXPECT_EQ(cache.picture(path).problem, PictureProblem::None) << i;
+    }
+    EXPECT_EQ(cache.filledSlots(), 2);
+    EXPECT_LE(cache.keptBytes(), kMaxKeptPictureBytes);
+    const int reads = cache.fileReads();
+    const QString third = outside.filePath(QStringLiteral("large2.png"));
+    EXPECT_EQ(cache.picture(third).problem, PictureProblem::None);
+    EXPECT_EQ(cache.fileReads(), reads + 1);
+    cache.picture(first);
+    EXPECT_EQ(cache.fileReads(), reads + 1) << "a kept picture is not read again";
+    cache.ImgSpPicInit();
+    EXPECT_EQ(cache.keptBytes(), 0);
+}
+
 // A file that cannot be read is read once per version of it, not at every redraw.
 TEST_F(PictureFolderTest, FailedReadsAreRememberedUntilTheFileChanges)
 {

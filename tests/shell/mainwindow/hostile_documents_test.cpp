@@ -22,6 +22,7 @@
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/compositor_renderer.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "support/hang_guard.h"
@@ -265,6 +266,50 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
     }
     if (c.check) c.check(*this);
     EXPECT_EQ(fileBytes(file), before) << "the user's file changed";
+  }
+}
+
+// The shared table of hostile documents opened as a user opens them: each opens within bounded
+// time and memory, its page is drawn, and no message quotes a value whole.
+TEST_F(HostileDocumentTest, SharedHostileDocumentsOpenWithinBoundedMemory) {
+  // What the picture cache and one picture being drawn may take, over the window's own.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kPicturesLimitKb = 4 * 600 * 1024;
+#else
+  constexpr long kPicturesLimitKb = 600 * 1024;
+#endif
+  ASSERT_TRUE(window->openUntitled());
+  int index = 0;
+  for (const test_support::HostileDocumentCase& c : test_support::hostileDocumentCases()) {
+    SCOPED_TRACE(c.name);
+    const QString folder = dir.filePath(QStringLiteral("case%1").arg(index++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/hostile.cvd");
+    test_support::hostileDocument(QStringLiteral(CANTIVO_SHARE_DIR "/data.dat"), file, c.score);
+    if (!c.sql.empty()) hostileSql(file, test_support::hostileCaseSql(c, folder));
+    test_support::makeLargePictures(c, folder);
+    messages.clear();
+
+    const long baseKb = statusKb("VmRSS");
+    ASSERT_TRUE(resetPeakMemory());
+    QElapsedTimer clock;
+    clock.start();
+    const bool opened = window->openDocumentPath(file);
+    const qint64 ms = clock.elapsed();
+    const long peakKb = statusKb("VmHWM");
+    std::fprintf(stderr, "%s: %lld ms, %ld kB, %lld messages\n", c.name.c_str(), static_cast<long long>(ms),
+                 peakKb - baseKb, static_cast<long long>(messages.size()));
+
+    EXPECT_TRUE(opened);
+    EXPECT_LT(ms, kHangGuardMs);  // a guard against a hang, not a speed goal
+    EXPECT_LT(peakKb - baseKb, c.largePictures > 0 ? kPicturesLimitKb : kPeakMemoryLimitKb);
+    for (const QString& m : messages) EXPECT_LT(m.size(), 2000) << "a message quotes a cut value";
+    // Values the tools refuse are mended as the working copy is made; every page is drawn.
+    const auto* renderer = dynamic_cast<CompositorPageRenderer*>(window->pageRenderer());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->lastResult().error, "");
+    EXPECT_GT(renderer->lastResult().laidOut, 0);
+    if (opened) window->documents().RemoveFileFromList();
   }
 }
 

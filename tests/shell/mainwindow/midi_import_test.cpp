@@ -18,10 +18,13 @@
 #include "document/schema/document_schema.h"
 #include "midi/midiload/load_midi_file.h"
 #include "midi/midiload/midi_fixture.h"
+#include "midi/midiload/midi_document.h"
+#include "midi/midiload/midi_layout.h"
 #include "midi/midiload_ui/frm_midi_load.h"
 #include "platform/db/recordset.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/midi_import_commands.h"
 #include "support/test_files.h"
@@ -202,6 +205,48 @@ TEST_F(MidiImportCommandTest, AFileThatIsNoFormatOneFileIsReportedAndListsNothin
   EXPECT_EQ(shownMessages[0], lang.GetLangText("Err_MIDILoad"));
   EXPECT_EQ(rows, 0);
   EXPECT_EQ(window->documents().count(), 1);
+}
+
+// Twenty-one tracks make a system taller than the page: nothing is placed, no tab is left, and
+// the message says how many voice lines a page holds; sixteen used to leave page 0 empty.
+TEST_F(MidiImportCommandTest, ASystemTallerThanThePageIsRefusedWithAMessage) {
+  midi::midiload::test::SmfBuilder file;
+  for (int t = 0; t < midi::midiload::kMaxImportTracks; ++t) {
+    file.track().name("Voice");
+    for (int i = 0; i < 8; ++i) file.note(60 + t % 12, 480);
+    file.end();
+  }
+  const QString many = dir.filePath("many.mid");
+  test_support::writeFile(many, QByteArray::fromStdString(file.bytes()));
+  midi::midiload::ImportTracks tracks;
+  midi::midiload::ImportOptions options;
+  options.path = many.toStdString();
+  ASSERT_TRUE(midi::midiload::ParseMidiFile(options.path, options, tracks));
+  ASSERT_EQ(tracks.count, midi::midiload::kMaxImportTracks);
+  for (int t = 0; t < tracks.count; ++t) tracks.tracks[std::size_t(t)].selected = true;
+  QStringList shown;
+  window->setMessageSink([&](const QString&, const QString& text) { shown.append(text); });
+  const int tabs = window->documents().count();
+  EXPECT_FALSE(importMidiTracks(*window, tracks, options));
+  EXPECT_EQ(window->documents().count(), tabs);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QLatin1String("21"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].startsWith(lang.GetLangText("Err_MIDISystemTooTall").left(20))) << shown[0].toStdString();
+
+  // As many tracks as a page holds import, the first system on page 0.
+  const std::string font = notationFontName(*window).toStdString();
+  const int room = midi::midiload::VoicesPerPage(midi::midiload::pageLayoutOf(*window->workingCopy(), font),
+                                                 window->measurer());
+  ASSERT_GT(room, 0);
+  ASSERT_LT(room, tracks.count);
+  for (int t = 0; t < tracks.count; ++t) tracks.tracks[std::size_t(t)].selected = t < room;
+  shown.clear();
+  ASSERT_TRUE(importMidiTracks(*window, tracks, options));
+  EXPECT_TRUE(shown.isEmpty());
+  db::Recordset first(*window->workingCopy(), document::memTable(),
+                      db::Query{}.where("t", db::Op::kEq, 1).orderBy("p").orderBy("y"));
+  ASSERT_FALSE(first.eof());
+  EXPECT_EQ(first.value("p").toInt(), 0) << "no empty page before the first system";
 }
 
 TEST_F(MidiImportCommandTest, BothTracksBecomeTwoVoiceLinesAndTheOptionsAreKept) {
