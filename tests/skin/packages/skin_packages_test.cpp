@@ -181,18 +181,21 @@ TEST_F(PackageTest, ACorruptLineEndsTheLoadThere) {
 }
 
 // Pictures each within the side cap, but together past what a package may take decoded: the
-// package is refused before the picture that passes the total is decoded, and nothing is written.
-TEST_F(PackageTest, PicturesPastTheTotalBudgetRefuseThePackageUndecoded) {
+// picture that passes the total is refused undecoded. A local package keeps the pictures before
+// it and loses that one's file, as at any bad line; a download installs nothing.
+TEST_F(PackageTest, PicturesPastTheTotalBudgetAreRefusedUndecoded) {
 #if defined(__SANITIZE_ADDRESS__)
   constexpr long kLimitKb = 4 * 400 * 1024;
 #else
   constexpr long kLimitKb = 400 * 1024;
 #endif
-  const QByteArray largest = line(pictureBytes(qRgb(9, 9, 9), "PNG", {kMaxPictureSide, kMaxPictureSide}));
+  const QByteArray largestPicture = pictureBytes(qRgb(9, 9, 9), "PNG", {kMaxPictureSide, kMaxPictureSide});
+  const QByteArray largest = line(largestPicture);
   const QByteArray small = line(pictureBytes(qRgb(7, 7, 7)));
+  constexpr int kWithin = 4;  // 4 x 64 MiB: the fifth passes the total
   struct Case {
     const char* name;
-    int largest;  // lines of the largest pictures, from the first
+    int largest;   // lines of the largest pictures, from the first
     bool install;  // through InstallUiPackage, else LoadSkinPackageText
     bool ok;
   };
@@ -215,12 +218,20 @@ TEST_F(PackageTest, PicturesPastTheTotalBudgetRefuseThePackageUndecoded) {
     {
       const PackageResult r = c.install ? InstallUiPackage(UiPackageKind::kSkin, text) : LoadSkinPackageText(text);
       EXPECT_EQ(r.ok, c.ok) << r.reason.toStdString();
-      if (!c.ok) {
+      if (c.ok) {
+        EXPECT_EQ(r.pictures.size(), 19u);
+      } else {
         EXPECT_EQ(r.errorKey, QLatin1String(kSkinInvalidKey));
         EXPECT_TRUE(r.reason.contains(QLatin1String("256 MiB"))) << r.reason.toStdString();
-        for (int i = 0; i < 19; ++i) EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
-      } else {
-        EXPECT_EQ(r.pictures.size(), 19u);
+        EXPECT_TRUE(r.reason.contains(QStringLiteral("line %1").arg(kWithin + 1))) << r.reason.toStdString();
+        for (int i = 0; i < 19; ++i) {
+          if (c.install || i > kWithin)
+            EXPECT_EQ(read(picture(i)), before[size_t(i)]) << i;
+          else if (i < kWithin)
+            EXPECT_EQ(read(picture(i)), largestPicture) << i;
+          else
+            EXPECT_FALSE(QFile::exists(picture(i))) << "the refused picture's own file is gone";
+        }
       }
     }
     const long peak = statusKb("VmHWM");
