@@ -213,6 +213,8 @@ class frmmain : public QMainWindow,
   void optionsChanged();
   // Shows an error by language key.
   void showErrorKey(const QString& key);
+  // Shows a tip by language key: "Msg_Tips" with the information icon.
+  void showInformationKey(const QString& key);
   // The message box with a caption by language key and a text shown as it stands.
   void showMessage(const QString& titleKey, const QString& text);
   dialogs::DialogMailbox& mailbox() { return mailbox_; }

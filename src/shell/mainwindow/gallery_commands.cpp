@@ -11,6 +11,10 @@ namespace {
 
 void mnuintertpicKu(frmmain& w) {
   PageEditing& editing = w.editing();
+  if (!editing.context().DocEditable) {
+    w.showInformationKey(QStringLiteral("Err_UnableEdit"));
+    return;
+  }
   if (!editing.DoTxttemp()) return;
   editor::frmres dialog(w.language(), editor::galleryFolder(platform::programFolder()),
                         [&](const QString& stored) {
@@ -31,11 +35,16 @@ void mnuintertpicKu(frmmain& w) {
 
 void addGalleryCommands(frmmain& window) {
   frmmain* w = &window;
+  const auto hasDocument = [w] { return w->workingCopy() != nullptr; };
   window.commands().add({.id = QStringLiteral("mnuintertpicKu"),
                          .menu = QStringLiteral("mnuinsert"),
                          .captionKey = QStringLiteral("SysImgLib..."),
                          .handler = [w] { mnuintertpicKu(*w); },
-                         .enabled = [w] { return w->workingCopy() != nullptr && w->editing().context().DocEditable; }});
+                         .enabled = hasDocument});
+  // The toolbar's gallery button answers a locked document with "Err_UnableEdit", where the
+  // Insert menu is closed.
+  window.commands().add({.id = QStringLiteral("imgToolCmd(26)"), .handler = [w] { mnuintertpicKu(*w); },
+                         .enabled = hasDocument});
 }
 
 void showShortcutKeyDialog(frmmain& window, int k, const QPoint& pos) {

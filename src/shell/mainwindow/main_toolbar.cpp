@@ -45,7 +45,7 @@ const std::array<const char*, kToolButtonCount> kCommands{
     "mnueditcopy",         // 21 copy (the pop-up's Copy)
     "mnueditpaste",        // 22 paste
     nullptr, nullptr, nullptr,  // 23 select and move, 24 edit, 25 pan
-    "mnuintertpicKu",      // 26 picture gallery
+    nullptr,               // 26 picture gallery
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 27-35
 };
 

@@ -181,6 +181,10 @@ void frmmain::showErrorKey(const QString& key) {
   message(QStringLiteral("Msg_Tips"), lang_.GetLangText(key));
 }
 
+void frmmain::showInformationKey(const QString& key) {
+  information(QStringLiteral("Msg_Tips"), lang_.GetLangText(key));
+}
+
 bool frmmain::showDocumentProperties() {
   if (properties_answer_) return properties_answer_();
   db::Database* db = workingCopy();

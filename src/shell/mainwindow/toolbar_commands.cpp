@@ -65,10 +65,11 @@ void addToolbarCommands(frmmain& w) {
                    pixelsToTwips(mini->y() - w.canvas()->y()));
   };
 
+  // Refresh empties only the cached drawings: a locked document is refreshed as well.
   add(5, [&w] {
     w.editing().withRecords([](document::RecordOperations& ops) { ops.ClearNotePart(-1); });
     w.editing().printdata();
-  }, hasDocument, /*changesDocument=*/true, /*redraws=*/true);
+  }, hasDocument, /*changesDocument=*/false, /*redraws=*/true);
   add(10, [&w] { w.tools().deleteSelected(); }, hasDocument, /*changesDocument=*/true, /*redraws=*/true);
   add(11, freeSelect);
   add(12,

@@ -74,7 +74,8 @@ TEST_F(GalleryCommandsTest, InsertMenuAndButton26OpenTheGallery) {
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(window_->commands().menu(QStringLiteral("mnuinsert"))->actions().contains(a));
   EXPECT_TRUE(a->isEnabled());
-  EXPECT_EQ(toolButtonCommand(26), "mnuintertpicKu");
+  EXPECT_EQ(toolButtonCommand(26), "imgToolCmd(26)");
+  EXPECT_TRUE(window_->commands().action(QStringLiteral("imgToolCmd(26)"))->isEnabled());
 }
 
 TEST_F(GalleryCommandsTest, APictureOfACategoryBecomesAGalleryPictureRecord) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "shell/mainwindow/canvas_clicks.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/fixture_document.h"
+#include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/tool_window.h"
 
 namespace cantivo::shell {
@@ -157,7 +159,8 @@ TEST_F(LockedDocumentTest, NoCommandKeyOrMouseToolChangesALockedDocument) {
   };
   QStringList changedBy, openedEditor;
   for (const QString& id : window->commands().ids()) {
-    if (leaves(id)) continue;
+    // The toolbar's refresh rewrites only the cached drawings (a test of its own below).
+    if (leaves(id) || id == "imgToolCmd(5)") continue;
     selectAll();
     window->commands().trigger(id);
     if (window->editing().TxtTemp().isVisible()) openedEditor << id;
@@ -207,6 +210,44 @@ TEST_F(LockedDocumentTest, NoCommandKeyOrMouseToolChangesALockedDocument) {
   for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
   EXPECT_EQ(bytesOf(copy), before);
   EXPECT_EQ(window->pageCount(), 1);
+}
+
+TEST_F(LockedDocumentTest, TheToolbarRefreshesALockedPageAndItsGalleryButtonTellsTheLock) {
+  ASSERT_TRUE(window->openDocumentPath(document("locked.cvd", true)));
+  // Refresh empties the cached drawings and draws them again, the records themselves untouched.
+  {
+    db::Recordset row(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(ids[1])));
+    row.edit();
+    row.set("draw", std::string("stale"));
+    row.update();
+  }
+  ASSERT_TRUE(window->toolbar().button(5)->isEnabled());
+  window->toolbar().imgToolCmdMouseUp(5);
+  {
+    db::Recordset row(*window->workingCopy(), document::memTable(),
+                      db::Query().where("bh", db::Op::kEq, static_cast<long long>(ids[1])));
+    EXPECT_NE(row.value("draw").toText(), "stale");
+    EXPECT_EQ(row.value("datap").toText(), "1 2 3 1 / 3 4 5 0 \"");
+  }
+
+  // The gallery button: "Err_UnableEdit" as a tip, and no gallery.
+  ASSERT_TRUE(window->toolbar().button(26)->isEnabled());
+  window->setMessageSink({});
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  window->toolbar().imgToolCmdMouseUp(26);
+  EXPECT_EQ(title, lang.GetLangText("Msg_Tips"));
+  EXPECT_EQ(text, lang.GetLangText("Err_UnableEdit"));
+  EXPECT_EQ(icon, QMessageBox::Information);
 }
 
 }  // namespace
