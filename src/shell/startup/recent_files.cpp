@@ -15,9 +15,13 @@ QString withoutQuotes(QString line) {
   return line;
 }
 
-void addEntry(QStringList& list, const QString& entry, const QString& untitledText) {
-  if (list.size() >= kRecentFileKept || entry.isEmpty() || entry == untitledText) return;
-  if (!list.contains(entry)) list.append(entry);
+// Adds entries in order until an untitled or empty one, which ends the walk.
+template <typename Entries>
+void addEntries(QStringList& list, const Entries& entries, const QString& untitledText) {
+  for (const QString& entry : entries) {
+    if (list.size() >= kRecentFileKept || entry.isEmpty() || entry == untitledText) return;
+    if (!list.contains(entry)) list.append(entry);
+  }
 }
 
 }  // namespace
@@ -51,10 +55,9 @@ QStringList LoadRecentFileList(const QString& iniPath) {
 QStringList recentFileEntries(const QStringList& openDocuments, const QString& untitledText,
                               const QStringList& oldLines) {
   QStringList list;
-  for (qsizetype i = openDocuments.size() - 1; i >= 0; --i) {
-    addEntry(list, openDocuments[i], untitledText);
-  }
-  for (const QString& line : oldLines) addEntry(list, line, untitledText);
+  QStringList newestFirst(openDocuments.rbegin(), openDocuments.rend());
+  addEntries(list, newestFirst, untitledText);
+  addEntries(list, oldLines, untitledText);
   return list;
 }
 

@@ -18,7 +18,7 @@ bool readRecentFileLines(const QString& iniPath, QStringList* lines);
 QStringList LoadRecentFileList(const QString& iniPath);
 
 // What "0003.ini" is to hold: the open documents from the last opened to the first, then the
-// old lines; untitled and empty entries skipped, no repeats, at most twenty.
+// old lines; each walk ends at its first untitled or empty entry; no repeats, at most twenty.
 QStringList recentFileEntries(const QStringList& openDocuments, const QString& untitledText,
                               const QStringList& oldLines);
 

@@ -67,6 +67,25 @@ TEST_F(RecentCommandsTest, MenuShowsTheListAndOpensAnEntry) {
   EXPECT_EQ(LoadRecentFileList(home + "/0003.ini"), (QStringList{b, a}));
 }
 
+TEST_F(RecentCommandsTest, AnUntitledDocumentOpenedLastEndsTheWalkOfTheOpenDocuments) {
+  const QString a = document("a.cvd");
+  const QString b = document("b.cvd");
+  const QString c = document("c.cvd");
+  start();
+  ASSERT_TRUE(window->openDocumentPath(a));
+  ASSERT_TRUE(window->openDocumentPath(b));
+  ASSERT_TRUE(window->openUntitled());
+  window->waitForRecentFiles();
+  // The old list as it stands when the program ends: only C.
+  {
+    QFile ini(home + "/0003.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(c.toUtf8() + "\r\n");
+  }
+  ASSERT_TRUE(window->saveRecentFiles());
+  EXPECT_EQ(LoadRecentFileList(home + "/0003.ini"), QStringList{c});
+}
+
 TEST_F(RecentCommandsTest, AVanishedEntryIsReportedAndNothingOpens) {
   const QString gone = document("gone.cvd");
   SaveRecentFile(home + "/0003.ini", {gone}, "Untitled");

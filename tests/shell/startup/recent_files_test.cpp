@@ -61,7 +61,7 @@ TEST_F(RecentFilesTest, OpenDocumentsGoFirstNewestFirstThenTheOldLinesIn21Lines)
   EXPECT_EQ(f.readAll(), want);
 }
 
-TEST(RecentFileEntries, UntitledTabsAreSkippedNotTheEndOfTheWalk) {
+TEST(RecentFileEntries, AnUntitledOrEmptyEntryEndsItsWalk) {
   struct Case {
     const char* name;
     QStringList open;
@@ -69,9 +69,12 @@ TEST(RecentFileEntries, UntitledTabsAreSkippedNotTheEndOfTheWalk) {
     QStringList want;
   };
   const Case cases[] = {
-      {"untitled opened last", {"A", "B", "Untitled"}, {"C"}, {"B", "A", "C"}},
+      {"untitled opened last", {"A", "B", "Untitled"}, {"C", "A"}, {"C", "A"}},
       {"untitled opened first", {"Untitled", "A", "B"}, {"C"}, {"B", "A", "C"}},
-      {"empty entries", {"", "A"}, {"", "B", ""}, {"A", "B"}},
+      {"untitled in the old lines", {"A"}, {"B", "Untitled", "C"}, {"A", "B"}},
+      {"empty entries", {"", "A"}, {"B", "", "C"}, {"A", "B"}},
+      {"old list first empty", {"A"}, {"", "B"}, {"A"}},
+      {"two then an old list", {"A", "B"}, {"C", "A"}, {"B", "A", "C"}},
       {"repeats", {"A", "A"}, {"A", "B", "B"}, {"A", "B"}},
       {"first run", {"A"}, {}, {"A"}},
       {"comma path", {"a,b.cvd"}, {"c.cvd"}, {"a,b.cvd", "c.cvd"}},
