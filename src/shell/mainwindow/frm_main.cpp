@@ -430,7 +430,8 @@ void frmmain::reportLoadFailure(document::LoadFailure failure, const QString& fi
 }
 
 void frmmain::raiseWindow() {
-  if (isMinimized()) showNormal();
+  // A hand-over always shows the window maximised, minimised or not.
+  showMaximized();
   raise();
   activateWindow();
 }

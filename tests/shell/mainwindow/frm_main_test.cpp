@@ -158,6 +158,22 @@ TEST_F(FrmMainTest, PathsAreShownAsPlainText) {
   EXPECT_TRUE(window->statusText()->text().contains("<b>song.cvd"));
 }
 
+TEST_F(FrmMainTest, AHandOverShowsTheWindowMaximised) {
+  ASSERT_TRUE(window->openUntitled());
+  window->startupDone();
+  for (const bool minimised : {true, false}) {
+    if (minimised) {
+      window->showMinimized();
+    } else {
+      window->showNormal();
+    }
+    window->receiver().receive(QStringLiteral("ab"));  // too short to open anything
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized)) << minimised;
+    EXPECT_FALSE(window->isMinimized()) << minimised;
+  }
+  EXPECT_EQ(window->documents().count(), 1);
+}
+
 TEST_F(FrmMainTest, HandedOverPathOpensInANewTabAndIsRemembered) {
   ASSERT_TRUE(window->openUntitled());
   window->startupDone();
