@@ -52,7 +52,7 @@ void ClipboardCommands::CopyToClipboard() {
   db::Database* file = window_.workingCopy();
   if (!file) return;
   if (editing.selection().empty()) {
-    window_.reportError(QStringLiteral("Err_SelectFirst"), QString(), QString());
+    window_.showInformationKey(QStringLiteral("Err_SelectFirst"));
     return;
   }
   const render::output::PageOutputOptions options{

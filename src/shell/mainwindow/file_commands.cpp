@@ -215,7 +215,9 @@ class FileMenu : public QObject {
       dialog.setProposedPdfPath(proposedPdfPath());
       dialog.exec();
     } catch (const std::exception& e) {
-      window_.reportError(QStringLiteral("Err_PrinterNotReady"), QString(), QString::fromLocal8Bit(e.what()));
+      qWarning("cantivo: printing failed: %s", e.what());
+      window_.showMessage(QStringLiteral("Err_PrinterNotReady"),
+                          window_.language().GetLangText(QStringLiteral("Err_PrinterErrTips")));
     }
     output_.reset();
   }

@@ -69,8 +69,15 @@ void align(frmmain& w, AlignCommand command) {
   editing.withRecords([&](document::RecordOperations& ops) {
     db::Recordset cursor(*db, document::memTable(), db::Query().top(1));
     document::DocumentUndoRecorder undo(editing.undoCommands(), w.documents().current());
-    editor::RecordsAlignStore store(cursor, ops, undo, editing, [&w](const QString& key) { w.showErrorKey(key); },
-                                    [&w] { return askDistance(w); });
+    // "Select first" is a tip; a failed write is an error.
+    const auto tell = [&w](const QString& key) {
+      if (key == QLatin1String("Err_SelectFirst")) {
+        w.showInformationKey(key);
+      } else {
+        w.showErrorKey(key);
+      }
+    };
+    editor::RecordsAlignStore store(cursor, ops, undo, editing, tell, [&w] { return askDistance(w); });
     editor::runAlign(command, editing.selection(), store, w.settings().PageWidth);
   });
 }

@@ -44,7 +44,7 @@ void changePages(frmmain& w, document::PageList::Mode mode) {
   document::PageList& pages = w.pageList();
   // The only page stays; nothing is changed, so no undo step is taken for it.
   if (mode == document::PageList::kAfterDelete && pages.count() < 2) {
-    w.showErrorKey(QStringLiteral("Err_PageRemoveError"));
+    w.showMessage(QStringLiteral("Msg_OprTips"), w.language().GetLangText(QStringLiteral("Err_PageRemoveError")));
     return;
   }
   w.undoSave();

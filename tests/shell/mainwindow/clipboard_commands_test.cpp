@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -214,6 +215,24 @@ TEST_F(ClipboardCommandsTest, ThePictureCopyNeedsASelectionAndPutsPicturesOnTheC
   EXPECT_TRUE(data->hasFormat(render::output::kEmfMimeType));
   EXPECT_TRUE(data->hasFormat(render::output::kSvgMimeType));
   EXPECT_TRUE(data->hasImage());
+}
+
+TEST_F(ClipboardCommandsTest, ThePictureCopyWithNothingSelectedIsATip) {
+  window->setMessageSink({});
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  ASSERT_TRUE(trigger("mnueditcopy2cb"));
+  EXPECT_EQ(title, lang.GetLangText("Msg_Tips"));
+  EXPECT_EQ(text, lang.GetLangText("Err_SelectFirst"));
+  EXPECT_EQ(icon, QMessageBox::Information);
 }
 
 TEST_F(ClipboardCommandsTest, WithTheEditorOpenCopyAndPasteWorkOnItsText) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 
 #include "core/lang/language_service.h"
 #include "core/lang/main_texts.h"
@@ -136,6 +138,37 @@ TEST_F(FileCommandsTest, PrintOpensThePrintDialogOverTheDocumentsPages) {
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
   EXPECT_EQ(pages, 1);
   EXPECT_EQ(title, lang_.GetLangText(QStringLiteral("PrintSetting")));
+}
+
+TEST_F(FileCommandsTest, APrintThatFailsShowsThePrinterTipsInTheMessageDialog) {
+  {
+    // A working copy without its records table cannot be printed.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(window_->workingCopy()->path().c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE mem RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  window_->setMessageSink({});
+  QString title, text;
+  bool printDialog = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<dialogs::frmshowmsg*>(modal)) {
+      title = box->windowTitle();
+      text = box->Text1->toPlainText();
+      box->cmdOK->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      printDialog = true;
+      dialog->reject();
+    }
+  });
+  answer.start(20);
+  EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
+  answer.stop();
+  EXPECT_FALSE(printDialog);
+  EXPECT_EQ(title, lang_.GetLangText(QStringLiteral("Err_PrinterNotReady")));
+  EXPECT_EQ(text, lang_.GetLangText(QStringLiteral("Err_PrinterErrTips")));
 }
 
 TEST_F(FileCommandsTest, PrintingToAFileProposesTheDocumentsNameBesideItAndCarriesItsTitle) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "core/lang/language_service.h"
@@ -195,6 +196,23 @@ TEST_F(LayoutCommandsTest, NothingSelectedTellsTheUser) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], lang.GetLangText("Err_SelectFirst"));
   EXPECT_EQ(left(a), 1200);
+}
+
+TEST_F(LayoutCommandsTest, NothingSelectedIsATipWithTheInformationIcon) {
+  window->editing().selection().ClearSel();
+  window->setMessageSink({});
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    icon = box->icon();
+    box->accept();
+  });
+  ASSERT_TRUE(window->commands().trigger("mnueditrj"));
+  EXPECT_EQ(text, lang.GetLangText("Err_SelectFirst"));
+  EXPECT_EQ(icon, QMessageBox::Information);
 }
 
 TEST_F(LayoutCommandsTest, AlignmentIsOffWhileTheDocumentCannotBeEdited) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QDir>
 #include <QLabel>
@@ -18,6 +23,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/window_fixture.h"
 #include "shell/mainwindow/page_list_commands.h"
+#include "widgets/dialogs/frm_show_msg.h"
 
 namespace cantivo::shell {
 namespace {
@@ -138,9 +144,25 @@ TEST_F(PageListCommandsTest, TheOnlyPageIsNotDeletedAndTheDocumentStaysUnchanged
   ASSERT_TRUE(window_->documents().current().undo.UndoPosition > 0);
   window_->documents().current().DocModified = false;
   const int undo = window_->documents().current().undo.UndoPosition;
-  messages_.clear();
+  // The message dialog with "Msg_OprTips" over the text.
+  window_->setMessageSink({});
+  QString title, text;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<dialogs::frmshowmsg*>(modal)) {
+      title = box->windowTitle();
+      text = box->Text1->toPlainText();
+      box->cmdOK->click();
+    } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+      other->reject();  // another box: not the message dialog
+    }
+  });
+  answer.start(20);
   click(25);
-  EXPECT_EQ(messages_, QStringList{lang_.GetLangText("Err_PageRemoveError")});
+  answer.stop();
+  EXPECT_EQ(title, lang_.GetLangText("Msg_OprTips"));
+  EXPECT_EQ(text, lang_.GetLangText("Err_PageRemoveError"));
   EXPECT_EQ(list_->count(), 1);
   EXPECT_EQ(recordsByPage().size(), 1u);
   EXPECT_FALSE(modified());
