@@ -127,6 +127,16 @@ TEST_F(ShippedLanguagesTest, LanguagesHoldTheSameKeysAndPlaceholders) {
   }
 }
 
+// Texts that state a limit the code checks state the code's figure.
+TEST_F(ShippedLanguagesTest, TheGridTipStatesTheHundredTwipLimit) {
+  ASSERT_GE(files_.size(), 2);
+  for (auto file = files_.cbegin(); file != files_.cend(); ++file) {
+    const QString tip = file->value("GridSettingTips");
+    EXPECT_TRUE(tip.contains("100")) << file.key().toStdString() << ": " << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QRegularExpression("\\b0\\b"))) << file.key().toStdString() << ": " << tip.toStdString();
+  }
+}
+
 TEST_F(ShippedLanguagesTest, ShippedFilesLoadIntoTheService) {
   for (const LanguageEntry& entry : entries_) {
     LanguageService lang;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
@@ -268,6 +269,30 @@ TEST_F(OptionCommandsTest, FrameMarginsMoveTheFrameOnThePage) {
   ASSERT_TRUE(window->commands().trigger("mnuoptnoselectmore(1)"));
   EXPECT_EQ(window->settings().PageFrame.left, 1134);
   EXPECT_EQ(frameColumn(page(), row), 1134 / 15);
+}
+
+TEST_F(OptionCommandsTest, AGridOfFiftyTwipsIsRefusedWithTheHundredTwipTip) {
+  bool stayedOpen = false;
+  QString tip;
+  whenShown<frmWGX>([&](frmWGX& d) {
+    retype(d.Text1[0], "50");
+    retype(d.Text1[1], "500");
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      tip = box->text();
+      box->accept();
+    });
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    stayedOpen = d.isVisible();
+    retype(d.Text1[0], "100");
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+  });
+  ASSERT_TRUE(window->commands().trigger("mnuoptnoselectmore(0)"));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(tip, lang.GetLangText("GridSettingTips"));
+  EXPECT_TRUE(tip.contains("100")) << tip.toStdString();
+  EXPECT_EQ(window->viewOptions().GridStep.horizontal, 100);
 }
 
 TEST_F(OptionCommandsTest, GridOfFiveHundredTwipsIsDrawnFiveHundredTwipsApart) {
