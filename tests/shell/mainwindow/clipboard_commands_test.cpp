@@ -229,7 +229,8 @@ TEST_F(ClipboardCommandsTest, ThePictureCopyWithNothingSelectedIsATip) {
     icon = box->icon();
     box->accept();
   });
-  ASSERT_TRUE(trigger("mnueditcopy2cb"));
+  // The menu entry is off then; the command itself still answers.
+  clipboard->mnupop2FuZi(1);
   EXPECT_EQ(title, lang.GetLangText("Msg_Tips"));
   EXPECT_EQ(text, lang.GetLangText("Err_SelectFirst"));
   EXPECT_EQ(icon, QMessageBox::Information);
