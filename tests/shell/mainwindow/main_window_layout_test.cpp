@@ -120,9 +120,8 @@ TEST_F(MainWindowLayoutTest, ToolButtonPicturesMadeAheadLookAsPaintedAtPaint) {
     plain.setFont(b->font());
     plain.setEnabled(b->isEnabled());
     ASSERT_FALSE(plain.showsPicture());
-    // Composed once more (onto a clear picture, then onto the button), an anti-aliased glyph's
-    // edge pixel may round two levels apart.
-    EXPECT_LE(largestChannelDifference(b->grab().toImage(), plain.grab().toImage()), 2) << i;
+    // Composed once more, an edge pixel may round one level apart.
+    EXPECT_LE(largestChannelDifference(b->grab().toImage(), plain.grab().toImage()), 1) << i;
   }
   // All but two: the style's own close picture, and "apply", whose images are not of their
   // sizes, are painted at paint.
