@@ -46,9 +46,9 @@ frmlang::frmlang(const lang::LanguageService& lang, const QString& langFolder,
           [this](int row) { cmdOK->setEnabled(row >= 0); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { choose(lstLang->currentRow()); });
   resize(240, 200);
+  // A click only highlights: a chooser gone at the first click would leave the next click, meant
+  // for OK, to whatever lies under it. OK, Enter or a double click choose.
   connect(lstLang, &QListWidget::itemActivated, this,
-          [this](QListWidgetItem* item) { choose(lstLang->row(item)); });
-  connect(lstLang, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { choose(lstLang->row(item)); });
   dialogs::ApplyLangToForm(*this, lang);
 }

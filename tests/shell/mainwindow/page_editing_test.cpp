@@ -536,7 +536,7 @@ TEST_F(PageEditingTest, ATabClickPassesTheGateBeforeAnotherDocumentShows) {
   EXPECT_EQ(datap(score), std::string(kLine) + " 6");
 }
 
-// The language chooser closes on the first click of a double click, and a window manager may hand
+// The language chooser closes on the second press of a double click, and a window manager may hand
 // the release of a click to the window under the pointer once the chooser is gone: the rest of a
 // click begun in the chooser then reaches the page, and opens and commits nothing there.
 TEST_F(PageEditingTest, TheRestOfAClickBegunInTheLanguageChooserLeavesThePageAlone) {
@@ -561,9 +561,14 @@ TEST_F(PageEditingTest, TheRestOfAClickBegunInTheLanguageChooserLeavesThePageAlo
       ASSERT_NE(chooser, nullptr);
       QListWidget* list = chooser->lstLang;
       ASSERT_EQ(list->count(), 1);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        list->visualItemRect(list->item(0)).center());
+      // The entry's double click: the chooser goes at its second press.
+      const QPoint entry = list->visualItemRect(list->item(0)).center();
+      const quint64 t = testing::nextMouseTime();
+      testing::sendLeftButton(list->viewport(), QEvent::MouseButtonPress, entry, t);
+      testing::sendLeftButton(list->viewport(), QEvent::MouseButtonRelease, entry, t + 1);
+      testing::sendLeftButton(list->viewport(), QEvent::MouseButtonDblClick, entry, t + 2);
       chosen = !chooser->isVisible();
+      if (!chosen) chooser->reject();
     });
     QAction* language = window->commands().action(QStringLiteral("mnuoptlang"));
     ASSERT_NE(language, nullptr);

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +21,7 @@
 #include "shell/mainwindow/language_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/palette_commands.h"
+#include "widgets/dialogs/frm_lang.h"
 
 namespace cantivo::shell {
 namespace {
@@ -291,6 +295,38 @@ TEST_F(TypingKeptTest, AfterAnUndoThePropertiesWindowShowsThePlaceItBroughtBack)
   ASSERT_TRUE(window->commands().trigger("mnudeitundo"));
   EXPECT_EQ(properties->txtPosX->text(), shown[2]);
   EXPECT_EQ(std::stod(testing::recordField(dbOf(), score, "x")), 920);
+}
+
+// With the edit tool, a language chosen in the chooser and confirmed with OK where the button lies
+// over the page: the chooser waits for OK, and the click on it opens nothing on the page.
+TEST_F(TypingKeptTest, ChoosingALanguageAndClickingOkOpensNoEditorUnderTheButton) {
+  ASSERT_TRUE(QDir().mkpath(home + "/lang/English"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/lang/English/language.ini",
+                          home + "/lang/English/language.ini"));
+  ASSERT_TRUE(window->commands().trigger("imgToolCmd(24)"));  // the edit tool
+  bool accepted = false;
+  bool waited = false;
+  QPoint okOnCanvas;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<dialogs::frmlang*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    okOnCanvas = window->canvas()->mapFromGlobal(chooser->cmdOK->mapToGlobal(chooser->cmdOK->rect().center()));
+    QListWidget* list = chooser->lstLang;
+    ASSERT_GT(list->count(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    waited = chooser->isVisible();
+    if (!waited) return;
+    QTest::mouseClick(chooser->cmdOK, Qt::LeftButton);
+    accepted = chooser->result() == QDialog::Accepted;
+  });
+  ASSERT_TRUE(window->commands().trigger("mnuoptlang"));
+  ASSERT_TRUE(window->canvas()->rect().contains(okOnCanvas));
+  // A chooser gone at the first click leaves the click meant for OK to the page under it.
+  if (!waited) QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier, okOnCanvas);
+  EXPECT_TRUE(waited);
+  EXPECT_TRUE(accepted);
+  EXPECT_FALSE(box().isVisible());
 }
 
 }  // namespace
