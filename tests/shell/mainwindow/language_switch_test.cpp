@@ -6,17 +6,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
 #include "core/lang/language_service.h"
-#include "render/draw/text_font.h"
-#include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/language_commands.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/window_fixture.h"
 #include "widgets/dialogs/widget_captions.h"
 
 namespace cantivo::shell {
@@ -71,21 +68,14 @@ QStringList differences(const QMap<QString, QString>& shown, const QMap<QString,
 
 // A window switched between the languages through Options > Language, beside windows started
 // fresh in each language over the same program folder.
-class LanguageSwitchTest : public ::testing::Test {
+class LanguageSwitchTest : public testing::ProgramFolderWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    seedProgramFolder(home_);
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    ProgramFolderWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(install(kEnglish));
-    window_ = startIn(english_, kEnglish);
+    window_ = startIn(lang_, kEnglish);
     setLanguageChooser(*window_, [this] { ASSERT_TRUE(install(chosen_)); });
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
 
   bool install(const QString& language) {
@@ -115,11 +105,7 @@ class LanguageSwitchTest : public ::testing::Test {
     return out;
   }
 
-  QTemporaryDir dir_;
-  QString home_;
   QString chosen_;
-  lang::LanguageService english_;
-  std::unique_ptr<frmmain> window_;
 };
 
 TEST_F(LanguageSwitchTest, EveryTextOfTheWindowIsInTheChosenLanguageAsAfterAFreshStart) {

@@ -16,22 +16,15 @@
 
 namespace cantivo::shell::testing {
 
-// A shown main window in a private program folder with the notation fonts, holding the
-// three-page fixture document; the messages it would show are collected.
-class ThreePageWindowTest : public ::testing::Test {
+// A private program folder with the notation fonts registered, for a window the test starts in
+// it; the window is closed before the fonts are let go.
+class ProgramFolderWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     home_ = dir_.filePath("home");
     seedProgramFolder(home_);
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
-    window_->show();
-    const QString path = dir_.filePath("song.cvd");
-    render::output::testing::makeThreePageDocument(path, home_);
-    ASSERT_TRUE(window_->openDocumentPath(path));
   }
   void TearDown() override {
     window_.reset();
@@ -44,6 +37,31 @@ class ThreePageWindowTest : public ::testing::Test {
   lang::LanguageService lang_;
   std::unique_ptr<frmmain> window_;
   QStringList messages_;
+};
+
+// A shown main window in the folder's language; the messages it would show are collected.
+class ShownWindowTest : public ProgramFolderWindowTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
+    window_->show();
+  }
+};
+
+// The shown window holding the three-page fixture document.
+class ThreePageWindowTest : public ShownWindowTest {
+ protected:
+  void SetUp() override {
+    ShownWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    const QString path = dir_.filePath("song.cvd");
+    render::output::testing::makeThreePageDocument(path, home_);
+    ASSERT_TRUE(window_->openDocumentPath(path));
+  }
 };
 
 }  // namespace cantivo::shell::testing
