@@ -6,64 +6,36 @@
 #include <QByteArray>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <string>
 
-#include "output_test_support.h"
 #include "render/print/pdf_support.h"
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
+#include "support/page_ink.h"
 #include "support/test_files.h"
 
 namespace cantivo {
 namespace {
 
 using test_support::hostileSql;
+using test_support::InkBox;
+using test_support::inkInBox;
+using test_support::kPagePixels;
+using test_support::metafilePage;
 using test_support::sqlText;
 
-const QSize kPagePixels(794, 1123);
-
-// Where the page shows ink, in twips at zoom 1.
-struct Box {
-  const char* what;
-  double x, y, r, b;
-};
 // Each text record, each score line's last bars (a line that stops early leaves them empty) and
 // each line title, right-aligned to the left of its line.
-const Box kBoxes[] = {
+const InkBox kBoxes[] = {
     {"Arial text", 900, 600, 4000, 1400},          {"Han text", 4300, 600, 7500, 1400},
     {"unknown family's text", 7800, 600, 11000, 1400},
     {"first line's end", 7500, 2000, 11000, 3400}, {"second line's end", 7500, 4200, 11000, 5600},
     {"first title", 900, 2000, 3000, 3400},        {"second title", 900, 4200, 3000, 5600},
 };
-
-int inkInBox(const QImage& page, const Box& box) {
-  int ink = 0;
-  for (int y = int(box.y / 15); y < int(box.b / 15) && y < page.height(); ++y)
-    for (int x = int(box.x / 15); x < int(box.r / 15) && x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
-  return ink;
-}
-
-// The metafile drawn again through libemf2svg and the SVG renderer, on white, where its bounds lie.
-QImage metafilePage(const QString& path) {
-  const QByteArray emf = test_support::readFile(path);
-  if (emf.size() < 24) return {};
-  const auto i32 = [&](int at) {
-    return qint32(quint8(emf[at]) | quint8(emf[at + 1]) << 8 | quint8(emf[at + 2]) << 16 | quint32(quint8(emf[at + 3])) << 24);
-  };
-  QSvgRenderer renderer(render::output::testing::emfToSvg(emf).toUtf8());
-  if (!renderer.isValid()) return {};
-  QImage image(kPagePixels, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  renderer.render(&painter, QRectF(QPointF(i32(8), i32(12)), QSizeF(renderer.defaultSize())));
-  return image;
-}
 
 class ForeignFontsTools : public ::testing::Test {
  protected:
@@ -138,7 +110,7 @@ TEST_F(ForeignFontsTools, EveryRecordInAForeignFontIsDrawnByThePageAndPrintTools
   };
   for (const auto& [output, page] : outputs) {
     ASSERT_EQ(page.size(), kPagePixels) << output;
-    for (const Box& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
+    for (const InkBox& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
   }
 }
 

@@ -5,29 +5,32 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTimer>
 
 #include <string>
 #include <vector>
 
 #include "document/schema/document_schema.h"
-#include "output_test_support.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "render/print/pdf_support.h"
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/fixture_document.h"
+#include "shell/mainwindow/window_fixture.h"
+#include "support/page_ink.h"
 #include "support/test_files.h"
 
 namespace cantivo::shell {
 namespace {
 
-const QSize kPagePixels(794, 1123);
+using test_support::InkBox;
+using test_support::inkInBox;
+using test_support::kPagePixels;
+using test_support::metafilePage;
+
 constexpr char kScore[] = "1 2 3 1 / 3 4 5 0 / 5 5 6 6 / 5 0 0 0 \"";
 
 // A document's fonts: of the two text records, the two score lines' titles and the bar numbers.
@@ -36,53 +39,19 @@ struct Fonts {
   std::string han;    // a text record and the second line's title
 };
 
-// Where the page shows ink, in twips at zoom 1.
-struct Box {
-  const char* what;
-  double x, y, r, b;
-};
 // Each text record, each score line's last bars (a line that stops early leaves them empty) and
 // each line title, right-aligned to the left of its line.
-const Box kBoxes[] = {
+const InkBox kBoxes[] = {
     {"Latin text", 900, 600, 6000, 1400},        {"Han text", 6500, 600, 11000, 1400},
     {"first line's end", 7500, 2000, 11000, 3400}, {"second line's end", 7500, 4200, 11000, 5600},
     {"first title", 900, 2000, 3000, 3400},        {"second title", 900, 4200, 3000, 5600},
 };
 
-int inkInBox(const QImage& page, const Box& box) {
-  int ink = 0;
-  for (int y = int(box.y / 15); y < int(box.b / 15) && y < page.height(); ++y)
-    for (int x = int(box.x / 15); x < int(box.r / 15) && x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 128;
-  return ink;
-}
-
-// The metafile drawn again through libemf2svg and the SVG renderer, on white, where its bounds lie.
-QImage metafilePage(const QString& path) {
-  const QByteArray emf = test_support::readFile(path);
-  if (emf.size() < 24) return {};
-  const auto i32 = [&](int at) {
-    return qint32(quint8(emf[at]) | quint8(emf[at + 1]) << 8 | quint8(emf[at + 2]) << 16 | quint32(quint8(emf[at + 3])) << 24);
-  };
-  QSvgRenderer renderer(render::output::testing::emfToSvg(emf).toUtf8());
-  if (!renderer.isValid()) return {};
-  QImage image(kPagePixels, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  renderer.render(&painter, QRectF(QPointF(i32(8), i32(12)), QSizeF(renderer.defaultSize())));
-  return image;
-}
-
-class ForeignFontsWindowTest : public ::testing::Test {
+class ForeignFontsWindowTest : public testing::ShownWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    seedProgramFolder(home_);
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
-    window_->show();
+    ShownWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     FileDialogs dialogs;
     dialogs.save = [this](const QString&, const QStringList&, int* filter, const QString&) {
       *filter = 2;  // enhanced metafile
@@ -90,11 +59,6 @@ class ForeignFontsWindowTest : public ::testing::Test {
     };
     dialogs.open = [](const QString&, const QStringList&) { return QString(); };
     setFileDialogs(*window_, dialogs);
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
 
   // Two text records and two titled score lines with bar numbers on every bar.
@@ -171,11 +135,6 @@ class ForeignFontsWindowTest : public ::testing::Test {
     return render::print::testing::pdfPage(pdf, 1, dir_.filePath("print")).convertToFormat(QImage::Format_RGB32);
   }
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
-  std::unique_ptr<frmmain> window_;
-  QStringList messages_;
   QString savePath_;
 };
 
@@ -191,7 +150,7 @@ TEST_F(ForeignFontsWindowTest, RecordsTitlesAndBarNumbersInForeignFontsAreDrawnI
   if (const QImage printed = print(); !printed.isNull()) outputs.emplace_back("print", printed);
   for (const auto& [output, page] : outputs) {
     ASSERT_EQ(page.size(), kPagePixels) << output;
-    for (const Box& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
+    for (const InkBox& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
   }
   // Titles and bar numbers take the very faces of the installed names, in the same places.
   // "Arial" is not installed under its name: the font check said so and gave its record the
