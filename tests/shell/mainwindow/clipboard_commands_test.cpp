@@ -23,6 +23,7 @@
 #include "render/page_output/area_clipboard.h"
 #include "shell/mainwindow/clipboard_commands.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/message_box_capture.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "widgets/dialogs/frm_input.h"
 
@@ -219,21 +220,13 @@ TEST_F(ClipboardCommandsTest, ThePictureCopyNeedsASelectionAndPutsPicturesOnTheC
 
 TEST_F(ClipboardCommandsTest, ThePictureCopyWithNothingSelectedIsATip) {
   window->setMessageSink({});
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    box->accept();
-  });
+  testing::ShownMessageBox box;
+  testing::captureNextMessageBox(box);
   // The menu entry is off then; the command itself still answers.
   clipboard->mnupop2FuZi(1);
-  EXPECT_EQ(title, lang.GetLangText("Msg_Tips"));
-  EXPECT_EQ(text, lang.GetLangText("Err_SelectFirst"));
-  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(box.title, lang.GetLangText("Msg_Tips"));
+  EXPECT_EQ(box.text, lang.GetLangText("Err_SelectFirst"));
+  EXPECT_EQ(box.icon, QMessageBox::Information);
 }
 
 TEST_F(ClipboardCommandsTest, WithTheEditorOpenCopyAndPasteWorkOnItsText) {

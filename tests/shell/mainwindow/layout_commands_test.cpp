@@ -24,6 +24,7 @@
 #include "render/fonts/font_drawability.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/message_box_capture.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "widgets/dialogs/frm_input.h"
 
@@ -201,18 +202,11 @@ TEST_F(LayoutCommandsTest, NothingSelectedTellsTheUser) {
 TEST_F(LayoutCommandsTest, NothingSelectedIsATipWithTheInformationIcon) {
   window->editing().selection().ClearSel();
   window->setMessageSink({});
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    text = box->text();
-    icon = box->icon();
-    box->accept();
-  });
+  testing::ShownMessageBox box;
+  testing::captureNextMessageBox(box);
   ASSERT_TRUE(window->commands().trigger("mnueditrj"));
-  EXPECT_EQ(text, lang.GetLangText("Err_SelectFirst"));
-  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(box.text, lang.GetLangText("Err_SelectFirst"));
+  EXPECT_EQ(box.icon, QMessageBox::Information);
 }
 
 TEST_F(LayoutCommandsTest, AlignmentIsOffWhileTheDocumentCannotBeEdited) {

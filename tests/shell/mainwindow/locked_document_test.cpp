@@ -29,6 +29,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/message_box_capture.h"
 #include "shell/mainwindow/tool_window.h"
 
 namespace cantivo::shell {
@@ -234,20 +235,12 @@ TEST_F(LockedDocumentTest, TheToolbarRefreshesALockedPageAndItsGalleryButtonTell
   // The gallery button: "Err_UnableEdit" as a tip, and no gallery.
   ASSERT_TRUE(window->toolbar().button(26)->isEnabled());
   window->setMessageSink({});
-  QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    title = box->windowTitle();
-    text = box->text();
-    icon = box->icon();
-    box->accept();
-  });
+  testing::ShownMessageBox box;
+  testing::captureNextMessageBox(box);
   window->toolbar().imgToolCmdMouseUp(26);
-  EXPECT_EQ(title, lang.GetLangText("Msg_Tips"));
-  EXPECT_EQ(text, lang.GetLangText("Err_UnableEdit"));
-  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(box.title, lang.GetLangText("Msg_Tips"));
+  EXPECT_EQ(box.text, lang.GetLangText("Err_UnableEdit"));
+  EXPECT_EQ(box.icon, QMessageBox::Information);
 }
 
 }  // namespace
