@@ -31,6 +31,17 @@ ImportTracks tracksOf(std::initializer_list<const char32_t*> texts) {
   return tracks;
 }
 
+// Every track there can be, each chosen, of two bars.
+ImportTracks allTracksChosen() {
+  ImportTracks tracks;
+  for (int i = 0; i < kMaxImportTracks; ++i) {
+    tracks.tracks[static_cast<std::size_t>(i)].text = U"1/2/";
+    tracks.tracks[static_cast<std::size_t>(i)].selected = true;
+  }
+  tracks.count = kMaxImportTracks;
+  return tracks;
+}
+
 std::string text(const ImportedLine& line) { return textcode::u32ToUtf8(line.text); }
 
 TEST(MidiLayout, FixedBarsPerLineWithOneVoiceLinePerChosenTrack) {
@@ -76,12 +87,7 @@ TEST(MidiLayout, FitByWidthEndsALineOnceATrackPassesSixTenthsOfIt) {
 }
 
 TEST(MidiLayout, PagesAdvanceAndAllTwentyOneTracksAreLaidOut) {
-  ImportTracks tracks;
-  for (int i = 0; i < kMaxImportTracks; ++i) {
-    tracks.tracks[static_cast<std::size_t>(i)].text = U"1/2/";
-    tracks.tracks[static_cast<std::size_t>(i)].selected = true;
-  }
-  tracks.count = kMaxImportTracks;
+  const ImportTracks tracks = allTracksChosen();
   ImportOptions options;
   options.barsPerLine = 1;
   // 21 voices of 400 twips: one line a page of 12000.
@@ -97,12 +103,7 @@ TEST(MidiLayout, PagesAdvanceAndAllTwentyOneTracksAreLaidOut) {
 // A system taller than a page: no page is left empty before it, and the caller is told it does
 // not fit (a page of 8000 holds 15 voice lines of 400 below the first line's top).
 TEST(MidiLayout, ASystemTallerThanThePageStaysOnTheFirstPageAndIsReportedTooTall) {
-  ImportTracks tracks;
-  for (int i = 0; i < kMaxImportTracks; ++i) {
-    tracks.tracks[static_cast<std::size_t>(i)].text = U"1/2/";
-    tracks.tracks[static_cast<std::size_t>(i)].selected = true;
-  }
-  tracks.count = kMaxImportTracks;
+  const ImportTracks tracks = allTracksChosen();
   ImportOptions options;
   options.barsPerLine = 1;
   const MidiPageLayout page{10000, 8000, "f"};
@@ -127,12 +128,7 @@ TEST(MidiDocument, ATooTallSystemIsRefusedAndNothingIsWritten) {
   header.edit();
   header.set("pich", 8000.0);
   header.update();
-  ImportTracks tracks;
-  for (int i = 0; i < kMaxImportTracks; ++i) {
-    tracks.tracks[static_cast<std::size_t>(i)].text = U"1/2/";
-    tracks.tracks[static_cast<std::size_t>(i)].selected = true;
-  }
-  tracks.count = kMaxImportTracks;
+  const ImportTracks tracks = allTracksChosen();
   std::string error;
   EXPECT_FALSE(importTracks(tracks, file, {}, "f", FixedMeasurer(), error));
   EXPECT_EQ(error, "a system of 21 voice lines does not fit a page, which holds 15");
