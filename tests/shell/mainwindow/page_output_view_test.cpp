@@ -89,6 +89,15 @@ class PageOutputViewTest : public testing::ThreePageWindowTest {
     EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
     return nextPath_;
   }
+  // The print dialog that opens next previews the page at row of its list, and is closed.
+  static void previewNextPrintDialogPage(int row) {
+    QTimer::singleShot(0, [row] {
+      auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->List1->setCurrentRow(row);
+      dialog->reject();
+    });
+  }
   std::int64_t firstRecordOfLayer(int layer) {
     db::Recordset mem(*window_->workingCopy(), document::memTable(),
                       db::Query().where("p", db::Op::kEq, 0).where("t", db::Op::kEq, layer).orderBy("y"));
@@ -198,12 +207,7 @@ TEST_F(PageOutputViewTest, APagePreviewedBeforeItWasShownNumbersItsBarsAsTheScre
   };
   ASSERT_TRUE(scoreList().isEmpty()) << "page 2 was not drawn yet";
   // The print dialog's preview of page 2.
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    dialog->List1->setCurrentRow(1);
-    dialog->reject();
-  });
+  previewNextPrintDialogPage(1);
   ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
   const QString printed = scoreList();
   ASSERT_FALSE(printed.isEmpty());
@@ -274,12 +278,7 @@ TEST_F(PageOutputViewTest, AWideSlurIsFlatOnThePageAndCurvedInAMetafileWhichever
   EXPECT_TRUE(flatOnly(scoreList(1)));
 
   // Page 3 previewed for print, then shown.
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    dialog->List1->setCurrentRow(2);
-    dialog->reject();
-  });
+  previewNextPrintDialogPage(2);
   ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
   EXPECT_FALSE(scoreList(2).contains(QLatin1String("DB<p>"))) << "no curve is kept for the page";
   pages->setCurrentRow(2);
