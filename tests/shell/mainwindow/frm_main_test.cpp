@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QTest>
@@ -31,6 +30,7 @@
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
 #include "support/hang_guard.h"
+#include "support/picture_bytes.h"
 
 namespace cantivo::shell {
 namespace {
@@ -471,21 +471,12 @@ TEST(TwoProcesses, ADamagedSkinPackageLoadsUpToItsBadLineWithoutAMessage) {
   ProgramFolder folder;
   const QString pictures = folder.home + "/skins/default/pic/";
   ASSERT_TRUE(QDir().mkpath(pictures));
-  const auto png = [](QRgb colour) {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-  };
   const auto write = [](const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
   };
-  const QByteArray before = png(qRgb(1, 1, 1));
-  const QByteArray packed = png(qRgb(2, 2, 2));
+  const QByteArray before = test_support::pictureBytes(qRgb(1, 1, 1));
+  const QByteArray packed = test_support::pictureBytes(qRgb(2, 2, 2));
   for (const char* name : skin::kSkinImageNames) ASSERT_TRUE(write(pictures + name, before)) << name;
   QByteArray package;
   for (int line = 0; line < 19; ++line)

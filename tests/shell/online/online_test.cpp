@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include "skin/packages/skin_packages.h"
 #include "support/hang_guard.h"
 #include "support/local_http_server.h"
+#include "support/picture_bytes.h"
 
 namespace cantivo::shell::online {
 namespace {
@@ -215,15 +215,7 @@ TEST(ServiceReplies, PrefixesAreExact) {
   EXPECT_FALSE(updateMessage(QString()));
 }
 
-QByteArray pictureBytes(QRgb color) {
-  QImage image(4, 3, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+using test_support::pictureBytes;
 
 QByteArray base64(const QByteArray& bytes) { return skin::StringToBytes(skin::Base64Encode(bytes)); }
 

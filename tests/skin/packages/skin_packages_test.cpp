@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,19 +13,12 @@
 #include "platform/files/program_folder.h"
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
+#include "support/picture_bytes.h"
 
 namespace cantivo::skin {
 namespace {
 
-QByteArray pictureBytes(QRgb color, const char* format = "PNG", QSize size = {4, 3}) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return bytes;
-}
+using test_support::pictureBytes;
 
 // Resident memory of this process now (VmRSS) or at its peak since the last reset (VmHWM), in kB.
 long statusKb(const std::string& key) {

@@ -11,8 +11,8 @@
 #include "skin/panels/panel_skins.h"
 #include "skin/base64/base64.h"
 #include "skin/engine/skinner.h"
+#include "support/picture_bytes.h"
 
-#include <QBuffer>
 #include <QPushButton>
 
 namespace cantivo::skin {
@@ -188,15 +188,7 @@ TEST(PanelSkins, CheckedPicturesStandForTheirFilesUntilTheFilesChange) {
   EXPECT_EQ(skins.background("DocTab").pixel(120, 10), qRgb(200, 200, 200));
 }
 
-QByteArray bmp(QSize size, QRgb color) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "BMP");
-  return bytes;
-}
+QByteArray bmp(QSize size, QRgb color) { return test_support::pictureBytes(color, "BMP", size); }
 
 TEST(PanelSkins, InstalledSkinPackageReloadsTheStripsOfSkinnedWindows) {
   QTemporaryDir home;
