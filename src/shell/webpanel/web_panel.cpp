@@ -14,7 +14,6 @@
 #include "core/lang/caption_translation.h"
 #include "core/lang/language_service.h"
 #include "widgets/dialogs/widget_captions.h"
-#include "shell/online/html_nesting.h"
 #include "shell/online/link_routes.h"
 #include "shell/online/url_codec.h"
 #include "widgets/dialogs/frm_show_msg.h"
@@ -185,9 +184,7 @@ void WebPanel::arrived(const platform::net::HttpReply& reply, const QUrl& asked,
     browser_->setPlainText(lang_.GetLangText(QStringLiteral("Err_NetworkError")));
   } else {
     const QString html = online::ReplyText(reply.body, reply.contentType, &charset_);
-    // The browser's layout recurses per level of nesting: a page nested past any real page's
-    // depth is flattened before it sees it.
-    browser_->setHtml(online::flattenDeepNesting(html));
+    browser_->setHtml(html);  // flattened past the depth the browser's layout can take
     if (isUploadPage(current_)) showUploadForm(html);
   }
   emit loaded(current_);

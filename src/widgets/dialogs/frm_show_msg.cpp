@@ -1,5 +1,7 @@
 #include "widgets/dialogs/frm_show_msg.h"
 
+#include "widgets/dialogs/html_nesting.h"
+
 #include "widgets/owner_drawn/owner_drawn_mark.h"
 #include "widgets/standard_pictures/standard_pictures.h"
 
@@ -34,6 +36,8 @@ SafeTextBrowser::SafeTextBrowser(QWidget* parent) : QTextBrowser(parent) {
 }
 
 QVariant SafeTextBrowser::loadResource(int, const QUrl&) { return QVariant(); }
+
+void SafeTextBrowser::setHtml(const QString& html) { QTextBrowser::setHtml(flattenDeepNesting(html)); }
 
 QString MessageToHtml(const QString& message) {
   QString html = message.toHtmlEscaped();

@@ -18,12 +18,14 @@ class LanguageService;
 namespace cantivo::dialogs {
 
 // A text view that never loads anything: no links are followed, no images, style sheets or
-// other resources are fetched, local or remote.
+// other resources are fetched, local or remote. Every page it shows comes through setHtml,
+// flattened past the nesting the browser's layout can take (flattenDeepNesting).
 class SafeTextBrowser : public QTextBrowser {
   Q_OBJECT
  public:
   explicit SafeTextBrowser(QWidget* parent = nullptr);
   QVariant loadResource(int type, const QUrl& name) override;
+  void setHtml(const QString& html);
 };
 
 // The message as the page of the message box: every character escaped (texts may come from

@@ -11,6 +11,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
 
 #include "core/lang/language_service.h"
 #include "document/textform/text_form.h"
@@ -25,8 +29,10 @@
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
 #include "support/hang_guard.h"
+#include "support/hostile_documents.h"
 #include "support/local_http_server.h"
 #include "widgets/dialogs/frm_show_msg.h"
+#include "widgets/dialogs/html_nesting.h"
 #include "program_folder_fixture.h"
 
 namespace cantivo::shell {
@@ -128,6 +134,29 @@ TEST_F(OnlineWindowTest, StartUpShowsTheListingAndTheNoticesAndTheirLinksAreRout
   emit notices->anchorClicked(foreign_.url("/ad"));
   EXPECT_EQ(opened_, QList<QUrl>{foreign_.url("/ad")});
   EXPECT_TRUE(foreign_.log().isEmpty());
+}
+
+// Deepest nesting of frames (tables) in a shown page.
+int frameDepth(const QTextFrame* frame) {
+  int deepest = 0;
+  for (const QTextFrame* child : frame->childFrames()) deepest = std::max(deepest, 1 + frameDepth(child));
+  return deepest;
+}
+
+// A notice page nested thousands deep is shown flattened, as the panel's pages are, instead of
+// overflowing the stack of the browser's layout.
+TEST_F(OnlineWindowTest, TheNoticeBarShowsADeeplyNestedPageFlattened) {
+  server_.on("/cv/cvlist.asp", [] { return LocalHttpServer::ok("<p>Scores</p>", "text/html"); });
+  server_.on("/cv/cvad.asp",
+             [] { return LocalHttpServer::ok(test_support::nestedTables(3000).toUtf8(), "text/html"); });
+  loadWebPanels(*window_);
+  auto* notices = window_->findChild<dialogs::SafeTextBrowser*>(QStringLiteral("wbad"));
+  ASSERT_NE(notices, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notices->toPlainText().contains("deep"); }, kHangGuardMs));
+  EXPECT_EQ(frameDepth(notices->document()->rootFrame()), dialogs::kMaxHtmlTableNesting);
+  notices->resize(400, 60);
+  notices->repaint();  // laid out and painted
+  EXPECT_TRUE(server_.log().contains(QStringLiteral("/cv/cvad.asp?id=%D5%C5&Ver=WL3.1.7.6")));
 }
 
 TEST_F(OnlineWindowTest, AScoreLinkPassesTheEditorsGateFirst) {

@@ -17,7 +17,7 @@
 #include "shell/online/url_codec.h"
 #include "shell/webpanel/web_panel.h"
 #include "support/hang_guard.h"
-#include "shell/online/html_nesting.h"
+#include "widgets/dialogs/html_nesting.h"
 #include "support/hostile_documents.h"
 #include "support/local_http_server.h"
 #include "widgets/dialogs/frm_show_msg.h"
@@ -102,7 +102,7 @@ int frameDepth(const QTextFrame* frame) {
 // A page nested thousands deep is shown flattened (its text kept) instead of overflowing the
 // stack of the browser's layout; a page of ordinary depth keeps every level.
 TEST_F(WebPanelTest, DeeplyNestedPagesAreFlattenedBeforeTheyAreShown) {
-  for (const int depth : {online::kMaxHtmlTableNesting, 3000}) {
+  for (const int depth : {dialogs::kMaxHtmlTableNesting, 3000}) {
     server_.on("/cv/cvlist.asp", [depth] {
       return LocalHttpServer::ok(test_support::nestedTables(depth).toUtf8(), "text/html");
     });
@@ -110,7 +110,7 @@ TEST_F(WebPanelTest, DeeplyNestedPagesAreFlattenedBeforeTheyAreShown) {
     ASSERT_TRUE(waitLoaded()) << depth;
     EXPECT_TRUE(panel_->browser()->toPlainText().contains("deep")) << depth;
     const int shown = frameDepth(panel_->browser()->document()->rootFrame());
-    EXPECT_EQ(shown, online::kMaxHtmlTableNesting) << depth;
+    EXPECT_EQ(shown, dialogs::kMaxHtmlTableNesting) << depth;
   }
 }
 

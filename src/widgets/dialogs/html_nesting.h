@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace cantivo::shell::online {
+namespace cantivo::dialogs {
 
 // Deepest nesting of elements a page keeps for the text browser; its layout recurses per
 // level (thousands of nested tables overflow the stack).
@@ -18,4 +18,4 @@ inline constexpr int kMaxHtmlTableNesting = 8;
 QString flattenDeepNesting(const QString& html, int maxDepth = kMaxHtmlNesting,
                            int maxTables = kMaxHtmlTableNesting);
 
-}  // namespace cantivo::shell::online
+}  // namespace cantivo::dialogs

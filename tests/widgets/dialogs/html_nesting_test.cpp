@@ -1,10 +1,10 @@
-#include "shell/online/html_nesting.h"
+#include "widgets/dialogs/html_nesting.h"
 
 #include <gtest/gtest.h>
 
 #include "support/hostile_documents.h"
 
-namespace cantivo::shell::online {
+namespace cantivo::dialogs {
 namespace {
 
 QString nested(const QString& open, const QString& close, int depth, const QString& inner) {
@@ -56,4 +56,4 @@ TEST(FlattenDeepNesting, ThousandsOfNestedTablesComeOutAtTheCap) {
 }
 
 }  // namespace
-}  // namespace cantivo::shell::online
+}  // namespace cantivo::dialogs

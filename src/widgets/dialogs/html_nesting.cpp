@@ -1,11 +1,11 @@
-#include "shell/online/html_nesting.h"
+#include "widgets/dialogs/html_nesting.h"
 
 #include <QHash>
 #include <QStringView>
 
 #include <vector>
 
-namespace cantivo::shell::online {
+namespace cantivo::dialogs {
 namespace {
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':'; }
@@ -142,4 +142,4 @@ QString flattenDeepNesting(const QString& html, int maxDepth, int maxTables) {
   return out;
 }
 
-}  // namespace cantivo::shell::online
+}  // namespace cantivo::dialogs
