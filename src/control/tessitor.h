@@ -94,6 +94,16 @@ typedef struct tessitor_class_info {
     uint32_t misc_status;
 } tessitor_class_info;
 
+/* Threads. Calls on one object are not synchronised with each other: the host makes them from
+   one thread at a time (different objects may be called at once). The message callback runs on
+   the thread of the call that reports, or on the object's worker thread (the result of a
+   conversion or playback). From inside the callback the host may call the object, unless
+   another of its threads may be calling it at that moment. On the worker thread,
+   tessitor_playmusic and tessitor_makemidifile give TESSITOR_E_FAIL and tessitor_fini FALSE
+   (the worker cannot wait for itself), and tessitor_destroy is safe: the object stops its
+   worker, calls neither the callback nor the MIDI output again, and is freed as the worker
+   ends. */
+
 /* Message boxes of the control; may be called on its worker thread. Texts are UTF-8. */
 typedef void (*tessitor_message_fn)(void* user, const char* text, const char* caption, int kind);
 /* A host MIDI output: status | data1 << 8 | data2 << 16. open returns non-zero on success. */
@@ -107,6 +117,7 @@ typedef struct tessitor_midi_out {
 
 /* Classes and registration. */
 TESSITOR_API int tessitor_create(const char* progid, tessitor_object** out);
+/* Frees the object; its worker is stopped first (see Threads above for the message callback). */
 TESSITOR_API void tessitor_destroy(tessitor_object* object);
 TESSITOR_API int tessitor_get_class_info(const char* progid, tessitor_class_info* info);
 /* Writes (or removes) one class file per ProgID into dir: "<ProgID>.class", lines of key=value

@@ -238,6 +238,11 @@ TESSITOR_API int tessitor_create(const char* progid, tessitor_object** out)
 
 TESSITOR_API void tessitor_destroy(tessitor_object* object)
 {
+    if (!object)
+        return;
+    // From inside the object's worker (its message callback) the worker frees it as it ends.
+    if (object->control && object->control->releaseOnWorkerEnd([object] { delete object; }))
+        return;
     delete object;
 }
 

@@ -205,22 +205,50 @@ Status CTessitorCtrl::startWorker(PlayMode mode, std::unique_ptr<MidiFileWriter>
         workerDone_ = false;
     }
     run_.rearm();
+    // The worker_ handle is set under the lock: a worker that is let go of detaches it itself.
+    std::lock_guard lock(workerMutex_);
     try {
         worker_ = std::thread([this, context = std::move(context)] {
             workerOwner = this;
             PlayScoreThread(*context);
+            std::function<void()> release;
             {
-                std::lock_guard lock(workerMutex_);
+                std::lock_guard done(workerMutex_);
                 workerDone_ = true;
+                release = std::move(releaseOnWorkerEnd_);
+                if (release)
+                    worker_.detach();
+            }
+            if (release) {
+                release();   // the control is gone: nothing of it is touched after this
+                return;
             }
             workerDoneChanged_.notify_all();
         });
     } catch (const std::system_error&) {
-        std::lock_guard lock(workerMutex_);
         workerDone_ = true;
         return Status::Fail;
     }
     return Status::Ok;
+}
+
+bool CTessitorCtrl::releaseOnWorkerEnd(std::function<void()> release)
+{
+    if (!onWorkerThread())
+        return false;
+    setMessageHandler([](const ControlMessage&) {});
+    run_.cancel();
+    {
+        std::lock_guard lock(deviceMutex_);
+        if (device_) {
+            device_->reset();
+            device_->close();
+            device_.reset();
+        }
+    }
+    std::lock_guard lock(workerMutex_);
+    releaseOnWorkerEnd_ = std::move(release);
+    return true;
 }
 
 void CTessitorCtrl::stopWorker()

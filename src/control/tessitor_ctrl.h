@@ -115,6 +115,11 @@ public:
     bool workerWaitingToStart() const { return run_.waitingForStart(); }
     // Waits until no worker runs; false on time-out.
     bool waitForWorker(std::chrono::milliseconds timeout);
+    // Lets go of the control from inside its own worker (a message handler that destroys it,
+    // which cannot join the thread it runs on): the worker is cancelled, the handler and the
+    // output are never called again, and `release` runs on the worker once it has ended, in
+    // place of a join. False, with nothing done, on any other thread.
+    bool releaseOnWorkerEnd(std::function<void()> release);
 
 private:
     Status sendLive(std::uint8_t status, int data1, int data2);
@@ -154,6 +159,7 @@ private:
     mutable std::mutex workerMutex_;
     std::condition_variable workerDoneChanged_;
     bool workerDone_ = true;
+    std::function<void()> releaseOnWorkerEnd_;   // under workerMutex_
 };
 
 } // namespace cantivo::control

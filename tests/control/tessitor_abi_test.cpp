@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -305,6 +306,122 @@ TEST_F(AbiTest, DestroyWhileTheWorkerWaits)
     lib.tessitor_destroy(control);
     control = nullptr;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHangGuardMs));
+}
+
+// A host that destroys the control from its message callback, on the worker thread (a
+// conversion's result) or on its own (a refusal, the about box): the control is let go of
+// without joining itself, and the host hears nothing of it afterwards.
+TEST_F(AbiTest, TheHostMayDestroyTheControlFromItsMessageCallback)
+{
+    struct Destroyer {
+        Tessitor* lib = nullptr;
+        tessitor_object* control = nullptr;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::string> texts;
+        bool destroyed = false;
+        bool closed = false;
+
+        static void message(void* user, const char* text, const char*, int)
+        {
+            auto* d = static_cast<Destroyer*>(user);
+            {
+                std::lock_guard lock(d->mutex);
+                d->texts.push_back(text);
+                if (d->destroyed)
+                    return;
+            }
+            d->lib->tessitor_destroy(d->control);
+            {
+                std::lock_guard lock(d->mutex);
+                d->destroyed = true;
+            }
+            d->changed.notify_all();
+        }
+        static int open(void*) { return 1; }
+        static void close(void* user)
+        {
+            auto* d = static_cast<Destroyer*>(user);
+            std::lock_guard lock(d->mutex);
+            d->closed = true;
+        }
+        static void send(void*, std::uint32_t) {}
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("cantivo_abi_destroy_" + std::to_string(getpid()));
+    struct Case {
+        const char* name;
+        // Sets the control up and makes it report; the callback destroys it.
+        int (*start)(Tessitor& lib, tessitor_object* control, const std::filesystem::path& dir);
+        int result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a conversion done, on the worker",
+         [](Tessitor& lib, tessitor_object* c, const std::filesystem::path& dir) {
+             lib.tessitor_put_filename(c, (dir / "done.mid").c_str());
+             lib.tessitor_put_play(c, 1);
+             lib.tessitor_startplay(c);
+             return lib.tessitor_makemidifile(c);
+         },
+         TESSITOR_OK, "转换成功!"},
+        {"a conversion that fails, on the worker",
+         [](Tessitor& lib, tessitor_object* c, const std::filesystem::path& dir) {
+             lib.tessitor_put_filename(c, (dir / "gone" / "failed.mid").c_str());
+             std::filesystem::create_directories(dir / "gone");
+             const int result = lib.tessitor_makemidifile(c);
+             std::filesystem::remove_all(dir / "gone");  // the finished file has nowhere to go
+             lib.tessitor_put_play(c, 1);
+             lib.tessitor_startplay(c);
+             return result;
+         },
+         TESSITOR_OK, "转换失败!"},
+        {"a conversion refused, on the host's thread",
+         [](Tessitor& lib, tessitor_object* c, const std::filesystem::path& dir) {
+             lib.tessitor_put_filename(c, (dir / "missing" / "x.mid").c_str());
+             return lib.tessitor_makemidifile(c);
+         },
+         TESSITOR_E_FAIL, "转换失败!"},
+        {"the about box, on the host's thread",
+         [](Tessitor& lib, tessitor_object* c, const std::filesystem::path&) { return lib.tessitor_aboutbox(c); },
+         TESSITOR_OK, "Tessitor Control, Version 1.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(dir);
+        Destroyer d;
+        d.lib = &lib;
+        ASSERT_EQ(lib.tessitor_create(TESSITOR_CONTROL_PROGID, &d.control), TESSITOR_OK);
+        tessitor_midi_out out{&Destroyer::open, &Destroyer::close, nullptr, &Destroyer::send, &d};
+        ASSERT_EQ(lib.tessitor_set_midi_out(d.control, &out), TESSITOR_OK);
+        ASSERT_EQ(lib.tessitor_init(d.control, nullptr), TESSITOR_OK);
+        ASSERT_EQ(lib.tessitor_set_message_callback(d.control, &Destroyer::message, &d), TESSITOR_OK);
+        lib.tessitor_put_tract(d.control, 1);
+        lib.tessitor_put_mdatastr(d.control, "1 2 3");
+        EXPECT_EQ(c.start(lib, d.control, dir), c.result);
+        std::unique_lock lock(d.mutex);
+        ASSERT_TRUE(d.changed.wait_for(lock, std::chrono::milliseconds(kHangGuardMs), [&] { return d.destroyed; }));
+        EXPECT_TRUE(d.closed) << "the host's output is let go of";
+        EXPECT_EQ(d.texts, std::vector<std::string>{c.text});
+        lock.unlock();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// The control's MIDI file never takes the place of a pipe or a device.
+TEST_F(AbiTest, AConversionToAPipeIsRefused)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("cantivo_abi_fifo_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "out.mid";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    lib.tessitor_put_tract(control, 1);
+    lib.tessitor_put_mdatastr(control, "1");
+    lib.tessitor_put_filename(control, fifo.c_str());
+    EXPECT_EQ(lib.tessitor_makemidifile(control), TESSITOR_E_FAIL);
+    EXPECT_EQ(host.shown(), std::vector<std::string>{"转换失败!"});
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AbiTest, RegistrationWritesAndRemovesClassFiles)

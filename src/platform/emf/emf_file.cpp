@@ -34,8 +34,14 @@ bool AtomicFile::create(const std::filesystem::path& target, std::string* error)
     return false;
   }
   std::error_code ec;
-  if (std::filesystem::is_directory(target, ec)) {
+  const std::filesystem::file_status existing = std::filesystem::status(target, ec);
+  if (std::filesystem::is_directory(existing)) {
     setError(error, target.string() + " is a folder");
+    return false;
+  }
+  // A pipe or a device under the name is never replaced by a file.
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) {
+    setError(error, target.string() + " is not a regular file");
     return false;
   }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();

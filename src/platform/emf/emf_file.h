@@ -18,7 +18,8 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file. False with a reason when the folder cannot take it.
+  // Creates the temporary file. False with a reason when the folder cannot take it or the
+  // target is something other than a regular file (a folder, a pipe, a device).
   bool create(const std::filesystem::path& target, std::string* error = nullptr);
   // Writes the bytes, closes the temporary file and renames it to the target.
   bool commit(std::span<const std::uint8_t> bytes, std::string* error = nullptr);

@@ -24,6 +24,14 @@ QString systemError(const QString& what, const QString& path) {
   return what + QLatin1Char(' ') + path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A name that holds something other than a file (a pipe, a device, a folder) is never replaced.
+bool holdsNonFile(const QString& path, QString* why) {
+  struct stat existing {};
+  if (::stat(QFile::encodeName(path).constData(), &existing) != 0 || S_ISREG(existing.st_mode)) return false;
+  *why = QStringLiteral("cannot write ") + path + QStringLiteral(": it is not a regular file");
+  return true;
+}
+
 // A new scratch file beside `path`, opened for writing; -1 when none can be made.
 int makeScratch(const QString& path, QString& scratch) {
   const QFileInfo info(path);
@@ -101,6 +109,8 @@ void reportFileSizeLimitAsError() {
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
   reportFileSizeLimitAsError();
+  QString why;
+  if (holdsNonFile(path, &why)) return fail(error, why);
   QString scratch;
   const int fd = makeScratch(path, scratch);
   if (fd < 0) return fail(error, systemError(QStringLiteral("cannot write"), path));
@@ -115,6 +125,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 AtomicFileTarget::AtomicFileTarget(const QString& path) : path_(path) {
   reportFileSizeLimitAsError();
+  if (holdsNonFile(path, &error_)) return;
   const int fd = makeScratch(path, scratch_);
   if (fd < 0) {
     error_ = systemError(QStringLiteral("cannot write"), path);

@@ -8,7 +8,8 @@ namespace cantivo::platform {
 // Writes a whole file so that it is either complete or not there: the bytes go to a scratch
 // file beside the target, every write and the flush are checked, the data reaches the disk,
 // and only then the scratch file replaces the target. On failure the earlier file is kept,
-// no scratch file is left, and `error` says why.
+// no scratch file is left, and `error` says why. A name that holds something other than a
+// regular file (a pipe, a device) is refused, never replaced.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // A write past the process's file-size limit fails with an error (reported like a full disk)
@@ -17,7 +18,7 @@ void reportFileSizeLimitAsError();
 
 // A file written by someone else (a printer, a picture writer) under a scratch name beside
 // the target, put in place by commit() once it is complete. The scratch file is removed
-// unless committed.
+// unless committed. A target that is not a regular file gets no scratch file (see error()).
 class AtomicFileTarget {
  public:
   explicit AtomicFileTarget(const QString& path);
