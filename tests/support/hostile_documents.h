@@ -86,9 +86,10 @@ inline QString nestedTables(int depth) {
 
 // A hostile document of the shared table: a copy of the template with `score` as its score line
 // on page 0, then `sql` run on it ("[DIR]" in it stands for the document's folder). `drawn`: the
-// page tool draws page 0 with exit 0, print and export succeed too; else the page tool and the
-// export refuse with a message naming `refusal` and a non-zero exit. The window opens each,
-// mending values that do not fit their fields as it makes the working copy, and draws its page.
+// page tool draws page 0 with exit 0, print and export succeed too; else the page tool, print
+// and the export refuse with a message naming `refusal`, a non-zero exit and no output. The
+// window opens each, mending values that do not fit their fields as it makes the working copy,
+// and draws its page. The last two fields say where the window departs from that.
 struct HostileDocumentCase {
   std::string name;
   std::string score;
@@ -96,6 +97,8 @@ struct HostileDocumentCase {
   bool drawn;
   const char* refusal = nullptr;
   int largePictures = 0;  // pictures of kLargePictureSide squared, "[DIR]/large<i>.png", made first
+  const char* windowRefusal = nullptr;  // the window refuses it too, with a message naming this
+  bool windowEmpty = false;             // the window opens it with no record to lay out
 };
 
 // A side whose square is just within the pixels one page picture may take (40 Mpx).
@@ -197,6 +200,28 @@ inline std::vector<HostileDocumentCase> hostileDocumentCases() {
                   std::to_string(3000 + i * 800) + ", 3000, " + std::to_string(3700 + i * 800) +
                   ", '>img1[DIR]/large" + std::to_string(i) + ".png', 0, 'JJ', 'Liberation Sans', 11, '0,');";
     cases.push_back({"14 pictures of 40 Mpx", normal, pictures, true, nullptr, 14});
+  }
+
+  // Fields and tables a file lacks or holds wrongly. The window rebuilds every document it
+  // opens in the current tables (a missing field reads as empty there), unless it is of a newer
+  // version, which it opens as it is.
+  {
+    const auto noField = [&](const char* table, const char* field, const char* refusal) {
+      return HostileDocumentCase{std::string("no ") + field + " field in " + table, normal,
+                                 std::string("ALTER TABLE ") + table + " DROP COLUMN " + field, false, refusal};
+    };
+    cases.push_back(noField("mem", "draw", "table mem has no field draw"));
+    cases.push_back(noField("mem", "datap", "table mem has no field datap"));
+    cases.push_back(noField("header", "picw", "table header has no field picw"));
+    cases.push_back({"a newer version without mem.draw", normal,
+                     "UPDATE header SET ver = '6;'; ALTER TABLE mem DROP COLUMN draw", false,
+                     "table mem has no field draw", 0, "table mem has no field draw"});
+    cases.push_back({"a view over a table that is gone in place of mem", normal,
+                     "ALTER TABLE mem RENAME TO c; CREATE VIEW mem AS SELECT * FROM c; DROP TABLE c", false,
+                     "no such table: mem", 0, nullptr, true});
+    cases.push_back({"a text in x", normal, "UPDATE mem SET x = 'abc'", false, "not a number: abc"});
+    cases.push_back({"an infinite y", normal, "UPDATE mem SET y = 9e999", false, "field y: out of single range"});
+    cases.push_back({"the last record number taken", normal, "UPDATE mem SET bh = 2147483647", true});
   }
   return cases;
 }

@@ -11,9 +11,11 @@
 
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
@@ -177,8 +179,8 @@ long largestToolKb() {
   return usage.ru_maxrss;
 }
 
-// Each case of the shared table through the tools that read a page: drawn, or refused with its
-// message. The tools' memory stays within what their pictures may keep (the sanitizers' shadow
+// Each case of the shared table through the tools: drawn, or refused with its message and no
+// output, never an empty or wrong output with success. The tools' memory stays within what their pictures may keep (the sanitizers' shadow
 // memory and quarantine add several times that).
 TEST_F(HostileTools, SharedHostileDocumentsAreDrawnOrRefusedWithTheirMessage) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -187,10 +189,8 @@ TEST_F(HostileTools, SharedHostileDocumentsAreDrawnOrRefusedWithTheirMessage) {
   constexpr long kToolLimitKb = 800 * 1024;
 #endif
   for (const test_support::HostileDocumentCase& c : test_support::hostileDocumentCases()) {
-    const std::vector<Tool> tools =
-        c.drawn ? std::vector<Tool>{kRender, kPrint, kExport} : std::vector<Tool>{kRender, kExport};
     test_support::makeLargePictures(c, dir.path());
-    for (const Tool& tool : tools) {
+    for (const Tool& tool : {kRender, kPrint, kExport}) {
       SCOPED_TRACE(c.name + " / " + tool.name);
       const QString doc = path(QStringLiteral("hostile.cvd"));
       document(doc, c.score);
@@ -212,6 +212,29 @@ TEST_F(HostileTools, SharedHostileDocumentsAreDrawnOrRefusedWithTheirMessage) {
         EXPECT_LT(largestToolKb(), kToolLimitKb);
       }
     }
+  }
+}
+
+// An output name that holds a pipe is refused and stays a pipe; nothing is written in its place.
+TEST_F(HostileTools, AnOutputThatIsNoRegularFileIsRefused) {
+  const QString doc = path(QStringLiteral("song.cvd"));
+  document(doc);
+  for (const Tool& tool : {kRender, kPrint, kExport}) {
+    SCOPED_TRACE(tool.name);
+    const QString fifo = path(QLatin1String(tool.out));
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const ToolRun r = run(QLatin1String(tool.name), tool.args(doc, fifo));
+    ASSERT_TRUE(r.finished) << "hang guard";
+    EXPECT_GT(r.code, 0);
+    EXPECT_TRUE(r.err.contains(QLatin1String("not a regular file"))) << r.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".%1*").arg(QLatin1String(tool.out))},
+                                         QDir::Files | QDir::Hidden | QDir::System),
+              QStringList());
+    QFile::remove(fifo);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "document/schema/document_schema.h"
 #include "midi/walk/midi_export.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -27,6 +28,7 @@ int run(const char* docPath, const char* outPath)
         return 1;
     }
     db::Database db = db::Database::openCopy(docPath, work.filePath(QStringLiteral("export.cvd")).toStdString());
+    document::requireDocumentFields(db);
     const layout::LayoutSettings settings = midi::documentLayoutSettings(db);
     layout::FontMeasurer measurer;
     midi::PlainPageWalkHost host(db);

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/files/atomic_file.h"
@@ -54,6 +55,7 @@ int run(const QString& docPath, const QString& outPath) {
     return 1;
   }
   db::Database db = db::Database::openCopy(docPath.toStdString(), work.filePath(QStringLiteral("print.cvd")).toStdString());
+  document::requireDocumentFields(db);
   render::output::DocumentPageOutput pages(
       db, {.sysFont = "Liberation Sans", .programFolder = platform::programFolder(), .storeDisplayLists = false});
 

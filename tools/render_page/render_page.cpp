@@ -91,6 +91,7 @@ bool writePagePicture(const QImage& page, const QString& outPath, QString* error
 int run(const QString& docPath, int page, float zoom, const QString& outPath)
 {
     db::Database db = db::Database::open(docPath.toStdString());
+    document::requireDocumentFields(db);
     db::Recordset cursor(db, document::headerTable());
     render::compositor::PageView view;
     if (!cursor.eof()) {

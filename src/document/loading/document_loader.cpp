@@ -81,6 +81,7 @@ bool FullDocumentLoader::loaddata(const QString& path, const QString& workingCop
   try {
     db_.emplace(db::Database::open(workingCopy.toStdString(), db::Database::Durability::kScratch));
     dropForeignSchemaObjects(*db_);
+    requireDocumentFields(*db_);
     db::Recordset cursor(*db_, headerTable());
     settings_ = LoadOptions(cursor, config_.sysFont);
     if (settings_.pageSizeReplaced) {

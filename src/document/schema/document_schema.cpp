@@ -1,7 +1,12 @@
 #include "document/schema/document_schema.h"
 
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace cantivo::document {
 namespace {
@@ -71,6 +76,41 @@ const db::TableDef& playlistTable() { return kPlaylist; }
 const std::array<const db::TableDef*, 4>& documentTables() {
   static const std::array<const db::TableDef*, 4> tables{&kHeader, &kMem, &kTract, &kPlaylist};
   return tables;
+}
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool holds(const std::vector<std::string>& names, std::string_view name) {
+  for (const std::string& n : names)
+    if (sameName(n, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+void requireDocumentFields(const db::Database& file) {
+  const std::vector<std::string> tables = file.tableNames();
+  for (const db::TableDef* table : documentTables()) {
+    if (!holds(tables, table->name)) {
+      if (table == &kHeader || table == &kMem)
+        throw db::DbError(db::ErrorCode::kUnrecognizedFormat, "no such table: " + std::string(table->name));
+      continue;
+    }
+    const std::vector<std::string> fields = file.fieldNames(std::string(table->name));
+    for (const db::FieldDef& field : table->fields)
+      if (!holds(fields, field.name))
+        throw db::DbError(db::ErrorCode::kUnrecognizedFormat,
+                          "table " + std::string(table->name) + " has no field " + std::string(field.name));
+  }
 }
 
 void createEmptyDocument(const std::string& path) {

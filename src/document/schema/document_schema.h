@@ -5,6 +5,10 @@
 
 #include "platform/db/table_def.h"
 
+namespace cantivo::db {
+class Database;
+}
+
 namespace cantivo::document {
 
 // The four tables of a document file, every field with its kind.
@@ -13,6 +17,12 @@ const db::TableDef& memTable();
 const db::TableDef& tractTable();
 const db::TableDef& playlistTable();
 const std::array<const db::TableDef*, 4>& documentTables();
+
+// Refuses a file that cannot be read as a document as it is: `header` and `mem` must be
+// tables, and every table of the four that the file has must hold each of its fields. Throws
+// a DbError naming the table ("no such table: mem") or the field ("table mem has no field
+// draw").
+void requireDocumentFields(const db::Database& file);
 
 // Values of the one `header` row of a new document.
 struct HeaderDefaults {

@@ -57,6 +57,9 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, bool create
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &on);
+  // A quoted name that the file lacks is an error, never read as a text of that name.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, &on);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, &on);
   detail::Statement(*conn, "PRAGMA trusted_schema=OFF").run();
   // Reading the journal mode also checks that the file is a database at all.
   detail::Statement(*conn, "PRAGMA journal_mode=DELETE").run();

@@ -10,6 +10,7 @@
 #include "document/loading/format_upgrade.h"
 #include "platform/db/db_error.h"
 #include "render/batch/batch_paths.h"
+#include "render/page_output/page_export.h"
 #include "render/page_output/document_page_output.h"
 #include "render/page_output/picture_save.h"
 
@@ -57,8 +58,12 @@ ScoreResult DocumentScoreConverter::Txt2Pic(const QString& scoreFile, const QStr
         saved = pages.saveEmf(page, target, &why);
       } else {
         if (skipExisting && QFileInfo::exists(target)) continue;
-        saved = output::SavePictureAs(pages.picture(page, 1), target, extension, output::kPictureQuality,
-                                      output::kPictureColourDepth, output::kPictureCompressionNone, &why);
+        try {
+          saved = output::SavePictureAs(pages.picture(page, 1), target, extension, output::kPictureQuality,
+                                        output::kPictureColourDepth, output::kPictureCompressionNone, &why);
+        } catch (const output::PageDrawError& e) {
+          why = QString::fromStdString(e.what());  // the other pages are still written
+        }
       }
       if (saved) {
         ++result.pagesWritten;

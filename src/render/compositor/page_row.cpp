@@ -1,5 +1,6 @@
 #include "render/compositor/page_row.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -35,6 +36,16 @@ int whole(const db::Recordset& cursor, const char* field)
     return int(v);
 }
 
+// A box or font size: a number a Single field holds, else the read fails naming the field (a
+// box of infinite size would fail later, naming the field it was written to).
+double single(const db::Recordset& cursor, const char* field)
+{
+    const double v = number(cursor, field);
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+        throw db::DbError(db::ErrorCode::kNumericOverflow, std::string("field ") + field + ": out of single range");
+    return v;
+}
+
 bool flag(const db::Recordset& cursor, const char* field)
 {
     const db::Value v = cursor.value(field);
@@ -47,14 +58,14 @@ PageRow readPageRow(const db::Recordset& cursor)
 {
     PageRow row;
     row.bh = cursor.key();
-    row.x = number(cursor, "x");
-    row.y = number(cursor, "y");
-    row.w = number(cursor, "w");
-    row.h = number(cursor, "h");
+    row.x = single(cursor, "x");
+    row.y = single(cursor, "y");
+    row.w = single(cursor, "w");
+    row.h = single(cursor, "h");
     row.t = whole(cursor, "t");
     row.p = whole(cursor, "p");
     row.fn = text(cursor, "fn");
-    row.fs = number(cursor, "fs");
+    row.fs = single(cursor, "fs");
     row.fc = qint32(whole(cursor, "fc"));
     row.fb = flag(cursor, "fb");
     row.fi = flag(cursor, "fi");

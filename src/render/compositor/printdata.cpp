@@ -245,6 +245,19 @@ const QString* keptFailure(const PageScene& scene, const PageRow& row, std::span
     return scene.failedLayouts->find(row.bh, layoutInputs(row, following, scene.ctx.RecordFirstBar));
 }
 
+// The page's bar-count record is a cache of the page's count: a file whose record numbers are
+// used up cannot take a new one, and the page is drawn without it.
+void storeBarCount(db::Recordset& cursor, int page, int bars, document::BarNumberSettings& settings,
+                   const std::string& sysFont)
+{
+    try {
+        document::UpdatePageBar(cursor, page, bars, settings, sysFont);
+    } catch (const db::DbError& error) {
+        if (error.code() != db::ErrorCode::kNumericOverflow)
+            throw;
+    }
+}
+
 }  // namespace
 
 int zoomedPixels(double twips, float zoom)
@@ -394,7 +407,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
             scene.recordImages->keepOnly(drawn);
         }
         result.barsOnPage = bar - firstBar;
-        document::UpdatePageBar(cursor, page, result.barsOnPage, scene.barNumbers, view.sysFont);
+        storeBarCount(cursor, page, result.barsOnPage, scene.barNumbers, view.sysFont);
         result.selectionMarks = editor::PlaceSelectionMarks(scene.selection, view.currentPage,
                                                             {view.ZoomFactor, view.ZoomFactor});
         editor::PaintSelectionMarks(scene.canvas.pic, scene.canvas.Piczoom, result.selectionMarks);

@@ -136,6 +136,11 @@ bool EnhMeta::OpenMeta(const QString& filePath, int l, int t, int r, int b) {
   return true;
 }
 
+void EnhMeta::DiscardMeta() {
+  writer_.reset();
+  file_.reset();
+}
+
 bool EnhMeta::CloseMeta() {
   if (!isOpen()) return false;
   std::string why;

@@ -47,6 +47,8 @@ class EnhMeta final : public draw::DrawTarget {
   // Ends the metafile and puts it under its name. False when nothing was open or the file
   // could not be written (then the message is shown and no file is left under the name).
   bool CloseMeta();
+  // Ends the metafile without writing it: an earlier file under the name is kept as it was.
+  void DiscardMeta();
 
   bool isOpen() const { return writer_ != nullptr; }
   // -1 while closed, 0 while open.

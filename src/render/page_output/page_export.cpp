@@ -1,6 +1,7 @@
 #include "render/page_output/page_export.h"
 
 #include <cmath>
+#include <string>
 
 #include "render/meta/enh_meta.h"
 
@@ -30,6 +31,11 @@ class MetaOutputScope {
   draw::DrawTarget* target_;
 };
 
+void requireDrawn(const compositor::PrintResult& result) {
+  if (!result.error.empty())
+    throw PageDrawError("cannot draw the page: " + result.error);
+}
+
 }  // namespace
 
 QSize exportFramePixels(const compositor::PageView& view) {
@@ -49,7 +55,7 @@ compositor::PrintResult drawExportPage(compositor::PageScene& scene, const compo
 
 draw::FigureList recordExportPage(compositor::PageScene& scene, const compositor::PageView& view) {
   draw::FigureList figures;
-  drawExportPage(scene, view, figures);
+  requireDrawn(drawExportPage(scene, view, figures));
   return figures;
 }
 
@@ -63,7 +69,13 @@ bool SaveEMF(compositor::PageScene& scene, const compositor::PageView& view, con
     if (error) *error = meta.lastError();
     return false;
   }
-  drawExportPage(scene, view, meta);
+  try {
+    requireDrawn(drawExportPage(scene, view, meta));
+  } catch (const std::exception& e) {
+    meta.DiscardMeta();
+    if (error) *error = QString::fromStdString(e.what());
+    return false;
+  }
   if (!meta.CloseMeta()) {
     if (error) *error = meta.lastError();
     return false;
@@ -83,6 +95,7 @@ QImage pagePicture(compositor::PageScene& scene, compositor::PageView view) {
     throw;
   }
   scene.ctx.ThinCurves = thin;
+  requireDrawn(result);
   // The selection step paints the visible canvas only for a page with rows.
   return result.empty ? scene.canvas.Piczoom : scene.canvas.pic;
 }

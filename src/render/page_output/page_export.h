@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <stdexcept>
+
 #include "render/compositor/printdata.h"
 #include "render/draw/figure_list.h"
 
@@ -19,16 +21,25 @@ QSize exportFramePixels(const compositor::PageView& view);
 compositor::PrintResult drawExportPage(compositor::PageScene& scene, const compositor::PageView& view,
                                        draw::DrawTarget& target);
 
+// A page that could not be drawn (a record of the document could not be read).
+class PageDrawError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The figures of page ExportPage as `SaveEMF` records them, kept for painting on any device.
+// Throws PageDrawError when the page cannot be drawn.
 draw::FigureList recordExportPage(compositor::PageScene& scene, const compositor::PageView& view);
 
 // `SaveEMF`: writes page ExportPage as an enhanced metafile at path. False with the reason
-// when the file cannot be written; nothing is left under the name then.
+// when the page cannot be drawn or the file cannot be written; an earlier file under the name
+// is kept then.
 bool SaveEMF(compositor::PageScene& scene, const compositor::PageView& view, const QString& path,
              QString* error = nullptr);
 
 // The page picture of a picture export: the current page at the view's zoom, drawn without
 // the page frame and with thick slur curves; the scene's curve flag is restored afterwards.
+// Throws PageDrawError when the page cannot be drawn.
 QImage pagePicture(compositor::PageScene& scene, compositor::PageView view);
 
 }  // namespace cantivo::render::output

@@ -67,8 +67,8 @@ void PrintPreviewBox::paintEvent(QPaintEvent*) {
 }
 
 frmPrnSetup::frmPrnSetup(output::DocumentPageOutput& pages, QPrinter& printer, const lang::LanguageService& lang,
-                         QWidget* owner)
-    : QDialog(owner, Qt::Tool), pages_(pages), printer_(printer), lang_(lang) {
+                         QWidget* owner, MessageSink message)
+    : QDialog(owner, Qt::Tool), pages_(pages), printer_(printer), lang_(lang), message_(std::move(message)) {
   setObjectName(QStringLiteral("frmPrnSetup"));
   setWindowTitle(QStringLiteral("PrintSetting"));
   setModal(true);

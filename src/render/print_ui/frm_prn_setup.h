@@ -56,8 +56,9 @@ class frmPrnSetup : public QDialog {
   // Shows a printer failure: a caption key and a text key.
   using MessageSink = std::function<void(const QString& captionKey, const QString& textKey)>;
 
+  // A failure of the first preview, drawn here, already goes to `message` when one is given.
   frmPrnSetup(output::DocumentPageOutput& pages, QPrinter& printer, const lang::LanguageService& lang,
-              QWidget* owner = nullptr);
+              QWidget* owner = nullptr, MessageSink message = {});
 
   void setPdfPathChooser(PdfPathChooser chooser) { choosePdfPath_ = std::move(chooser); }
   // The file proposed when printing to a file (the document's name beside it).

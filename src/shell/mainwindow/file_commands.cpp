@@ -211,7 +211,10 @@ class FileMenu : public QObject {
         target.setOutputFileName(QString());
         target.setOutputFormat(QPrinter::PdfFormat);
       }
-      render::print_ui::frmPrnSetup dialog(*pages, target, window_.language(), &window_);
+      render::print_ui::frmPrnSetup dialog(*pages, target, window_.language(), &window_,
+                                           [this](const QString& captionKey, const QString& textKey) {
+                                             window_.showMessage(captionKey, window_.language().GetLangText(textKey));
+                                           });
       dialog.setProposedPdfPath(proposedPdfPath());
       dialog.exec();
     } catch (const std::exception& e) {

@@ -131,6 +131,14 @@ TEST_F(DbTest, WhatAFileStoresRunsWithoutTrust) {
   EXPECT_EQ(db().fieldNames("mem").size(), std::size(testing::kRowFields));
 }
 
+// A double-quoted name the file lacks is an error, in queries and in the schema, never a text
+// of that name.
+TEST_F(DbTest, AQuotedNameTheFileLacksIsAnErrorNotAText) {
+  EXPECT_NE(rawSql(db(), "SELECT \"nosuch\" FROM tract"), "");
+  EXPECT_NE(rawSql(db(), "CREATE INDEX i ON tract (\"nosuch\")"), "");
+  EXPECT_EQ(rawSql(db(), "SELECT \"q\" FROM tract"), "") << "a quoted name the table has";
+}
+
 static std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -15,6 +15,7 @@
 #include "render/page_output/document_page_output.h"
 #include "render/page_output/page_export.h"
 #include "render/page_output/picture_save.h"
+#include "support/hostile_documents.h"
 #include "support/test_files.h"
 #include "fixture_document.h"
 #include "document/schema/document_schema.h"
@@ -84,6 +85,21 @@ TEST_F(PageExport, ReportsAMetafileThatCannotBeWrittenAndLeavesNothing) {
   EXPECT_FALSE(pages_->saveEmf(0, target, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFile::exists(target));
+}
+
+// A page whose record cannot be read is no page: the metafile is not written (an earlier one
+// stays), and the figures and the picture are refused with the reason.
+TEST_F(PageExport, APageThatCannotBeDrawnIsRefusedWithTheReason) {
+  test_support::hostileSql(path("song.cvd"), "UPDATE mem SET x = 'abc' WHERE p = 0");
+  const QString target = path("page.emf");
+  test_support::writeFile(target, QByteArray("an earlier metafile"));
+  QString error;
+  EXPECT_FALSE(pages_->saveEmf(0, target, &error));
+  EXPECT_TRUE(error.contains(QLatin1String("not a number: abc"))) << error.toStdString();
+  EXPECT_EQ(readFile(target), QByteArray("an earlier metafile"));
+  EXPECT_THROW(pages_->exportFigures(0), PageDrawError);
+  EXPECT_THROW(pages_->picture(0, 1), PageDrawError);
+  EXPECT_NO_THROW(pages_->exportFigures(1)) << "the other pages are drawn";
 }
 
 TEST_F(PageExport, EachPictureTypeInAnyLetterCaseDecodesAtThePageSize) {

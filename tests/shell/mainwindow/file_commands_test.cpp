@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 #include "core/lang/language_service.h"
 #include "core/lang/main_texts.h"
 #include "document/schema/document_schema.h"
@@ -30,6 +32,7 @@
 #include "document/file_menu/file_names.h"
 #include "shell/mainwindow/online_commands.h"
 #include "support/hang_guard.h"
+#include "support/hostile_documents.h"
 #include "support/local_http_server.h"
 #include "support/test_files.h"
 #include "three_page_document.h"
@@ -524,6 +527,56 @@ TEST_F(FileCommandsTest, SaveAsWritesTheDocumentOrThePageInEveryFormat) {
   EXPECT_EQ(window_->documents().DocumentPath(), dir_.filePath("copy.cvd"));
   EXPECT_TRUE(window_->tabStrip()->labTab(1)->text().endsWith("copy.cvd"));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+}
+
+// A page that cannot be drawn (a record whose place is no number) is neither printed nor
+// exported: the user is told, and no file is written.
+TEST_F(FileCommandsTest, APageThatCannotBeDrawnIsNeitherPrintedNorExported) {
+  answerDialogs();
+  openFixture();
+  test_support::hostileSql(window_->documents().WorkingCopyPath(), "UPDATE mem SET x = 'abc' WHERE p = 0");
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const QString& path)> output;
+    const char* told;  // a text of a message shown
+  };
+  const Case cases[] = {
+      {"print to a file", "page.pdf",
+       [this](const QString& path) {
+         QTimer::singleShot(0, [&] {
+           auto* dialog = qobject_cast<render::print_ui::frmPrnSetup*>(QApplication::activeModalWidget());
+           if (!dialog) return;
+           dialog->setPdfPathChooser([&](QWidget*, const QString&) { return path; });
+           QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+           if (dialog->isVisible()) dialog->reject();
+         });
+         EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
+       },
+       "Err_PrinterNotReady"},
+      {"save as a metafile", "page.emf",
+       [this](const QString& path) {
+         nextFilter_ = 2;
+         nextPath_ = path;
+         EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+       },
+       "not a number: abc"},
+      {"save as a picture", "page.png",
+       [this](const QString& path) {
+         nextFilter_ = 5;
+         nextPath_ = path;
+         EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesaveasjp")));
+       },
+       "not a number: abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    const QString path = dir_.filePath(QLatin1String(c.file));
+    c.output(path);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(messages_.join("\n").contains(QLatin1String(c.told))) << messages_.join("\n").toStdString();
+  }
 }
 
 TEST_F(FileCommandsTest, SaveAsAPictureAtTheWindowsZoomAndAFailureIsReported) {

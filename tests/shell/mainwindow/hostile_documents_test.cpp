@@ -270,7 +270,8 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
 }
 
 // The shared table of hostile documents opened as a user opens them: each opens within bounded
-// time and memory, its page is drawn, and no message quotes a value whole.
+// time and memory and its page is drawn, or it is refused with a message naming what it lacks
+// and leaves no tab; no message quotes a value whole.
 TEST_F(HostileDocumentTest, SharedHostileDocumentsOpenWithinBoundedMemory) {
   // What the picture cache and one picture being drawn may take, over the window's own.
 #if defined(__SANITIZE_ADDRESS__)
@@ -289,6 +290,7 @@ TEST_F(HostileDocumentTest, SharedHostileDocumentsOpenWithinBoundedMemory) {
     if (!c.sql.empty()) hostileSql(file, test_support::hostileCaseSql(c, folder));
     test_support::makeLargePictures(c, folder);
     messages.clear();
+    const int tabs = window->documents().count();
 
     const long baseKb = statusKb("VmRSS");
     ASSERT_TRUE(resetPeakMemory());
@@ -300,15 +302,24 @@ TEST_F(HostileDocumentTest, SharedHostileDocumentsOpenWithinBoundedMemory) {
     std::fprintf(stderr, "%s: %lld ms, %ld kB, %lld messages\n", c.name.c_str(), static_cast<long long>(ms),
                  peakKb - baseKb, static_cast<long long>(messages.size()));
 
-    EXPECT_TRUE(opened);
     EXPECT_LT(ms, kHangGuardMs);  // a guard against a hang, not a speed goal
     EXPECT_LT(peakKb - baseKb, c.largePictures > 0 ? kPicturesLimitKb : kPeakMemoryLimitKb);
     for (const QString& m : messages) EXPECT_LT(m.size(), 2000) << "a message quotes a cut value";
+    if (c.windowRefusal) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(window->documents().count(), tabs) << "no broken tab";
+      EXPECT_TRUE(messages.join("\n").contains(QLatin1String(c.windowRefusal))) << qPrintable(messages.join("|"));
+      continue;
+    }
+    EXPECT_TRUE(opened);
     // Values the tools refuse are mended as the working copy is made; every page is drawn.
     const auto* renderer = dynamic_cast<CompositorPageRenderer*>(window->pageRenderer());
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->lastResult().error, "");
-    EXPECT_GT(renderer->lastResult().laidOut, 0);
+    if (c.windowEmpty)
+      EXPECT_EQ(renderer->lastResult().laidOut, 0);
+    else
+      EXPECT_GT(renderer->lastResult().laidOut, 0);
     if (opened) window->documents().RemoveFileFromList();
   }
 }
