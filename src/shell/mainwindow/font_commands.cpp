@@ -127,11 +127,18 @@ constexpr char kFontControlsName[] = "fontControls";
 
 }  // namespace
 
-static const FontControls* fontControlsOf(const frmmain& window) {
+static FontControls* fontControlsOf(const frmmain& window) {
   for (QObject* child : window.children()) {
-    if (child->objectName() == QLatin1String(kFontControlsName)) return static_cast<const FontControls*>(child);
+    if (child->objectName() == QLatin1String(kFontControlsName)) return static_cast<FontControls*>(child);
   }
   return nullptr;
+}
+
+void chooseScoreLayer(frmmain& window) {
+  FontControls* controls = fontControlsOf(window);
+  if (!controls) return;
+  controls->fonts.lstlayerClick(document::kLayerScore);
+  if (auto* toolBox = window.findChild<editor::FontToolBox*>()) toolBox->showState();
 }
 
 QString notationFontName(const frmmain& window) {
@@ -162,9 +169,8 @@ void addFontControls(frmmain& window) {
       w->viewOptions().layerShown = toolBox->shownLayers();
       w->optionsChanged();
     });
-    // The program starts on the score layer, as a click on its item chooses it.
-    controls->fonts.lstlayerClick(document::kLayerScore);
-    toolBox->showState();
+    // The program starts on the score layer.
+    chooseScoreLayer(window);
     // Record commands that choose a layer themselves move the list with them.
     window.editing().setLayerSwitched([controls, toolBox](int layer) {
       controls->fonts.syncLayer(layer);

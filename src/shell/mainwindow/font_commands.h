@@ -10,6 +10,10 @@ class frmmain;
 // Edit menu's "FontColor..." and "BackColor...".
 void addFontControls(frmmain& window);
 
+// Makes the score layer current, as a click on its item of the layer list does (the start and a
+// change of language).
+void chooseScoreLayer(frmmain& window);
+
 // `NotationFontName`: the font of notation entry (the default before the controls exist).
 QString notationFontName(const frmmain& window);
 // The inline editor's text colour (the font-colour swatch, Windows RGB).

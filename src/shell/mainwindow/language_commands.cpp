@@ -13,6 +13,7 @@
 #include "editor/palettes_ui/symbol_library.h"
 #include "editor/note_entry/note_entry.h"
 #include "platform/files/program_folder.h"
+#include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/palette_commands.h"
@@ -96,6 +97,7 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     // The menu bar takes the height of its new captions: the frame is laid out in what is left.
     if (QLayout* frame = w_.layout()) frame->activate();
     w_.chgForm();
+    chooseScoreLayer(w_);
     // The page list takes its captions again with the next redraw.
     w_.optionsChanged();
     w_.statuchg();

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/lang/language_service.h"
 #include "render/draw/text_font.h"
@@ -66,6 +67,18 @@ TEST_F(LanguageCommandsTest, TheOptionMenuChangesTheWindowsLanguage) {
   EXPECT_TRUE(window_->windowTitle().endsWith(window_->BaseCaption()));
   // Records without a font of their own take the new language's system font.
   EXPECT_EQ(window_->editing().context().sysFont, "Noto Sans CJK SC");
+}
+
+TEST_F(LanguageCommandsTest, ALanguageSwitchMakesTheScoreLayerCurrent) {
+  auto* layers = window_->findChild<QListWidget*>(QStringLiteral("lstlayer"));
+  ASSERT_NE(layers, nullptr);
+  QTest::mouseClick(layers->viewport(), Qt::LeftButton, {}, layers->visualItemRect(layers->item(0)).center());
+  ASSERT_EQ(window_->editing().context().CurrentLayer, document::kLayerText);
+
+  chooseChinese();
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuoptlang")));
+  EXPECT_EQ(layers->currentRow(), document::kLayerScore);
+  EXPECT_EQ(window_->editing().context().CurrentLayer, document::kLayerScore);
 }
 
 TEST_F(LanguageCommandsTest, SymbolSetsAreReadAgainWithTheLanguage) {
