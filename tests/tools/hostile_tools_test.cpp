@@ -19,6 +19,7 @@
 
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
+#include "support/process_memory.h"
 #include "support/test_files.h"
 
 namespace cantivo {
@@ -183,11 +184,7 @@ long largestToolKb() {
 // output, never an empty or wrong output with success. The tools' memory stays within what their pictures may keep (the sanitizers' shadow
 // memory and quarantine add several times that).
 TEST_F(HostileTools, SharedHostileDocumentsAreDrawnOrRefusedWithTheirMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kToolLimitKb = 4 * 800 * 1024;
-#else
-  constexpr long kToolLimitKb = 800 * 1024;
-#endif
+  constexpr long kToolLimitKb = test_support::memoryLimitKb(800 * 1024);
   for (const test_support::HostileDocumentCase& c : test_support::hostileDocumentCases()) {
     test_support::makeLargePictures(c, dir.path());
     for (const Tool& tool : {kRender, kPrint, kExport}) {

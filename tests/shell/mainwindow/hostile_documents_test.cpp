@@ -12,7 +12,6 @@
 
 #include <sqlite3.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -27,35 +26,17 @@
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
+#include "support/process_memory.h"
 
 namespace cantivo::shell {
 namespace {
 
 // A document may take 200 MB to open; the address sanitizer's shadow memory and quarantine
 // add several times that.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kPeakMemoryLimitKb = 4 * 200 * 1024;
-#else
-constexpr long kPeakMemoryLimitKb = 200 * 1024;
-#endif
+constexpr long kPeakMemoryLimitKb = test_support::memoryLimitKb(200 * 1024);
 
-// Peak resident memory since the last reset, in kB (Linux: /proc/self/status VmHWM).
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-  }
-  return -1;
-}
-
-bool resetPeakMemory() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  return static_cast<bool>(out);
-}
-
+using test_support::resetPeakMemory;
+using test_support::statusKb;
 using test_support::hostileSql;
 
 QByteArray fileBytes(const QString& path) {
@@ -93,6 +74,23 @@ class HostileDocumentTest : public ::testing::Test {
     window.reset();
     render::draw::TextFont::releaseCachedFonts();
     qunsetenv("CANTIVO_HOME");
+  }
+
+  // An open from the window: whether it opened, how long it took and how far the resident memory
+  // grew past what it was before.
+  struct OpenMeasure {
+    bool opened = false;
+    qint64 ms = 0;
+    long grownKb = 0;
+  };
+  void openMeasured(const QString& file, OpenMeasure& out) {
+    const long baseKb = statusKb("VmRSS");
+    ASSERT_TRUE(resetPeakMemory());
+    QElapsedTimer clock;
+    clock.start();
+    out.opened = window->openDocumentPath(file);
+    out.ms = clock.elapsed();
+    out.grownKb = statusKb("VmHWM") - baseKb;
   }
 
   // A document of the current format with one score line on the first page.
@@ -241,19 +239,15 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
     messages.clear();
     const int tabs = window->documents().count();
 
-    const long baseKb = statusKb("VmRSS");
-    ASSERT_TRUE(resetPeakMemory());
-    QElapsedTimer clock;
-    clock.start();
-    const bool opened = window->openDocumentPath(file);
-    const qint64 ms = clock.elapsed();
-    const long peakKb = statusKb("VmHWM");
+    OpenMeasure measure;
+    ASSERT_NO_FATAL_FAILURE(openMeasured(file, measure));
+    const auto [opened, ms, grownKb] = measure;
 
     EXPECT_EQ(opened, c.opens);
     // A guard against a hang, not a speed goal: the open's speed is measured by the loading benchmark.
     EXPECT_LT(ms, kHangGuardMs);
-    std::fprintf(stderr, "%s: %lld ms, %ld kB\n", c.name, static_cast<long long>(ms), peakKb - baseKb);
-    EXPECT_LT(peakKb - baseKb, kPeakMemoryLimitKb);
+    std::fprintf(stderr, "%s: %lld ms, %ld kB\n", c.name, static_cast<long long>(ms), grownKb);
+    EXPECT_LT(grownKb, kPeakMemoryLimitKb);
     if (c.messageKey) {
       ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join("|"));
       EXPECT_TRUE(messages[0].startsWith(lang.GetLangText(c.messageKey))) << qPrintable(messages[0]);
@@ -274,11 +268,7 @@ TEST_F(HostileDocumentTest, EachOpensOrFailsWithItsMessageQuicklyAndLeavesTheFil
 // and leaves no tab; no message quotes a value whole.
 TEST_F(HostileDocumentTest, SharedHostileDocumentsOpenWithinBoundedMemory) {
   // What the picture cache and one picture being drawn may take, over the window's own.
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kPicturesLimitKb = 4 * 600 * 1024;
-#else
-  constexpr long kPicturesLimitKb = 600 * 1024;
-#endif
+  constexpr long kPicturesLimitKb = test_support::memoryLimitKb(600 * 1024);
   ASSERT_TRUE(window->openUntitled());
   int index = 0;
   for (const test_support::HostileDocumentCase& c : test_support::hostileDocumentCases()) {
@@ -292,18 +282,14 @@ TEST_F(HostileDocumentTest, SharedHostileDocumentsOpenWithinBoundedMemory) {
     messages.clear();
     const int tabs = window->documents().count();
 
-    const long baseKb = statusKb("VmRSS");
-    ASSERT_TRUE(resetPeakMemory());
-    QElapsedTimer clock;
-    clock.start();
-    const bool opened = window->openDocumentPath(file);
-    const qint64 ms = clock.elapsed();
-    const long peakKb = statusKb("VmHWM");
+    OpenMeasure measure;
+    ASSERT_NO_FATAL_FAILURE(openMeasured(file, measure));
+    const auto [opened, ms, grownKb] = measure;
     std::fprintf(stderr, "%s: %lld ms, %ld kB, %lld messages\n", c.name.c_str(), static_cast<long long>(ms),
-                 peakKb - baseKb, static_cast<long long>(messages.size()));
+                 grownKb, static_cast<long long>(messages.size()));
 
     EXPECT_LT(ms, kHangGuardMs);  // a guard against a hang, not a speed goal
-    EXPECT_LT(peakKb - baseKb, c.largePictures > 0 ? kPicturesLimitKb : kPeakMemoryLimitKb);
+    EXPECT_LT(grownKb, c.largePictures > 0 ? kPicturesLimitKb : kPeakMemoryLimitKb);
     for (const QString& m : messages) EXPECT_LT(m.size(), 2000) << "a message quotes a cut value";
     if (c.windowRefusal) {
       EXPECT_FALSE(opened);

@@ -7,32 +7,21 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <string>
 
 #include "platform/files/program_folder.h"
 #include "skin/base64/base64.h"
 #include "skin/packages/skin_packages.h"
 #include "support/picture_bytes.h"
+#include "support/process_memory.h"
 
 namespace cantivo::skin {
 namespace {
 
 using test_support::pictureBytes;
 
-// Resident memory of this process now (VmRSS) or at its peak since the last reset (VmHWM), in kB.
-long statusKb(const std::string& key) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  return -1;
-}
-
-bool resetPeak() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  return static_cast<bool>(out);
-}
+using test_support::resetPeakMemory;
+using test_support::statusKb;
 
 class PackageTest : public ::testing::Test {
  protected:
@@ -176,11 +165,7 @@ TEST_F(PackageTest, ACorruptLineEndsTheLoadThere) {
 // picture that passes the total is refused undecoded. A local package keeps the pictures before
 // it and loses that one's file, as at any bad line; a download installs nothing.
 TEST_F(PackageTest, PicturesPastTheTotalBudgetAreRefusedUndecoded) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr long kLimitKb = 4 * 400 * 1024;
-#else
-  constexpr long kLimitKb = 400 * 1024;
-#endif
+  constexpr long kLimitKb = test_support::memoryLimitKb(400 * 1024);
   const QByteArray largestPicture = pictureBytes(qRgb(9, 9, 9), "PNG", {kMaxPictureSide, kMaxPictureSide});
   const QByteArray largest = line(largestPicture);
   const QByteArray small = line(pictureBytes(qRgb(7, 7, 7)));
@@ -206,7 +191,7 @@ TEST_F(PackageTest, PicturesPastTheTotalBudgetAreRefusedUndecoded) {
     for (int i = 0; i < c.largest; ++i) lines[size_t(i)] = largest;
     const QByteArray text = package(lines);
     const long baseKb = statusKb("VmRSS");
-    ASSERT_TRUE(resetPeak());
+    ASSERT_TRUE(resetPeakMemory());
     {
       const PackageResult r = c.install ? InstallUiPackage(UiPackageKind::kSkin, text) : LoadSkinPackageText(text);
       EXPECT_EQ(r.ok, c.ok) << r.reason.toStdString();
