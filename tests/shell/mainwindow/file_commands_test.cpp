@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QPushButton>
@@ -28,7 +27,7 @@
 #include "shell/mainwindow/file_commands.h"
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/webpanel/web_panel.h"
-#include "widgets/dialogs/frm_show_msg.h"
+#include "shell/mainwindow/message_box_capture.h"
 #include "document/file_menu/file_names.h"
 #include "shell/mainwindow/online_commands.h"
 #include "support/hang_guard.h"
@@ -37,34 +36,25 @@
 #include "support/test_files.h"
 #include "three_page_document.h"
 #include "document/tabstrip/tab_strip.h"
-#include "render/draw/text_font.h"
-#include "render/fonts/notation_fonts.h"
 #include "render/print/pdf_support.h"
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainwindow/frm_main.h"
-#include "shell/mainwindow/program_folder_fixture.h"
+#include "shell/mainwindow/window_fixture.h"
 
 namespace cantivo::shell {
 namespace {
 
 // A window over a private program folder with the English texts.
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public testing::ProgramFolderWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    home_ = dir_.filePath("home");
-    seedProgramFolder(home_);
-    ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
+    ProgramFolderWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     lang_.LoadLanguageFile(home_ + "/language.ini");
     window_ = std::make_unique<frmmain>(lang_);
     window_->setMessageSink([this](const QString& title, const QString& text) { messages_ << title + ": " + text; });
     window_->show();
     ASSERT_TRUE(window_->openUntitled());
-  }
-  void TearDown() override {
-    window_.reset();
-    render::draw::TextFont::releaseCachedFonts();
-    qunsetenv("CANTIVO_HOME");
   }
   QAction* action(const char* id) const { return window_->commands().action(QLatin1String(id)); }
 
@@ -105,11 +95,6 @@ class FileCommandsTest : public ::testing::Test {
   QStringList saveFilters_;
   QStringList openFilters_;
 
-  QTemporaryDir dir_;
-  QString home_;
-  lang::LanguageService lang_;
-  std::unique_ptr<frmmain> window_;
-  QStringList messages_;
 };
 
 TEST_F(FileCommandsTest, TheFileMenuHoldsItsCommandsWithExitLast) {
@@ -152,26 +137,15 @@ TEST_F(FileCommandsTest, APrintThatFailsShowsThePrinterTipsInTheMessageDialog) {
     sqlite3_close(raw);
   }
   window_->setMessageSink({});
-  QString title, text;
-  bool printDialog = false;
+  testing::ShownMessageDialog shown;
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<dialogs::frmshowmsg*>(modal)) {
-      title = box->windowTitle();
-      text = box->Text1->toPlainText();
-      box->cmdOK->click();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      printDialog = true;
-      dialog->reject();
-    }
-  });
+  testing::answerMessageDialogs(answer, shown);
   answer.start(20);
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
   answer.stop();
-  EXPECT_FALSE(printDialog);
-  EXPECT_EQ(title, lang_.GetLangText(QStringLiteral("Err_PrinterNotReady")));
-  EXPECT_EQ(text, lang_.GetLangText(QStringLiteral("Err_PrinterErrTips")));
+  EXPECT_FALSE(shown.otherDialog) << "the print dialog opened";
+  EXPECT_EQ(shown.title, lang_.GetLangText(QStringLiteral("Err_PrinterNotReady")));
+  EXPECT_EQ(shown.text, lang_.GetLangText(QStringLiteral("Err_PrinterErrTips")));
 }
 
 TEST_F(FileCommandsTest, PrintingToAFileProposesTheDocumentsNameBesideItAndCarriesItsTitle) {

@@ -23,7 +23,7 @@
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/window_fixture.h"
 #include "shell/mainwindow/page_list_commands.h"
-#include "widgets/dialogs/frm_show_msg.h"
+#include "shell/mainwindow/message_box_capture.h"
 
 namespace cantivo::shell {
 namespace {
@@ -146,23 +146,14 @@ TEST_F(PageListCommandsTest, TheOnlyPageIsNotDeletedAndTheDocumentStaysUnchanged
   const int undo = window_->documents().current().undo.UndoPosition;
   // The message dialog with "Msg_OprTips" over the text.
   window_->setMessageSink({});
-  QString title, text;
+  testing::ShownMessageDialog shown;
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<dialogs::frmshowmsg*>(modal)) {
-      title = box->windowTitle();
-      text = box->Text1->toPlainText();
-      box->cmdOK->click();
-    } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-      other->reject();  // another box: not the message dialog
-    }
-  });
+  testing::answerMessageDialogs(answer, shown);
   answer.start(20);
   click(25);
   answer.stop();
-  EXPECT_EQ(title, lang_.GetLangText("Msg_OprTips"));
-  EXPECT_EQ(text, lang_.GetLangText("Err_PageRemoveError"));
+  EXPECT_EQ(shown.title, lang_.GetLangText("Msg_OprTips"));
+  EXPECT_EQ(shown.text, lang_.GetLangText("Err_PageRemoveError"));
   EXPECT_EQ(list_->count(), 1);
   EXPECT_EQ(recordsByPage().size(), 1u);
   EXPECT_FALSE(modified());
