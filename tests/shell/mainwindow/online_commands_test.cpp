@@ -2,10 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +29,7 @@
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
 #include "support/local_http_server.h"
+#include "support/picture_bytes.h"
 #include "widgets/dialogs/frm_show_msg.h"
 #include "widgets/dialogs/html_nesting.h"
 #include "program_folder_fixture.h"
@@ -41,13 +40,7 @@ namespace {
 using cantivo::testing::LocalHttpServer;
 
 QByteArray pictureBase64(QRgb color) {
-  QImage image(4, 4, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return skin::StringToBytes(skin::Base64Encode(bytes));
+  return skin::StringToBytes(skin::Base64Encode(test_support::pictureBytes(color, "PNG", {4, 4})));
 }
 
 QByteArray readAll(const QString& path) {
