@@ -14,14 +14,13 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
-#include "platform/db/recordset.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "render/compositor/printdata.h"
-#include "render/compositor_layout/engraving_layouter.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/meta/enh_meta.h"
+#include "render/page_output/document_page_output.h"
 #include "tool_run/tool_run.h"
 
 namespace {
@@ -92,27 +91,14 @@ int run(const QString& docPath, int page, float zoom, const QString& outPath)
 {
     db::Database db = db::Database::open(docPath.toStdString());
     document::requireDocumentFields(db);
-    db::Recordset cursor(db, document::headerTable());
-    render::compositor::PageView view;
-    if (!cursor.eof()) {
-        view.PageWidth = cursor.value("picw").toDouble();
-        view.PageHeight = cursor.value("pich").toDouble();
-    }
-    view.currentPage = page;
-    view.ExportPage = page;
-    view.ZoomFactor = zoom;
-    view.sysFont = "Liberation Sans";
-
-    render::compositor::EngravingOptions options;
-    options.systemFont = view.sysFont;
-    options.programFolder = platform::programFolder();
-    options.barNumbers = {"Liberation Sans", 8, 0, true};
-    render::compositor::EngravingLayouter layouter(options);
-    editor::SelectionSet selection;
-    document::BarNumberSettings barNumbers;
-    render::draw::DrawingContext ctx;
-    render::compositor::PageCanvas canvas;
-    render::compositor::PageScene scene{cursor, layouter, selection, barNumbers, ctx, canvas};
+    // The page engraves with the document's own options (bar numbers, spacing, slurs, brackets)
+    // and its bar-count record, as the window draws it.
+    render::output::DocumentPageOutput pages(
+        db, {.sysFont = "Liberation Sans", .programFolder = platform::programFolder()});
+    render::compositor::PageScene& scene = pages.scene(page);
+    render::compositor::PageView view = pages.view(page, zoom);
+    render::draw::DrawingContext& ctx = scene.ctx;
+    render::compositor::PageCanvas& canvas = scene.canvas;
 
     if (outPath.endsWith(QLatin1String(".emf"), Qt::CaseInsensitive)) {
         render::meta::EnhMeta meta;

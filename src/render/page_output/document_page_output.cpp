@@ -1,5 +1,6 @@
 #include "render/page_output/document_page_output.h"
 
+#include "document/options/document_options.h"
 #include "document/pages/bar_counts.h"
 #include "document/pages/page_ops.h"
 #include "document/schema/document_schema.h"
@@ -11,6 +12,18 @@
 #include "render/page_output/page_export.h"
 
 namespace cantivo::render::output {
+namespace {
+
+// The document's own running options, read from its header as a load reads them; none for a
+// file without a header row.
+std::optional<cantivo::document::DocumentSettings> documentSettings(db::Database& document,
+                                                                    const std::string& sysFont) {
+  db::Recordset header(document, cantivo::document::headerTable());
+  if (header.eof()) return std::nullopt;
+  return cantivo::document::LoadOptions(header, sysFont);
+}
+
+}  // namespace
 
 struct DocumentPageOutput::State {
   State(db::Database& document, const PageOutputOptions& options)
@@ -33,8 +46,9 @@ struct DocumentPageOutput::State {
   compositor::PageScene scene;
 };
 
-DocumentPageOutput::DocumentPageOutput(db::Database& document, PageOutputOptions options)
-    : state_(std::make_unique<State>(document, options)) {
+DocumentPageOutput::DocumentPageOutput(db::Database& document, PageOutputOptions options) {
+  if (!options.settings) options.settings = documentSettings(document, options.sysFont);
+  state_ = std::make_unique<State>(document, options);
   base_.sysFont = options.sysFont;
   state_->ctx.TextAsCurves = options.textAsCurves;
   state_->scene.storeDisplayLists = options.storeDisplayLists;

@@ -22,7 +22,8 @@ namespace cantivo::render::output {
 struct PageOutputOptions {
   std::string sysFont;    // the language's "SysFont"
   QString programFolder;  // where picture records find their files
-  // The document's running options; none: the defaults.
+  // The document's running options; none: the document's own, read from its header as a load
+  // reads them (the defaults for a file without a header row).
   std::optional<cantivo::document::DocumentSettings> settings = std::nullopt;
   bool textAsCurves = false;  // "Text2Curve": text of metafiles as outlines
   // False when the document is a copy thrown away after output: no display lists are stored.

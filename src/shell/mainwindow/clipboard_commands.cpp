@@ -56,7 +56,7 @@ void ClipboardCommands::CopyToClipboard() {
     return;
   }
   const render::output::PageOutputOptions options{
-      window_.languageFonts().SysFont.toStdString(), platform::programFolder()};
+      window_.languageFonts().SysFont.toStdString(), platform::programFolder(), window_.settings()};
   std::unique_ptr<QMimeData> picture;
   try {
     // The picture follows the layer ticks: selected records of hidden layers are left out.

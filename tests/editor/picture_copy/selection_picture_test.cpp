@@ -55,11 +55,12 @@ class SelectionPictureTest : public ::testing::Test {
 };
 
 TEST_F(SelectionPictureTest, OnlyTheSelectedRecordsAreDrawnInTheirBox) {
-  const auto score = add(1, 1500, 2000, 9000, 2400, "1 2 3 4/5 6 7 1/", true);
+  // The box holds the line's notes, below the band of its bar numbers.
+  const auto score = add(1, 1500, 2000, 9000, 3000, "1 2 3 4/5 6 7 1/", true);
   // A text record right over the score line, not selected.
   add(0, 1500, 2000, 9000, 2600, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false);
   SelectionSet selection;
-  selection.ToggleSelRec(score, 1500, 2000, 9000, 2400, 0);
+  selection.ToggleSelRec(score, 1500, 2000, 9000, 3000, 0);
 
   QString error;
   const auto data = selectionPicture(*file, selection, 0, options, view, &error);
@@ -69,7 +70,7 @@ TEST_F(SelectionPictureTest, OnlyTheSelectedRecordsAreDrawnInTheirBox) {
     EXPECT_FALSE(data->data(mime).isEmpty()) << mime;
   }
   const QImage picture = png(*data);
-  EXPECT_EQ(picture.size(), render::output::areaFramePixels(QRectF(QPointF(1500, 2000), QPointF(9000, 2400))).size());
+  EXPECT_EQ(picture.size(), render::output::areaFramePixels(QRectF(QPointF(1500, 2000), QPointF(9000, 3000))).size());
 
   // The same record drawn from a document that holds nothing else.
   QTemporaryDir other;
@@ -80,13 +81,13 @@ TEST_F(SelectionPictureTest, OnlyTheSelectedRecordsAreDrawnInTheirBox) {
     db::Recordset mem(alone, document::memTable(), db::Query{}.where("bh", db::Op::kEq, -1));
     mem.addNew();
     for (auto [f, v] : {std::pair<const char*, db::Value>{"x", 1500.0}, {"y", 2000.0}, {"w", 9000.0},
-                        {"h", 2400.0}, {"t", 1}, {"p", 0}, {"fn", "rododudarodo"}, {"fs", 16.0},
+                        {"h", 3000.0}, {"t", 1}, {"p", 0}, {"fn", "rododudarodo"}, {"fs", 16.0},
                         {"note", true}, {"datap", "1 2 3 4/5 6 7 1/"}, {"bak", ""}, {"exp", ""}}) {
       mem.set(f, v);
     }
     mem.update();
     SelectionSet one;
-    one.ToggleSelRec(*mem.lastModified(), 1500, 2000, 9000, 2400, 0);
+    one.ToggleSelRec(*mem.lastModified(), 1500, 2000, 9000, 3000, 0);
     const auto expected = selectionPicture(alone, one, 0, options, view);
     ASSERT_TRUE(expected);
     EXPECT_GT(inkPixels(picture), 0);
