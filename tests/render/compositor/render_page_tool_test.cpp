@@ -12,6 +12,7 @@
 #include "render/compositor/printdata.h"
 #include "render/compositor_layout/engraving_layouter.h"
 #include "render/fonts/notation_fonts.h"
+#include "render/page_output/document_page_output.h"
 #include "support/hang_guard.h"
 #include "support/image_difference.h"
 
@@ -142,26 +143,16 @@ TEST_F(RenderPageTool, WritesThePixelsOfThePageItDraws)
             ASSERT_FALSE(row.eof());
             row.remove();
         }
-        // The same pass as the tool's, on a copy laid out afresh as the tool lays out the document.
+        // The same pass as the tool's (the document's own options), on a copy laid out afresh as
+        // the tool lays out the document.
         const QString copy = docPath_ + (withPicture ? QStringLiteral(".colour") : QStringLiteral(".grey"));
         ASSERT_TRUE(QFile::copy(docPath_, copy));
         db::Database db = db::Database::open(copy.toStdString());
-        db::Recordset cursor(db, document::headerTable());
-        PageView view;
-        view.sysFont = "Liberation Sans";
-        EngravingOptions options;
-        options.systemFont = view.sysFont;
-        options.programFolder = folder_;
-        options.barNumbers = {"Liberation Sans", 8, 0, true};
-        EngravingLayouter layouter(options);
-        editor::SelectionSet selection;
-        document::BarNumberSettings bars;
-        draw::DrawingContext ctx;
-        PageCanvas canvas;
-        PageScene scene{cursor, layouter, selection, bars, ctx, canvas};
-        const PrintResult drawn = printdata(scene, view);
+        output::DocumentPageOutput pages(db, {.sysFont = "Liberation Sans", .programFolder = folder_});
+        PageScene& scene = pages.scene(0);
+        const PrintResult drawn = printdata(scene, pages.view(0, 1));
         ASSERT_TRUE(drawn.completed);
-        const QImage expected = canvas.pic.convertToFormat(QImage::Format_RGB32);
+        const QImage expected = scene.canvas.pic.convertToFormat(QImage::Format_RGB32);
 
         const QString png = folder_ + (withPicture ? QStringLiteral("/colour.png") : QStringLiteral("/grey.png"));
         QString output;
