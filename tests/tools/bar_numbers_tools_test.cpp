@@ -14,6 +14,7 @@
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
 #include "support/page_ink.h"
+#include "support/tool_run_fixture.h"
 
 namespace cantivo {
 namespace {
@@ -45,13 +46,8 @@ int numbersOnLine(const QImage& page, double lineTop) {
   return marks;
 }
 
-class BarNumberTools : public ::testing::Test {
+class BarNumberTools : public test_support::ToolRunTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
-  }
-
   // Two score lines of four bars; `sign` items 27 (numbers at line starts), 29 (a number every
   // this many bars) and 33 (bar numbers shown) as given.
   QString document(const std::string& lineStart, const std::string& interval, const std::string& shown) {
@@ -75,29 +71,6 @@ class BarNumberTools : public ::testing::Test {
     hostileSql(path, sql);
     return path;
   }
-
-  // Runs a tool; true when it ended with exit code 0.
-  bool run(const QString& tool, const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("CANTIVO_SHARE", CANTIVO_SHARE_DIR);
-    env.insert("CANTIVO_HOME", dir.filePath("home"));
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CANTIVO_TOOLS_DIR "/") + tool, args);
-    const bool finished = process.waitForFinished(kHangGuardMs);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    EXPECT_TRUE(finished) << tool.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  }
-
-  QTemporaryDir dir;
-  QTemporaryDir runtime;
 };
 
 TEST_F(BarNumberTools, PageAndPrintToolsNumberTheBarsTheDocumentAsksFor) {

@@ -16,6 +16,7 @@
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
 #include "support/page_ink.h"
+#include "support/tool_run_fixture.h"
 #include "support/test_files.h"
 
 namespace cantivo {
@@ -37,13 +38,8 @@ const InkBox kBoxes[] = {
     {"first title", 900, 2000, 3000, 3400},        {"second title", 900, 4200, 3000, 5600},
 };
 
-class ForeignFontsTools : public ::testing::Test {
+class ForeignFontsTools : public test_support::ToolRunTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
-  }
-
   // Three text records and two titled score lines, bar numbers on every bar in "Arial".
   QString document() {
     const QString path = dir.filePath("foreign.cvd");
@@ -70,29 +66,6 @@ class ForeignFontsTools : public ::testing::Test {
     hostileSql(path, sql);
     return path;
   }
-
-  // Runs a tool; true when it ended with exit code 0.
-  bool run(const QString& tool, const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("CANTIVO_SHARE", CANTIVO_SHARE_DIR);
-    env.insert("CANTIVO_HOME", dir.filePath("home"));
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(CANTIVO_TOOLS_DIR "/") + tool, args);
-    const bool finished = process.waitForFinished(kHangGuardMs);
-    if (!finished) {
-      process.kill();
-      process.waitForFinished();
-    }
-    EXPECT_TRUE(finished) << tool.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  }
-
-  QTemporaryDir dir;
-  QTemporaryDir runtime;
 };
 
 TEST_F(ForeignFontsTools, EveryRecordInAForeignFontIsDrawnByThePageAndPrintTools) {
