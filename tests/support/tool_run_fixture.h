@@ -5,13 +5,20 @@
 // CANTIVO_TOOLS_DIR, where the tools are.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <utility>
+#include <vector>
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "render/print/pdf_support.h"
 #include "support/hang_guard.h"
+#include "support/page_ink.h"
 
 namespace cantivo::test_support {
 
@@ -40,6 +47,22 @@ class ToolRunTest : public ::testing::Test {
     EXPECT_TRUE(finished) << tool.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  }
+
+  // Page 0 of a document as cantivo_render_page writes it to PNG and to EMF, and as cantivo_print
+  // prints it, each with its name; none when a tool fails.
+  std::vector<std::pair<const char*, QImage>> pagesOfTheTools(const QString& doc) {
+    const QString png = dir.filePath("page.png");
+    const QString emf = dir.filePath("page.emf");
+    const QString pdf = dir.filePath("song.pdf");
+    if (!run("cantivo_render_page", {doc, "0", "1", png}) || !run("cantivo_render_page", {doc, "0", "1", emf}) ||
+        !run("cantivo_print", {doc, pdf}))
+      return {};
+    return {
+        {"page picture", QImage(png).convertToFormat(QImage::Format_RGB32)},
+        {"page metafile", metafilePage(emf)},
+        {"print", render::print::testing::pdfPage(pdf, 1, dir.filePath("print")).convertToFormat(QImage::Format_RGB32)},
+    };
   }
 
   QTemporaryDir dir;

@@ -10,7 +10,6 @@
 
 #include <string>
 
-#include "render/print/pdf_support.h"
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
 #include "support/page_ink.h"
@@ -21,7 +20,6 @@ namespace {
 
 using test_support::hostileSql;
 using test_support::kPagePixels;
-using test_support::metafilePage;
 using test_support::sqlText;
 
 constexpr double kTwipsPerPixel = 15;
@@ -88,18 +86,8 @@ TEST_F(BarNumberTools, PageAndPrintToolsNumberTheBarsTheDocumentAsksFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString doc = document(c.lineStart, c.interval, c.shown);
-    const QString png = dir.filePath("page.png");
-    const QString emf = dir.filePath("page.emf");
-    const QString pdf = dir.filePath("song.pdf");
-    ASSERT_TRUE(run("cantivo_render_page", {doc, "0", "1", png}));
-    ASSERT_TRUE(run("cantivo_render_page", {doc, "0", "1", emf}));
-    ASSERT_TRUE(run("cantivo_print", {doc, pdf}));
-    const std::pair<const char*, QImage> outputs[] = {
-        {"page picture", QImage(png).convertToFormat(QImage::Format_RGB32)},
-        {"page metafile", metafilePage(emf)},
-        {"print", render::print::testing::pdfPage(pdf, 1, dir.filePath("print")).convertToFormat(QImage::Format_RGB32)},
-    };
+    const auto outputs = pagesOfTheTools(document(c.lineStart, c.interval, c.shown));
+    ASSERT_EQ(outputs.size(), 3u);
     for (const auto& [output, page] : outputs) {
       ASSERT_EQ(page.size(), kPagePixels) << output;
       EXPECT_EQ(numbersOnLine(page, kLineTops[0]), c.firstLine) << output << ": first line";

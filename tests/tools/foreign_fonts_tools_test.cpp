@@ -12,7 +12,6 @@
 
 #include <string>
 
-#include "render/print/pdf_support.h"
 #include "support/hang_guard.h"
 #include "support/hostile_documents.h"
 #include "support/page_ink.h"
@@ -26,7 +25,6 @@ using test_support::hostileSql;
 using test_support::InkBox;
 using test_support::inkInBox;
 using test_support::kPagePixels;
-using test_support::metafilePage;
 using test_support::sqlText;
 
 // Each text record, each score line's last bars (a line that stops early leaves them empty) and
@@ -69,18 +67,8 @@ class ForeignFontsTools : public test_support::ToolRunTest {
 };
 
 TEST_F(ForeignFontsTools, EveryRecordInAForeignFontIsDrawnByThePageAndPrintTools) {
-  const QString doc = document();
-  const QString png = dir.filePath("page.png");
-  const QString emf = dir.filePath("page.emf");
-  const QString pdf = dir.filePath("song.pdf");
-  ASSERT_TRUE(run("cantivo_render_page", {doc, "0", "1", png}));
-  ASSERT_TRUE(run("cantivo_render_page", {doc, "0", "1", emf}));
-  ASSERT_TRUE(run("cantivo_print", {doc, pdf}));
-  const std::pair<const char*, QImage> outputs[] = {
-      {"page picture", QImage(png).convertToFormat(QImage::Format_RGB32)},
-      {"page metafile", metafilePage(emf)},
-      {"print", render::print::testing::pdfPage(pdf, 1, dir.filePath("print")).convertToFormat(QImage::Format_RGB32)},
-  };
+  const auto outputs = pagesOfTheTools(document());
+  ASSERT_EQ(outputs.size(), 3u);
   for (const auto& [output, page] : outputs) {
     ASSERT_EQ(page.size(), kPagePixels) << output;
     for (const InkBox& box : kBoxes) EXPECT_GT(inkInBox(page, box), 30) << output << ": " << box.what;
