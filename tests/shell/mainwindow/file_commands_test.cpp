@@ -50,10 +50,7 @@ class FileCommandsTest : public testing::ProgramFolderWindowTest {
   void SetUp() override {
     ProgramFolderWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString& title, const QString& text) { messages_ << title + ": " + text; });
-    window_->show();
+    showWindow([this](const QString& title, const QString& text) { messages_ << title + ": " + text; });
     ASSERT_TRUE(window_->openUntitled());
   }
   QAction* action(const char* id) const { return window_->commands().action(QLatin1String(id)); }

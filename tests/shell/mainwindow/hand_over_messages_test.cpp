@@ -44,9 +44,7 @@ class HandOverMessagesTest : public testing::ProgramFolderWindowTest {
   void SetUp() override {
     ProgramFolderWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->show();
+    showWindow();
     ASSERT_TRUE(window_->openUntitled());
     window_->startupDone();
     socket_ = dir_.filePath("cantivo.socket");

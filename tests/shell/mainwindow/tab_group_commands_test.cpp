@@ -18,13 +18,7 @@ namespace {
 // Windows started in a private program folder, their messages let go.
 class TabGroupCommandsTest : public testing::ProgramFolderWindowTest {
  protected:
-  frmmain& startWindow() {
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([](const QString&, const QString&) {});
-    window_->show();
-    return *window_;
-  }
+  frmmain& startWindow() { return showWindow([](const QString&, const QString&) {}); }
 };
 
 TEST_F(TabGroupCommandsTest, TheGroupButtonsReachEveryTabOfSixDocuments) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "core/lang/language_service.h"
@@ -32,6 +33,16 @@ class ProgramFolderWindowTest : public ::testing::Test {
     qunsetenv("CANTIVO_HOME");
   }
 
+  // Starts the window in the folder's language and shows it; its messages go to sink, or, with
+  // none, to the real message boxes.
+  frmmain& showWindow(std::function<void(const QString&, const QString&)> sink = {}) {
+    lang_.LoadLanguageFile(home_ + "/language.ini");
+    window_ = std::make_unique<frmmain>(lang_);
+    if (sink) window_->setMessageSink(std::move(sink));
+    window_->show();
+    return *window_;
+  }
+
   QTemporaryDir dir_;
   QString home_;
   lang::LanguageService lang_;
@@ -45,10 +56,7 @@ class ShownWindowTest : public ProgramFolderWindowTest {
   void SetUp() override {
     ProgramFolderWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    lang_.LoadLanguageFile(home_ + "/language.ini");
-    window_ = std::make_unique<frmmain>(lang_);
-    window_->setMessageSink([this](const QString&, const QString& text) { messages_ << text; });
-    window_->show();
+    showWindow([this](const QString&, const QString& text) { messages_ << text; });
   }
 };
 
