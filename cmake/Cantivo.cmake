@@ -63,13 +63,18 @@ function(cantivo_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES AUTOMOC ON
+  # Several sources of a test program in one compiler run: they share the Qt and GoogleTest
+  # headers, whose reading is most of their compile time.
+  set_target_properties(${name} PROPERTIES AUTOMOC ON UNITY_BUILD ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_compile_definitions(${name} PRIVATE
     CANTIVO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     CANTIVO_SHARE_DIR="${CANTIVO_SHARE_DIR}"
     CANTIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   cantivo_warnings(${name})
+  # The test code itself is not optimized; the program's libraries it tests keep their build's
+  # optimization.
+  target_compile_options(${name} PRIVATE -O0)
   if(CANTIVO_TEST_WHOLE)
     cantivo_add_test_shards(${name} "${sources}")
   else()
