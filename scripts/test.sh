@@ -4,9 +4,11 @@
 # runs a few iterations, failing on any error) and once with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Each test program runs as a few whole processes (gtest shards), and
 # both builds keep only line tables as debug information, so the whole run fits a small machine.
-# The sanitizer build is not optimized and compiles as a unity build (several sources of a
-# target in one compiler run, the few whose own helpers clash compiled alone): it compiles in
-# about half the time, and its tests still run in well under a minute.
+# In both builds the test programs compile as unity builds (several sources of a target in one
+# compiler run, the few whose own helpers clash compiled alone) and without optimization; the
+# plain build optimizes the program's own libraries. The sanitizer build is not optimized and
+# compiles the libraries as a unity build too: it compiles in about half the time, and its tests
+# still run in a few minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
