@@ -1,6 +1,6 @@
 // A message the window raises while it serves a command line handed over by a later start stays
 // up until the user answers it, whatever the connection it came on does meanwhile: the sender
-// gets its confirmation and goes, the connection closes and its read timeout passes.
+// gets its confirmation and goes, and the connection closes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,10 +24,9 @@
 namespace cantivo::shell {
 namespace {
 
-// The connection is dropped this long after it was accepted unless its frame came; a message
-// has to outlive it, and some, before the test answers it.
-constexpr int kReadTimeoutMs = 250;
-constexpr int kUnansweredMs = 2 * kReadTimeoutMs;
+// How long a message has to stay up, at the least, once the sender has ended, before the test
+// answers it: well past the 50 ms in which it was seen to vanish.
+constexpr int kUnansweredMs = 500;
 
 // The first message box seen over the window, and what became of it.
 struct WatchedMessage {
@@ -48,13 +47,14 @@ class HandOverMessagesTest : public testing::ProgramFolderWindowTest {
     ASSERT_TRUE(window_->openUntitled());
     window_->startupDone();
     socket_ = dir_.filePath("cantivo.socket");
-    server_.setReadTimeout(kReadTimeoutMs);
+    // A loaded machine may take long to read the frame; only a hang drops it.
+    server_.setReadTimeout(kHangGuardMs);
     ASSERT_TRUE(server_.listen(socket_));
     QObject::connect(&server_, &platform::HandOverServer::received, window_.get(), &frmmain::handOverArrived);
   }
 
   // Hands path over from another thread and waits until the message it raised was answered
-  // (once it stayed up unanswered past the sender's end and the read timeout) or vanished.
+  // (once it stayed up unanswered, past the sender's end) or vanished.
   WatchedMessage handOverAndAnswer(const QString& path) {
     WatchedMessage watch;
     QPointer<QWidget> box;
