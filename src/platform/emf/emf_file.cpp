@@ -16,7 +16,8 @@ void setError(std::string* error, const std::string& what) {
 }
 
 std::string randomSuffix() {
-  static std::mt19937_64 engine{std::random_device{}()};
+  // One engine per thread: writers may run on several threads at once.
+  thread_local std::mt19937_64 engine{std::random_device{}()};
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string s;
   for (int i = 0; i < 10; ++i) s += digits[engine() % 36];

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace cantivo::platform::emf {
 namespace {
@@ -106,6 +109,32 @@ TEST_F(AtomicFileTest, FailedRenameLeavesNoTemporaryFile) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(), 1u);  // only the folder
   EXPECT_TRUE(fs::is_directory(target));
+}
+
+// Writers on many threads at once (the player control allows one object per thread): every one
+// gets its own scratch name. A race on the name generator shows under ThreadSanitizer.
+TEST_F(AtomicFileTest, WritersOnManyThreadsGetTheirOwnScratchNames) {
+  constexpr int kThreads = 16;
+  constexpr int kFilesEach = 8;
+  std::vector<std::vector<fs::path>> names(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<AtomicFile> files(kFilesEach);
+      for (int i = 0; i < kFilesEach; ++i) {
+        if (files[std::size_t(i)].create(dir_ / ("t" + std::to_string(t) + ".emf")))
+          names[std::size_t(t)].push_back(files[std::size_t(i)].temporaryPath());
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  std::set<fs::path> distinct;
+  for (const auto& list : names) {
+    EXPECT_EQ(list.size(), std::size_t(kFilesEach));
+    distinct.insert(list.begin(), list.end());
+  }
+  EXPECT_EQ(distinct.size(), std::size_t(kThreads * kFilesEach));
+  EXPECT_EQ(entries(), 0u);  // every uncommitted scratch file removed
 }
 
 }  // namespace
