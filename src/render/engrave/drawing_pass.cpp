@@ -166,6 +166,7 @@ private:
     // The voice line.
     std::size_t line_ = 0;
     layout::FontSpec lineFont_, font_;
+    layout::FontSpec chordFont_;  // of the latest chord, when ChordNote is a size
     SizeMetrics lineM_, m_;
     double s_ = 1, u_ = 0, U_ = 0, dotD_ = 0, dotStep_ = 0, c0_ = 0, w1_ = 0, H1_ = 0, t_ = 0;
     double x0_ = 0, x_ = 0, y_ = 0, A_ = 0;
@@ -429,6 +430,7 @@ void PassDrawer::openChord(const layout::Slot& slot, const std::u32string& text,
         chordY_ = t_ + 3 * c0_ * (1 - W_);
     } else {
         font_.sizePoints = std::fmod(wholePart(set_.chordNote * 10), 100);
+        chordFont_ = font_;
         m_ = metricsOf(font_.sizePoints);
         c_ = m_.octaveDotOffsetPx * kChordStepShare * kTpp;
         u_ = m_.noteUnitPx;
@@ -644,11 +646,12 @@ void PassDrawer::generalRule(char32_t c, long g) {
     // 6. Augmentation dots.
     if (c == U';') {
         if (chord_ == Chord::Closed) {
+            // The chord has closed, so the chord's own size comes from when it opened.
             for (double ny : chordNoteYs_) {
                 if (set_.chordNote < kChordIsSize) cv_.text(U";", x_, ny + c_ * (2.7 * W_ - 2.6), font_);
-                else cv_.text(U";", x_, ny, font_);
+                else cv_.text(U";", x_, ny, chordFont_);
             }
-            x_ += w(c);
+            x_ += cv_.width(c, set_.chordNote < kChordIsSize ? font_ : chordFont_);
             return;
         }
         if (inChord()) {

@@ -426,7 +426,10 @@ std::size_t Builder::chordEnd(std::size_t open) const {
 
 std::size_t Builder::handleChord(std::size_t open) {
     const std::size_t close = chordEnd(open);
-    P_ += N_;
+    // A prefix before the chord gives it no length, so it draws no underline either; its
+    // octave mark still goes to the first chord note.
+    for (char32_t c : N_)
+        if (!isUnderlinePrefix(c)) P_ += c;
     N_.clear();
     int beat = static_cast<int>(kQuarter32);
     for (std::size_t k = open + 1; k < close; ++k) {

@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{U"Tz1z2Vz3", 0, "60,26;62,26;64,28;"},  // the triplet ends on the quarter
         ListCase{U"q135w", 0, "60,0;64,0;67,80;"},
         ListCase{U"qz135w 2", 0, "60,0;64,0;67,40;62,80;"},
+        // A length before "q" is not the chord's, as on the page; its octave mark is the first note's.
+        ListCase{U"zq135w 2", 0, "60,0;64,0;67,80;62,80;"},
+        ListCase{U"vq135w 2", 0, "48,0;64,0;67,80;62,80;"},
         ListCase{U"!z5@1 2", 0, "60,80;62,80;"},  // grace notes take no time and do not sound
         ListCase{U"1 2 / 3", 0, "60,80;62,80;64,80;"}));
 
