@@ -17,11 +17,15 @@ void ShortcutKeyTable::bind(int keyCode, int paletteItem) {
 
 bool QKeyLoad(ShortcutKeyTable& table, const QString& path, QString* error) {
   QFile file(path);
-  // ReadWrite creates a missing file and leaves an existing one as it is.
-  if (!file.open(QIODevice::ReadWrite)) {
+  // An existing file is only read, so one the user may not write still loads; a missing one is
+  // created empty.
+  const QIODevice::OpenMode mode =
+      file.exists() ? QIODevice::ReadOnly : (QIODevice::WriteOnly | QIODevice::NewOnly);
+  if (!file.open(mode)) {
     if (error) *error = file.errorString();
     return false;
   }
+  if (!(mode & QIODevice::ReadOnly)) return true;
   const QByteArray bytes = file.read(ShortcutKeyTable::kFileBytes);
   for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
     const auto low = static_cast<std::uint8_t>(bytes[i]);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "editor/shortcut_keys/shortcut_key_table.h"
+#include "support/file_permissions.h"
 
 namespace cantivo::editor {
 namespace {
@@ -71,6 +72,34 @@ TEST(ShortcutKeyTable, SaveAndLoadRoundTripAndKeepTheFileTail) {
   ShortcutKeyTable back;
   ASSERT_TRUE(QKeyLoad(back, path));
   EXPECT_EQ(back, table);
+}
+
+// A file the user may read but not write, or a read-only folder: the table loads; saving fails
+// with the reason and the file keeps its bytes.
+TEST(ShortcutKeyTable, ReadOnlyFileOrFolderStillLoads) {
+  for (const bool folderReadOnly : {false, true}) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keys.cfg");
+    const QByteArray bytes("\x03\x00\x04\x00", 4);
+    writeAll(path, bytes);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    if (folderReadOnly) {
+      ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    {
+      const test::FilePermissionsHonoured honoured;
+      ShortcutKeyTable table;
+      QString error;
+      EXPECT_TRUE(QKeyLoad(table, path, &error)) << folderReadOnly << " " << error.toStdString();
+      EXPECT_EQ(table.entries[0], 3) << folderReadOnly;
+      EXPECT_EQ(table.entries[1], 4) << folderReadOnly;
+      table.bind('K', 2);
+      EXPECT_FALSE(QKeySave(table, path, &error)) << folderReadOnly;
+      EXPECT_FALSE(error.isEmpty()) << folderReadOnly;
+    }
+    EXPECT_EQ(readAll(path), bytes) << folderReadOnly;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
 }
 
 TEST(ShortcutKeyTable, UnreadableFolderIsReported) {
