@@ -84,7 +84,7 @@ int run(const QString& docPath, const QString& outPath) {
     std::fprintf(stderr, "cannot write %s: the file was cut short (is the disk full?)\n", qPrintable(outPath));
     return 1;
   }
-  if (!render::print::mendPdfTextLayer(out.scratchPath(), &why))
+  if (!render::print::mendPdfTextLayer(out.scratchPath(), result.textLines, &why))
     std::fprintf(stderr, "the PDF's text layer is left as written: %s\n", qPrintable(why));
   if (!out.commit(&why)) {
     std::fprintf(stderr, "%s\n", qPrintable(why));

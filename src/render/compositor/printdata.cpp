@@ -168,6 +168,21 @@ std::vector<size_t> readEnds(std::span<const PageRow> rows)
     return ends;
 }
 
+// Tells the drawing which text record it draws, for one row; other records are none.
+class TextRecordScope {
+public:
+    TextRecordScope(draw::DrawingContext& ctx, const PageRow& row, size_t index) : ctx_(ctx)
+    {
+        ctx_.TextRecordOnPage = row.note ? -1 : qint32(index);
+    }
+    ~TextRecordScope() { ctx_.TextRecordOnPage = -1; }
+    TextRecordScope(const TextRecordScope&) = delete;
+    TextRecordScope& operator=(const TextRecordScope&) = delete;
+
+private:
+    draw::DrawingContext& ctx_;
+};
+
 // The rows after row `index` that it reads.
 std::span<const PageRow> rowsReadBy(std::span<const PageRow> rows, const std::vector<size_t>& ends, size_t index)
 {
@@ -342,6 +357,7 @@ PrintResult printdata(PageScene& scene, const PageView& view)
                     ctx.RecordFirstBar = -1;
             }
             if (layerShown(view, row.t)) {
+                const TextRecordScope textRecord(ctx, row, i);
                 const std::span<const PageRow> following = rowsReadBy(rows, ends, i);
                 if (!row.draw.isEmpty() && !drawAfresh) {
                     try {

@@ -21,6 +21,7 @@ struct TextRun {
     QPointF origin;        // top-left corner of the layout box (no size: no wrapping, no clipping)
     QPointF baseline;      // where the first glyph's pen starts on the baseline
     QRgb argb = 0xff000000;
+    qint32 textRecord = -1;  // the drawing context's TextRecordOnPage when it was drawn
     // When true the text is to appear as filled outlines: `outline` holds them, in pixels,
     // already scaled, to be filled with the winding rule. When false the target draws the
     // string itself (unhinted, anti-aliased, in the faces TextFont::pieces gives, stand-ins for

@@ -41,6 +41,9 @@ struct DrawingContext {
     bool DrawVisible = true;
     // 1: figures go to `metafileTarget`; any other value: to the target passed to the primitive.
     int MetaOutputMode = 0;
+    // The text record being drawn, counted on its page; -1 while any other record is drawn. The
+    // texts of one text record on one baseline are one line to the text layer of a PDF.
+    qint32 TextRecordOnPage = -1;
     // Style of the text primitive: +1 bold, +2 italic.
     qint32 TextStyle = 0;
     // Width in pixels of lines, pen curves and tie outlines.

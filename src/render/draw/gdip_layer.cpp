@@ -215,6 +215,7 @@ TextRun textRunFor(const DrawingContext& ctx, const QString& text, float x, floa
     run.bold = (ctx.TextStyle & 1) != 0;
     run.italic = (ctx.TextStyle & 2) != 0;
     run.argb = opaque(color);
+    run.textRecord = ctx.TextRecordOnPage;
     const TextFont font = TextFont::find(fontName, run.pixelSize, run.bold, run.italic);
     run.family = font.familyName();
 

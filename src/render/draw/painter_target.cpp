@@ -66,8 +66,11 @@ void PainterTarget::drawText(const TextRun& run)
     const QPaintEngine::Type type = engine ? engine->type() : QPaintEngine::Raster;
     const TextFont textFont = TextFont::find(run.family, run.pixelSize, run.bold, run.italic);
     if (type == QPaintEngine::Raster || type == QPaintEngine::Pdf) {
-        for (const QGlyphRun& glyphs : textFont.glyphRuns(run.text))
+        const QList<QGlyphRun> runs = textFont.glyphRuns(run.text);
+        for (const QGlyphRun& glyphs : runs)
             painter_.drawGlyphRun(run.baseline, glyphs);
+        if (glyphRunsDrawn_)
+            glyphRunsDrawn_(run, int(runs.size()));
         return;
     }
     // Engines that write text by name (SVG) get a named font per piece; its size in points is

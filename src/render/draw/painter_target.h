@@ -4,6 +4,8 @@
 
 #include <QPen>
 
+#include <functional>
+
 class QPainter;
 
 namespace cantivo::render::draw {
@@ -28,9 +30,15 @@ public:
     void drawText(const TextRun& run) override;
     void drawImage(const QImage& image, const QRectF& targetPixels) override;
 
+    // Told of every text drawn as glyph runs, with how many runs it took: a PDF device writes
+    // one text object for each.
+    using GlyphRunsDrawn = std::function<void(const TextRun& run, int glyphRuns)>;
+    void onGlyphRunsDrawn(GlyphRunsDrawn listener) { glyphRunsDrawn_ = std::move(listener); }
+
 private:
     QPainter& painter_;
     QTransform deviceMapping_;
+    GlyphRunsDrawn glyphRunsDrawn_;
 };
 
 }  // namespace cantivo::render::draw

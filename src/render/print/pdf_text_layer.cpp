@@ -390,7 +390,233 @@ struct Replacement {
   QByteArray bytes;
 };
 
+// ---- the pages' content ----
+
+// The page objects in page order, from the one page tree Qt writes.
+std::optional<std::vector<int>> pageObjects(const QByteArray& pdf) {
+  const qsizetype kids = pdf.indexOf("/Kids");
+  const qsizetype open = kids < 0 ? -1 : pdf.indexOf('[', kids);
+  const qsizetype close = open < 0 ? -1 : pdf.indexOf(']', open);
+  if (close < 0 || pdf.indexOf("/Kids", kids + 1) >= 0) return std::nullopt;
+  static const QRegularExpression kid(QStringLiteral("(\\d+)\\s+\\d+\\s+R"));
+  std::vector<int> pages;
+  for (auto it = kid.globalMatch(QString::fromLatin1(pdf.mid(open + 1, close - open - 1))); it.hasNext();)
+    pages.push_back(it.next().captured(1).toInt());
+  return pages;
+}
+
+std::optional<int> contentsOf(const QByteArray& pdf, const Xref& xref, int page) {
+  const auto entry = xref.inUse.find(page);
+  if (entry == xref.inUse.end()) return std::nullopt;
+  const qsizetype end = pdf.indexOf("endobj", entry->second.offset);
+  if (end < 0) return std::nullopt;
+  static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+)\\s+\\d+\\s+R"));
+  const auto match = contents.match(QString::fromLatin1(pdf.mid(entry->second.offset, end - entry->second.offset)));
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1).toInt();
+}
+
+// An operator of a content stream that opens or closes a graphics state or a text object.
+struct Operator {
+  enum Kind { Save, Restore, BeginText, EndText } kind;
+  qsizetype begin, end;
+};
+
+bool isDelimiter(char c) { return QByteArray("()<>[]{}/%").contains(c); }
+bool isWhite(char c) { return QByteArray(" \r\n\t\f", 5).contains(c) || c == '\0'; }
+
+// The operators q, Q, BT and ET of a content stream; nullopt for what it cannot follow.
+std::optional<std::vector<Operator>> structureOperators(const QByteArray& content) {
+  std::vector<Operator> ops;
+  qsizetype i = 0;
+  const qsizetype n = content.size();
+  while (i < n) {
+    const char c = content[i];
+    if (isWhite(c)) {
+      ++i;
+    } else if (c == '%') {
+      while (i < n && content[i] != '\n' && content[i] != '\r') ++i;
+    } else if (c == '(') {
+      int depth = 0;
+      for (; i < n; ++i) {
+        if (content[i] == '\\') ++i;
+        else if (content[i] == '(') ++depth;
+        else if (content[i] == ')' && --depth == 0) break;
+      }
+      if (i >= n) return std::nullopt;
+      ++i;
+    } else if (c == '<' || c == '>') {
+      if (i + 1 < n && content[i + 1] == c) {
+        i += 2;
+      } else if (c == '<') {
+        const qsizetype close = content.indexOf('>', i);
+        if (close < 0) return std::nullopt;
+        i = close + 1;
+      } else {
+        return std::nullopt;
+      }
+    } else if (QByteArray("[]{}").contains(c)) {
+      ++i;
+    } else {
+      const qsizetype begin = i;
+      ++i;  // a name's slash, or the token's first character
+      while (i < n && !isWhite(content[i]) && !isDelimiter(content[i])) ++i;
+      const QByteArray word = content.mid(begin, i - begin);
+      if (word == "BI") return std::nullopt;  // inline images are not written here
+      if (word == "q") ops.push_back({Operator::Save, begin, i});
+      else if (word == "Q") ops.push_back({Operator::Restore, begin, i});
+      else if (word == "BT") ops.push_back({Operator::BeginText, begin, i});
+      else if (word == "ET") ops.push_back({Operator::EndText, begin, i});
+    }
+  }
+  return ops;
+}
+
+// One text object with the graphics states that hold it and nothing else: where it starts and
+// ends in the stream and how deep in graphics states it lies.
+struct TextUnit {
+  qsizetype begin, end;
+  int depth;
+  std::size_t firstOp, lastOp;
+};
+
+std::optional<std::vector<TextUnit>> textUnits(const std::vector<Operator>& ops) {
+  // Each q's Q, and how many text objects lie between them.
+  std::vector<std::size_t> match(ops.size(), 0);
+  std::vector<int> textsBefore(ops.size() + 1, 0);
+  std::vector<std::size_t> open;
+  for (std::size_t k = 0; k < ops.size(); ++k) {
+    textsBefore[k + 1] = textsBefore[k] + (ops[k].kind == Operator::BeginText ? 1 : 0);
+    if (ops[k].kind == Operator::Save) {
+      open.push_back(k);
+    } else if (ops[k].kind == Operator::Restore) {
+      if (open.empty()) return std::nullopt;
+      match[open.back()] = k;
+      open.pop_back();
+    }
+  }
+  if (!open.empty()) return std::nullopt;
+
+  std::vector<TextUnit> units;
+  std::vector<std::size_t> enclosing;
+  bool inText = false;
+  for (std::size_t k = 0; k < ops.size(); ++k) {
+    switch (ops[k].kind) {
+      case Operator::Save: enclosing.push_back(k); break;
+      case Operator::Restore: enclosing.pop_back(); break;
+      case Operator::BeginText: {
+        if (inText) return std::nullopt;
+        inText = true;
+        TextUnit unit{ops[k].begin, 0, int(enclosing.size()), k, 0};
+        // The outermost graphics state that holds this text object alone.
+        for (std::size_t level = 0; level < enclosing.size(); ++level) {
+          const std::size_t q = enclosing[level];
+          if (textsBefore[match[q] + 1] - textsBefore[q] == 1) {
+            unit = {ops[q].begin, ops[match[q]].end, int(level), q, match[q]};
+            break;
+          }
+        }
+        units.push_back(unit);
+        break;
+      }
+      case Operator::EndText:
+        if (!inText) return std::nullopt;
+        inText = false;
+        if (units.back().end == 0) {
+          units.back().end = ops[k].end;
+          units.back().lastOp = k;
+        }
+        break;
+    }
+  }
+  return units;
+}
+
+QByteArray actualTextSpan(const QString& text) {
+  QByteArray hex = "FEFF";
+  for (const QChar unit : text) hex += QByteArray::number(unit.unicode(), 16).toUpper().rightJustified(4, '0');
+  return "/Span <</ActualText <" + hex + ">>> BDC\n";
+}
+
+// The content with each line's text objects in a span of its actual text; nullopt when the
+// content does not hold the texts drawn. Lines whose objects cannot be spanned as one stay unmarked.
+std::optional<QByteArray> markLines(const QByteArray& content, const PdfTextLines::Page& page) {
+  const auto ops = structureOperators(content);
+  if (!ops) return std::nullopt;
+  const auto units = textUnits(*ops);
+  if (!units || units->size() != page.objectLines.size()) return std::nullopt;
+  // The depth in graphics states before each operator.
+  std::vector<int> depth(ops->size() + 1, 0);
+  for (std::size_t k = 0; k < ops->size(); ++k)
+    depth[k + 1] = depth[k] + ((*ops)[k].kind == Operator::Save ? 1 : (*ops)[k].kind == Operator::Restore ? -1 : 0);
+
+  struct Insertion {
+    qsizetype at;
+    QByteArray bytes;
+  };
+  std::vector<Insertion> insertions;
+  for (std::size_t a = 0; a < units->size();) {
+    const int line = page.objectLines[a];
+    std::size_t b = a;
+    while (b + 1 < units->size() && page.objectLines[b + 1] == line) ++b;
+    if (line >= 0 && std::size_t(line) < page.lines.size()) {
+      const TextUnit& first = (*units)[a];
+      const TextUnit& last = (*units)[b];
+      bool balanced = first.depth == last.depth;
+      for (std::size_t k = first.firstOp; balanced && k <= last.lastOp; ++k) balanced = depth[k + 1] >= first.depth;
+      if (balanced) {
+        insertions.push_back({first.begin, actualTextSpan(page.lines[std::size_t(line)])});
+        insertions.push_back({last.end, "\nEMC"});
+      }
+    }
+    a = b + 1;
+  }
+  QByteArray out;
+  out.reserve(content.size() + qsizetype(insertions.size()) * 32);
+  qsizetype at = 0;
+  for (const Insertion& insertion : insertions) {
+    out += content.mid(at, insertion.at - at);
+    out += insertion.bytes;
+    at = insertion.at;
+  }
+  out += content.mid(at);
+  return out;
+}
+
+QByteArray deflate(const QByteArray& data) {
+  return qCompress(data).mid(4);  // zlib data behind Qt's four bytes of size
+}
+
 }  // namespace
+
+void PdfTextLines::beginPage() {
+  pages_.emplace_back();
+  lineOpen_ = false;
+}
+
+void PdfTextLines::add(const draw::TextRun& run, int textObjects) {
+  if (textObjects <= 0) return;
+  if (pages_.empty()) beginPage();
+  Page& page = pages_.back();
+  if (run.textRecord < 0) {
+    page.objectLines.insert(page.objectLines.end(), std::size_t(textObjects), -1);
+    lineOpen_ = false;
+    return;
+  }
+  const bool sameLine = lineOpen_ && run.textRecord == last_.textRecord && run.baseline.y() == last_.baseline.y() &&
+                        run.family == last_.family && run.pixelSize == last_.pixelSize && run.bold == last_.bold &&
+                        run.italic == last_.italic;
+  if (!sameLine) page.lines.emplace_back();
+  page.lines.back() += run.text;
+  page.objectLines.insert(page.objectLines.end(), std::size_t(textObjects), int(page.lines.size()) - 1);
+  last_.textRecord = run.textRecord;
+  last_.baseline = run.baseline;
+  last_.family = run.family;
+  last_.pixelSize = run.pixelSize;
+  last_.bold = run.bold;
+  last_.italic = run.italic;
+  lineOpen_ = true;
+}
 
 char32_t radicalIdeograph(char32_t radical) {
   const auto* end = std::end(kRadicalEquivalents);
@@ -421,7 +647,9 @@ QByteArray mendToUnicodeMap(const QByteArray& cmap) {
   return cmap.left(begin) + writeMappings(*parsed) + cmap.mid(end);
 }
 
-bool mendPdfTextLayer(QByteArray& pdf, QString* error) {
+bool mendPdfTextLayer(QByteArray& pdf, QString* error) { return mendPdfTextLayer(pdf, PdfTextLines(), error); }
+
+bool mendPdfTextLayer(QByteArray& pdf, const PdfTextLines& lines, QString* error) {
   const std::optional<Xref> xref = readXref(pdf);
   if (!xref) return fail(error, QStringLiteral("the PDF has no cross-reference table as expected"));
   std::set<int> maps;
@@ -444,7 +672,33 @@ bool mendPdfTextLayer(QByteArray& pdf, QString* error) {
                             stream->head + "\n<< /Length " + QByteArray::number(mended.size()) + " >>\nstream\n" + mended +
                                 "\nendstream\nendobj"});
   }
-  if (replacements.empty()) return true;
+
+  // Each page's lines, in the page's content stream.
+  QString unmarked;
+  const std::vector<PdfTextLines::Page>& drawn = lines.pages();
+  const bool anyLine = std::any_of(drawn.begin(), drawn.end(), [](const auto& page) { return !page.lines.empty(); });
+  const std::optional<std::vector<int>> pages = anyLine ? pageObjects(pdf) : std::optional<std::vector<int>>();
+  if (anyLine && (!pages || pages->size() != drawn.size()))
+    unmarked = QStringLiteral("the PDF's pages are not those printed");
+  for (std::size_t k = 0; unmarked.isEmpty() && anyLine && k < drawn.size(); ++k) {
+    if (drawn[k].lines.empty()) continue;
+    const std::optional<int> object = contentsOf(pdf, *xref, (*pages)[k]);
+    const std::optional<StreamObject> stream = object ? readStream(pdf, *xref, *object) : std::nullopt;
+    const std::optional<QByteArray> content =
+        stream && !stream->otherFilter ? (stream->flate ? inflate(stream->data) : std::optional(stream->data))
+                                       : std::nullopt;
+    const std::optional<QByteArray> marked = content ? markLines(*content, drawn[k]) : std::nullopt;
+    if (!marked) {
+      unmarked = QStringLiteral("the text of page %1 is not laid out as it was drawn").arg(k + 1);
+      continue;
+    }
+    const QByteArray packed = deflate(*marked);
+    replacements.push_back({stream->begin, stream->end,
+                            stream->head + "\n<< /Length " + QByteArray::number(packed.size()) +
+                                " /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream\nendobj"});
+  }
+
+  if (replacements.empty()) return unmarked.isEmpty() || fail(error, unmarked);
   std::sort(replacements.begin(), replacements.end(), [](const auto& a, const auto& b) { return a.begin < b.begin; });
   for (std::size_t i = 1; i < replacements.size(); ++i)
     if (replacements[i].begin < replacements[i - 1].end) return fail(error, QStringLiteral("the PDF's objects overlap"));
@@ -475,21 +729,24 @@ bool mendPdfTextLayer(QByteArray& pdf, QString* error) {
     out.replace(moved(entry.at), 10, offset);
   }
   pdf = out;
-  return true;
+  return unmarked.isEmpty() || fail(error, unmarked);
 }
 
-bool mendPdfTextLayer(const QString& path, QString* error) {
+bool mendPdfTextLayer(const QString& path, QString* error) { return mendPdfTextLayer(path, PdfTextLines(), error); }
+
+bool mendPdfTextLayer(const QString& path, const PdfTextLines& lines, QString* error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return fail(error, file.errorString());
   QByteArray pdf = file.readAll();
   file.close();
   const QByteArray before = pdf;
-  if (!mendPdfTextLayer(pdf, error)) return false;
-  if (pdf == before) return true;
+  // Whatever could be mended is written, also when part of it could not.
+  const bool whole = mendPdfTextLayer(pdf, lines, error);
+  if (pdf == before) return whole;
   QSaveFile out(path);
   if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
     return fail(error, out.errorString());
-  return true;
+  return whole;
 }
 
 }  // namespace cantivo::render::print

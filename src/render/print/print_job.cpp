@@ -22,7 +22,7 @@ QSizeF paperTwips(const QPagedPaintDevice& device) {
 }
 
 void printEMF(QPainter& painter, const QPagedPaintDevice& device, const draw::FigureList& page,
-              const QSizeF& pageTwips, PrintPlacement placement) {
+              const QSizeF& pageTwips, PrintPlacement placement, PdfTextLines* textLines) {
   const QSizeF paper = paperTwips(device);
   if (pageTwips.width() <= 0 || pageTwips.height() <= 0 || paper.isEmpty()) return;
   const QRectF picture = printedPicture(paper, pageTwips, placement);
@@ -43,6 +43,8 @@ void printEMF(QPainter& painter, const QPagedPaintDevice& device, const draw::Fi
   painter.setRenderHint(QPainter::Antialiasing);
   {
     draw::PainterTarget target(painter, mapping);
+    if (textLines)
+      target.onGlyphRunsDrawn([textLines](const draw::TextRun& run, int glyphRuns) { textLines->add(run, glyphRuns); });
     page.replay(target);
   }
   painter.restore();
@@ -82,7 +84,8 @@ PrintJobResult printPages(QPagedPaintDevice& device, const std::vector<int>& pag
         break;
       }
     }
-    printEMF(painter, device, figures, pageTwips, placement);
+    result.textLines.beginPage();
+    printEMF(painter, device, figures, pageTwips, placement, &result.textLines);
     ++result.pagesPrinted;
   }
   if (!painter.end() && result.ok) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/draw/figure_list.h"
+#include "render/print/pdf_text_layer.h"
 #include "render/print/print_layout.h"
 
 class QPagedPaintDevice;
@@ -18,9 +19,10 @@ namespace cantivo::render::print {
 QSizeF paperTwips(const QPagedPaintDevice& device);
 
 // `printEMF`: paints one page's figures on the active painter of the device, placed as
-// `printedPicture` gives; a page at its true size is clipped to the paper.
+// `printedPicture` gives; a page at its true size is clipped to the paper. The texts it draws
+// go to `textLines` too, when given, on its current page.
 void printEMF(QPainter& painter, const QPagedPaintDevice& device, const draw::FigureList& page,
-              const QSizeF& pageTwips, PrintPlacement placement);
+              const QSizeF& pageTwips, PrintPlacement placement, PdfTextLines* textLines = nullptr);
 
 // The figures of a page; may throw when the page cannot be drawn.
 using PageFigures = std::function<draw::FigureList(int page)>;
@@ -29,6 +31,7 @@ struct PrintJobResult {
   int pagesPrinted = 0;
   bool ok = true;
   QString error;
+  PdfTextLines textLines;  // of every sheet printed, for the text layer of a PDF
 };
 
 // Prints the pages in the order given, each on a sheet of its own: a new sheet is started only

@@ -203,7 +203,7 @@ bool frmPrnSetup::print(const std::vector<int>& pages) {
   }
   QString why;
   if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty() &&
-      !print::mendPdfTextLayer(printer_.outputFileName(), &why))
+      !print::mendPdfTextLayer(printer_.outputFileName(), result.textLines, &why))
     qWarning("cantivo: the PDF's text layer is left as written: %s", qPrintable(why));
   return true;
 }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -128,6 +129,35 @@ TEST_F(PrintJob, AFittedPageFillsTheSheetAndACentredSmallPageSitsInItsMiddle) {
   EXPECT_NEAR(fitted.height(), 2 * corner.height(), 4);
 }
 
+// The lines go into the PDF only where its text objects are those that were drawn; elsewhere the
+// file stays readable, its lines unmarked, and the mending says so.
+TEST_F(PrintJob, LinesAreMarkedOnlyWhereThePdfHoldsTheTextsDrawn) {
+  const QString pdf = dir_.filePath("third.pdf");
+  const PrintJobResult result = printTo(pdf, {2});
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  ASSERT_EQ(result.textLines.pages().size(), 1u);
+  const std::vector<QString>& drawn = result.textLines.pages()[0].lines;
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), QStringLiteral("Third Page")), drawn.end()) << drawn.size();
+  const QString copy = dir_.filePath("copy.pdf");
+  ASSERT_TRUE(QFile::copy(pdf, copy));
+
+  QString error;
+  ASSERT_TRUE(mendPdfTextLayer(pdf, result.textLines, &error)) << error.toStdString();
+  const QString read = testing::runProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(read.split(QLatin1Char('\n')).contains(QStringLiteral("Third Page"))) << read.toStdString();
+
+  // A log of another page's texts does not fit this page's content.
+  PdfTextLines other = result.textLines;
+  draw::TextRun extra;
+  extra.text = QStringLiteral("x");
+  extra.textRecord = 7;
+  other.add(extra, 1);
+  EXPECT_FALSE(mendPdfTextLayer(copy, other, &error));
+  EXPECT_TRUE(error.contains(QLatin1String("page 1"))) << error.toStdString();
+  EXPECT_EQ(pdfInfo(copy).pages, 1);
+  EXPECT_FALSE(testing::runProgram(QStringLiteral("pdftotext"), {copy, QStringLiteral("-")}).isEmpty());
+}
+
 class PrintTool : public PrintJob {
  protected:
   int runTool(const QString& program, const QStringList& args, QString* output = nullptr) {
@@ -139,6 +169,42 @@ class PrintTool : public PrintJob {
     if (!tool.waitForFinished(kHangGuardMs)) return -1;
     if (output) *output = QString::fromLocal8Bit(tool.readAllStandardOutput() + tool.readAllStandardError());
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  }
+
+  // The document closed and printed by the print tool, its text layer mended; empty when it failed.
+  QString printedByTheTool() {
+    pages_.reset();
+    db_.reset();
+    const QString pdf = dir_.filePath("song.pdf");
+    QString output;
+    const int exit = runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_, pdf}, &output);
+    EXPECT_EQ(exit, 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("text layer"))) << output.toStdString();
+    return exit == 0 ? pdf : QString();
+  }
+
+  // Page `page` (from 0) of the printed PDF against the page tool's picture of it, in bands of
+  // page twips: each band of the picture has ink at least `minInkWidth` pixels wide, and the
+  // print has the same ink in the same places.
+  void expectBandsLikeThePicture(const QString& pdf, int page, std::initializer_list<std::pair<int, int>> bands,
+                                 int minInkWidth) {
+    const QString png = dir_.filePath(QStringLiteral("page%1.png").arg(page));
+    QString output;
+    ASSERT_EQ(runTool(QStringLiteral(CANTIVO_RENDER_PAGE_TOOL), {docPath_, QString::number(page), "1", png}, &output), 0)
+        << output.toStdString();
+    const QImage picture(png);
+    const QImage printed = testing::pdfPage(pdf, page + 1, dir_.filePath(QStringLiteral("printed%1").arg(page)));
+    ASSERT_EQ(printed.size(), picture.size());
+    for (const auto& [top, bottom] : bands) {
+      const QRect band(0, top / 15, picture.width(), (bottom - top) / 15);
+      const QRect ink = testing::inkBox(picture.copy(band));
+      EXPECT_GT(ink.width(), minInkWidth) << top;
+      const QRect printedInk = testing::inkBox(printed.copy(band));
+      EXPECT_LE(std::abs(ink.left() - printedInk.left()), 2) << top;
+      EXPECT_LE(std::abs(ink.right() - printedInk.right()), 2) << top;
+      EXPECT_LE(std::abs(ink.top() - printedInk.top()), 2) << top;
+      EXPECT_LT(testing::cellDifference(picture.copy(band), printed.copy(band)), 40) << top;
+    }
   }
 };
 
@@ -198,9 +264,6 @@ TEST_F(PrintTool, ChineseTextInLatinFontsIsPrintedAsTextAndLooksLikeThePicture) 
   const QString pdf = dir_.filePath("song.pdf");
   QString output;
   ASSERT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_, pdf}, &output), 0) << output.toStdString();
-  const QString png = dir_.filePath("page1.png");
-  ASSERT_EQ(runTool(QStringLiteral(CANTIVO_RENDER_PAGE_TOOL), {docPath_, "1", "1", png}, &output), 0)
-      << output.toStdString();
 
   const QString text = testing::runProgram(QStringLiteral("pdftotext"),
                                            {QStringLiteral("-f"), "2", QStringLiteral("-l"), "2", pdf, "-"});
@@ -215,19 +278,8 @@ TEST_F(PrintTool, ChineseTextInLatinFontsIsPrintedAsTextAndLooksLikeThePicture) 
   EXPECT_TRUE(fonts.contains(QLatin1String("NotoSansCJK"))) << fonts.toStdString();
   EXPECT_TRUE(fonts.contains(QLatin1String("LiberationSerif"))) << fonts.toStdString();
 
-  const QImage picture(png);
-  const QImage printed = testing::pdfPage(pdf, 2, dir_.filePath(QStringLiteral("printed")));
-  ASSERT_EQ(printed.size(), picture.size());
   // The title's and the lyric's bands have ink in the picture, and the print matches it.
-  for (const auto& [top, bottom] : {std::pair{1400, 1900}, std::pair{4300, 4600}}) {
-    const QRect band(0, top / 15, picture.width(), (bottom - top) / 15);
-    const QRect ink = testing::inkBox(picture.copy(band));
-    EXPECT_GT(ink.width(), 40) << top;
-    const QRect printedInk = testing::inkBox(printed.copy(band));
-    EXPECT_LE(std::abs(ink.left() - printedInk.left()), 2) << top;
-    EXPECT_LE(std::abs(ink.right() - printedInk.right()), 2) << top;
-    EXPECT_LT(testing::cellDifference(picture.copy(band), printed.copy(band)), 40) << top;
-  }
+  expectBandsLikeThePicture(pdf, 1, {{1400, 1900}, {4300, 4600}}, 40);
 }
 
 // Ideographs that CJK fonts draw with the glyphs of radicals are read back as the ideographs.
@@ -240,12 +292,8 @@ TEST_F(PrintTool, IdeographsSharingGlyphsWithRadicalsAreReadBackAsWritten) {
     compositor::testing::addRow(mem, {.page = 0, .layer = 2, .y = 5300, .h = 5800, .text = written.toStdString(),
                                       .font = "Noto Serif CJK SC", .size = 16});
   }
-  pages_.reset();
-  db_.reset();
-  const QString pdf = dir_.filePath("song.pdf");
-  QString output;
-  ASSERT_EQ(runTool(QStringLiteral(CANTIVO_PRINT_TOOL), {docPath_, pdf}, &output), 0) << output.toStdString();
-  EXPECT_FALSE(output.contains(QLatin1String("text layer"))) << output.toStdString();
+  const QString pdf = printedByTheTool();
+  ASSERT_FALSE(pdf.isEmpty());
   // Poppler keeps the spaces between CJK characters only in the content's order.
   const QString text = testing::runProgram(
       QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), "1", QStringLiteral("-l"), "1", pdf, "-"});
@@ -254,6 +302,32 @@ TEST_F(PrintTool, IdeographsSharingGlyphsWithRadicalsAreReadBackAsWritten) {
   const QString fonts = testing::runProgram(QStringLiteral("pdffonts"), {pdf});
   EXPECT_TRUE(fonts.contains(QLatin1String("NotoSerifCJK"))) << fonts.toStdString();
   EXPECT_EQ(pdfInfo(pdf).pages, 3);
+}
+
+// Titles spread over their box, one letter far from the next: each is read back as one line, as
+// typed, and the print looks like the page's picture.
+TEST_F(PrintTool, LetterSpacedTitlesAreReadAsOneLineEach) {
+  const QString folk = QStringLiteral("\u6c11\u6b4c \u4e00");  // folk song one
+  const QString jasmine = QStringLiteral("\u8309\u8389\u82b1");
+  {
+    db::Recordset mem(*db_, cantivo::document::memTable());
+    compositor::testing::addRow(mem, {.page = 2, .layer = 0, .x = 3000, .y = 8000, .w = 9000, .h = 8600,
+                                      .text = folk.toStdString(), .exp = "1,", .font = "Noto Serif CJK SC", .size = 26});
+    compositor::testing::addRow(mem, {.page = 2, .layer = 0, .x = 3000, .y = 9000, .w = 9000, .h = 9500,
+                                      .text = jasmine.toStdString(), .exp = "1,", .font = "Noto Sans CJK SC", .size = 20});
+  }
+  const QString pdf = printedByTheTool();
+  ASSERT_FALSE(pdf.isEmpty());
+
+  const QString text = testing::runProgram(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-f"), "3", QStringLiteral("-l"), "3", pdf, "-"});
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = line.trimmed();
+  for (const QString& title : {folk, jasmine, QStringLiteral("Third Page")})
+    EXPECT_TRUE(lines.contains(title)) << title.toStdString() << " in:\n" << text.toStdString();
+
+  // The glyphs stay spread over the box, where the page's picture has them.
+  expectBandsLikeThePicture(pdf, 2, {{8000, 8600}, {9000, 9500}}, 300);
 }
 
 TEST_F(PrintTool, RefusesAMissingDocumentAndWrongArguments) {
