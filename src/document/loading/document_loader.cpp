@@ -83,28 +83,29 @@ bool FullDocumentLoader::loaddata(const QString& path, const QString& workingCop
     dropForeignSchemaObjects(*db_);
     requireDocumentFields(*db_);
     db::Recordset cursor(*db_, headerTable());
-    settings_ = LoadOptions(cursor, config_.sysFont);
-    if (settings_.pageSizeReplaced) {
+    // The window keeps the options; the loader hands them over and keeps no copy.
+    const DocumentSettings settings = LoadOptions(cursor, config_.sysFont);
+    if (settings.pageSizeReplaced) {
       // Every reader of the working copy (pages, print, export) then sees the same A4 page.
       cursor.open(headerTable());
       if (!cursor.eof()) {
         cursor.edit();
-        cursor.set("picw", settings_.PageWidth);
-        cursor.set("pich", settings_.PageHeight);
+        cursor.set("picw", settings.PageWidth);
+        cursor.set("pich", settings.PageHeight);
         cursor.update();
       }
       host_.pageSizeReplaced();
     }
-    host_.optionsLoaded(settings_, cursor);
+    host_.optionsLoaded(settings, cursor);
 
     host_.picreset();
-    host_.CheckFonts(*db_, settings_);
+    host_.CheckFonts(*db_, settings);
     cursor.open(memTable());
     PageList& pages = host_.pageList();
     pages.UpdatePageLst(PageList::kLoad, cursor, host_.pageListHost());
     BarNumberSettings& bars = host_.barNumberSettings();
-    bars.fontName = settings_.barNumFontName;
-    bars.fontSize = settings_.barNumFontSize;
+    bars.fontName = settings.barNumFontName;
+    bars.fontSize = settings.barNumFontSize;
     CountBar(cursor, pages.count(), bars, config_.sysFont);
     host_.printdata(*db_);
   } catch (const db::DbError& e) {

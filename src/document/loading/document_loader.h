@@ -89,8 +89,6 @@ class FullDocumentLoader : public DocumentLoader {
   void release() { db_.reset(); }
   // The language's "SysFont", for documents loaded from now on.
   void setSysFont(std::string font) { config_.sysFont = std::move(font); }
-  // The options of the document loaded last.
-  const DocumentSettings& settings() const { return settings_; }
 
  private:
   void dropForeignSchemaObjects(db::Database& workingCopy);
@@ -99,7 +97,6 @@ class FullDocumentLoader : public DocumentLoader {
   LoaderConfig config_;
   LoadHost& host_;
   std::optional<db::Database> db_;
-  DocumentSettings settings_;
   std::optional<std::vector<db::SchemaObject>> template_objects_;
 };
 

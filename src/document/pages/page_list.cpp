@@ -9,7 +9,7 @@
 namespace cantivo::document {
 
 bool PageList::UpdatePageLst(Mode mode, db::Recordset& cursor, PageListHost& host) {
-  int n = selected_ < 0 ? 0 : selected_;
+  int n = current_;
   const int c = count_;
   switch (mode) {
     case kLoad: count_ = highestPage(cursor) + 1; break;
@@ -29,19 +29,17 @@ bool PageList::UpdatePageLst(Mode mode, db::Recordset& cursor, PageListHost& hos
 
 void PageList::lstpageClick(int index, PageListHost& host) {
   index = std::clamp(index, 0, std::max(count_ - 1, 0));
-  selected_ = index;
-  if (index == CurrentPage) return;
-  if (!host.DoTxttemp()) {
-    selected_ = CurrentPage;
-    return;
-  }
-  CurrentPage = index;
+  // A refused gate keeps the entry of the page that is shown.
+  if (index == current_ || !host.DoTxttemp()) return;
+  current_ = index;
   host.showPage(index);
 }
 
-void PageList::reset(int count, int selected) {
+void PageList::select(int index) { current_ = std::clamp(index, 0, std::max(count_ - 1, 0)); }
+
+void PageList::reset(int count, int current) {
   count_ = std::max(count, 0);
-  selected_ = count_ == 0 ? -1 : std::clamp(selected, 0, count_ - 1);
+  select(current);
 }
 
 QString pageCaption(const lang::LanguageService& lang, int page) {

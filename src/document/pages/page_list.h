@@ -21,14 +21,14 @@ class PageListHost {
 };
 
 // The page list of the main window: one entry per page, the entry index being the page
-// number `p`. Pages are not stored; the list is rebuilt from the records.
+// number `p`. Pages are not stored; the list is rebuilt from the records. It owns the current
+// page: the selected entry and `CurrentPage` are one value, which every reader takes from here.
 class PageList {
  public:
   enum Mode { kLoad = 0, kAfterDelete = 1, kAfterInsertBefore = 2, kAfterInsertAfter = 3 };
 
   int count() const { return count_; }
-  int selectedIndex() const { return selected_; }  // -1 when none
-  int CurrentPage = 0;
+  int CurrentPage() const { return current_; }
 
   // Rebuilds the list and selects a page (showing it through lstpageClick). False when the
   // only page was to be removed: the list is kept and the caller shows "Err_PageRemoveError".
@@ -37,12 +37,16 @@ class PageList {
   // The user picks an entry.
   void lstpageClick(int index, PageListHost& host);
 
+  // A page shown without the editor's gate, which its caller has passed: a document switched
+  // to, a walk over the pages. Limited to the list.
+  void select(int index);
+
   // Fills the list directly (a restored tab state, tests).
-  void reset(int count, int selected);
+  void reset(int count, int current);
 
  private:
   int count_ = 0;
-  int selected_ = -1;
+  int current_ = 0;
 };
 
 // The caption of a page entry: "Cap_PageNum" with "[VAL]" as the page number from 1.

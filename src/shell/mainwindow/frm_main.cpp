@@ -88,7 +88,7 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
       lang_, canvas_,
       EditingWindow{.workingCopy = [this] { return loader_->database(); },
                     .document = [this]() -> document::OpenDocument& { return docs_->current(); },
-                    .currentPage = [this] { return page_list_.CurrentPage; },
+                    .currentPage = [this] { return page_list_.CurrentPage(); },
                     .printdata = [this] { redraw(); },
                     .statuchg = [this] { statuchg(); },
                     .sysFont = config.sysFont,
@@ -198,7 +198,7 @@ void frmmain::installPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_->setOptions({settings_, view_});
 }
 
-int frmmain::pageIndex() const { return std::max(page_list_.selectedIndex(), 0); }
+int frmmain::pageIndex() const { return page_list_.CurrentPage(); }
 int frmmain::pageCount() const { return page_list_.count(); }
 
 void frmmain::showPage(int index) {
@@ -206,16 +206,16 @@ void frmmain::showPage(int index) {
   db::Database* doc = workingCopy();
   const bool drawn = load_drawn_ && doc && load_drawn_->document == doc &&
                      load_drawn_->writes == doc->writeCount() && load_drawn_->page == index &&
-                     load_drawn_->zoom == ZoomFactor_ && page_list_.CurrentPage == index;
+                     load_drawn_->zoom == ZoomFactor_ && page_list_.CurrentPage() == index;
   load_drawn_.reset();
-  page_list_.CurrentPage = index;
+  page_list_.select(index);
   if (!drawn) redraw();
 }
 
 void frmmain::printdata(db::Database&) {
   redraw();
   if (db::Database* doc = workingCopy())
-    load_drawn_ = LoadDrawn{doc, doc->writeCount(), page_list_.CurrentPage, ZoomFactor_};
+    load_drawn_ = LoadDrawn{doc, doc->writeCount(), page_list_.CurrentPage(), ZoomFactor_};
 }
 
 void frmmain::setSystemFont(const QString& font) {
@@ -325,7 +325,7 @@ void frmmain::pageSizeReplaced() {
 
 void frmmain::redraw() {
   load_drawn_.reset();
-  const auto& settings = loader_ ? loader_->settings() : document::DocumentSettings{};
+  const document::DocumentSettings& settings = settings_;
   const QSize pixels(twipsToPixels(settings.PageWidth * ZoomFactor_.x),
                      twipsToPixels(settings.PageHeight * ZoomFactor_.y));
   renderer_->setZoom(ZoomFactor_.x);
@@ -333,7 +333,7 @@ void frmmain::redraw() {
     editing_->context().zoomX = ZoomFactor_.x;
     editing_->context().zoomY = ZoomFactor_.y;
   }
-  const QImage picture = renderer_->renderPage(loader_ ? loader_->database() : nullptr, page_list_.CurrentPage, pixels);
+  const QImage picture = renderer_->renderPage(loader_ ? loader_->database() : nullptr, page_list_.CurrentPage(), pixels);
   canvas_->setPageImage(picture);
   if (tools_) tools_->canvasShows(picture, renderer_->pageImage(), renderer_->pictureMarks());
   if (editing_) {
@@ -356,7 +356,7 @@ void frmmain::statuchg() {
   const auto* keyboard = static_cast<const midi::MidiKeyboard*>(midi_keyboard_.data());
   const auto texts = editing_->statusTexts(docs_->DocumentPath(), base_caption_, keyboard && keyboard->isOpen());
   setWindowTitle(texts.caption);
-  status_->setText(texts.statusBar + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage));
+  status_->setText(texts.statusBar + QStringLiteral("   ") + document::pageCaption(lang_, page_list_.CurrentPage()));
   if (QLabel* keyStatus = key_status_) keyStatus->setText(texts.keyStatus);
 }
 

@@ -145,7 +145,7 @@ class frmmain : public QMainWindow,
   bool OpenDialogActive = false;
   // The document may be edited (its edit lock is off).
   bool DocEditable() const;
-  int CurrentPage() const { return page_list_.CurrentPage; }
+  int CurrentPage() const { return page_list_.CurrentPage(); }
   // The page image of the last redraw, without the selection marks (`Piczoom`).
   QImage pageImage() const { return renderer_->pageImage(); }
   // A web panel listens to webPanelRequested.

@@ -304,7 +304,7 @@ QString frmmain::pointerIconName() const {
   return QString::fromStdString(tools_->mouse().iconName());
 }
 
-bool frmmain::DocEditable() const { return loader_ ? loader_->settings().DocEditable : true; }
+bool frmmain::DocEditable() const { return settings_.DocEditable; }
 
 bool frmmain::webPanelAttached() const {
   return isSignalConnected(QMetaMethod::fromSignal(&frmmain::webPanelRequested));
@@ -316,7 +316,7 @@ void frmmain::ZoomAuto() {
   const double available = pixelsToTwips(desk_->width()) -
                            pixelsToTwips(panel(Panel::kLeftBox)->width()) -
                            pixelsToTwips(panel(Panel::kToolBox)->width());
-  const double pageWidth = loader_ ? loader_->settings().PageWidth : kDefaultPageTwips.width();
+  const double pageWidth = settings_.PageWidth;
   const double factor = fitWidthFactor(available, pageWidth, ZoomFactor_.x);
   ZoomFactor_ = {factor, factor};
   picreset();

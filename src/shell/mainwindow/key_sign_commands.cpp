@@ -72,12 +72,11 @@ bool insertPageNumbers(frmmain& w, const editor::PageNumberSettings& settings) {
   });
   if (result == editor::PageNumberResult::kClearFailed) w.showErrorKey(QStringLiteral("Err_RecordCreatFail"));
   if (result != editor::PageNumberResult::kDone) {
-    editing.context().CurrentPage = w.pageList().CurrentPage;
+    editing.context().CurrentPage = w.pageList().CurrentPage();
     return false;
   }
-  document::PageList& list = w.pageList();
-  list.reset(list.count(), pages - 1);
-  list.CurrentPage = pages - 1;
+  // The walk over the pages ends on the last one.
+  w.showPage(pages - 1);
   editing.setDocModified();
   return true;
 }

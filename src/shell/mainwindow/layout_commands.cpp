@@ -39,7 +39,7 @@ class WindowAutoLayoutStore : public editor::AutoLayoutStore {
     w_.picreset();
     w_.editing().printdata();
   }
-  int currentPage() const override { return w_.pageList().CurrentPage; }
+  int currentPage() const override { return w_.pageList().CurrentPage(); }
   int pageListCount() const override { return w_.pageList().count(); }
   editor::FlowPage pageSize() const override {
     return {.widthTwips = w_.settings().PageWidth, .heightTwips = w_.settings().PageHeight};

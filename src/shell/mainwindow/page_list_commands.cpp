@@ -32,9 +32,9 @@ void pageShown(frmmain& w) {
 }
 
 void choosePage(frmmain& w, int index) {
-  const int before = w.pageList().CurrentPage;
+  const int before = w.pageList().CurrentPage();
   w.pageList().lstpageClick(index, w.pageListHost());
-  if (w.pageList().CurrentPage != before) pageShown(w);
+  if (w.pageList().CurrentPage() != before) pageShown(w);
 }
 
 // One undo step, the records renumbered, the page drawn again and the list rebuilt.
@@ -49,7 +49,7 @@ void changePages(frmmain& w, document::PageList::Mode mode) {
   }
   w.undoSave();
   db::Recordset cursor(*db, document::memTable());
-  const int current = pages.CurrentPage;
+  const int current = pages.CurrentPage();
   const bool changed = mode == document::PageList::kAfterDelete
                            ? document::delPage(cursor, current, pages.count())
                            : document::addPage(cursor, current, mode == document::PageList::kAfterInsertAfter);
@@ -57,9 +57,9 @@ void changePages(frmmain& w, document::PageList::Mode mode) {
   // Records of the deleted page may be selected; none of them is left.
   w.editing().selection().ClearSel();
   w.editing().printdata();
-  const int before = pages.CurrentPage;
+  const int before = pages.CurrentPage();
   pages.UpdatePageLst(mode, cursor, w.pageListHost());
-  if (pages.CurrentPage != before) pageShown(w);
+  if (pages.CurrentPage() != before) pageShown(w);
   w.editing().printdata();
 }
 
@@ -71,7 +71,7 @@ void syncList(frmmain& w, QListWidget& list) {
   while (list.count() < pages.count()) list.addItem(QString());
   // Captions again each time: a change of language changes them.
   for (int p = 0; p < pages.count(); ++p) list.item(p)->setText(document::pageCaption(w.language(), p));
-  if (pages.CurrentPage >= 0 && pages.CurrentPage < list.count()) list.setCurrentRow(pages.CurrentPage);
+  if (pages.CurrentPage() >= 0 && pages.CurrentPage() < list.count()) list.setCurrentRow(pages.CurrentPage());
 }
 
 }  // namespace

@@ -87,12 +87,10 @@ TEST_P(PageListModeTest, RebuildsAndSelects) {
   addPages({0, 3});
   PageList list;
   list.reset(c.count, c.selected);
-  list.CurrentPage = std::max(c.selected, 0);
   RecordingHost host;
   EXPECT_EQ(list.UpdatePageLst(c.mode, *cursor, host), c.ok);
   EXPECT_EQ(list.count(), c.countAfter);
-  EXPECT_EQ(list.selectedIndex(), c.selectedAfter);
-  EXPECT_EQ(list.CurrentPage, c.selectedAfter);
+  EXPECT_EQ(list.CurrentPage(), c.selectedAfter);
   EXPECT_EQ(host.shown, c.shown);
 }
 
@@ -115,7 +113,7 @@ TEST_F(PagesTest, EmptyDocumentListsOnePage) {
   RecordingHost host;
   EXPECT_TRUE(list.UpdatePageLst(PageList::kLoad, *cursor, host));
   EXPECT_EQ(list.count(), 1);
-  EXPECT_EQ(list.selectedIndex(), 0);
+  EXPECT_EQ(list.CurrentPage(), 0);
 }
 
 TEST_F(PagesTest, EmptyPageAddedAfterTheLastIsGoneAfterTheNextLoad) {
@@ -124,13 +122,13 @@ TEST_F(PagesTest, EmptyPageAddedAfterTheLastIsGoneAfterTheNextLoad) {
   RecordingHost host;
   list.UpdatePageLst(PageList::kLoad, *cursor, host);
   list.lstpageClick(1, host);
-  ASSERT_TRUE(addPage(*cursor, list.CurrentPage, true));
+  ASSERT_TRUE(addPage(*cursor, list.CurrentPage(), true));
   list.UpdatePageLst(PageList::kAfterInsertAfter, *cursor, host);
   EXPECT_EQ(list.count(), 3);
-  EXPECT_EQ(list.CurrentPage, 2);
+  EXPECT_EQ(list.CurrentPage(), 2);
   list.UpdatePageLst(PageList::kLoad, *cursor, host);
   EXPECT_EQ(list.count(), 2);
-  EXPECT_EQ(list.CurrentPage, 1);
+  EXPECT_EQ(list.CurrentPage(), 1);
 }
 
 TEST_F(PagesTest, AddingBeforeTheFirstPageShowsTheNewEmptyPage) {
@@ -141,7 +139,7 @@ TEST_F(PagesTest, AddingBeforeTheFirstPageShowsTheNewEmptyPage) {
   ASSERT_TRUE(addPage(*cursor, 0, false));
   list.UpdatePageLst(PageList::kAfterInsertBefore, *cursor, host);
   EXPECT_EQ(list.count(), 3);
-  EXPECT_EQ(list.CurrentPage, 0);
+  EXPECT_EQ(list.CurrentPage(), 0);
   EXPECT_TRUE(column("p", db::Query().where("p", db::Op::kEq, 0)).empty());
 }
 
@@ -153,11 +151,10 @@ TEST_F(PagesTest, ClickShowsAnotherPageUnlessTheEditorRefuses) {
   EXPECT_TRUE(host.shown.empty());
   host.editorLetsGo = false;
   list.lstpageClick(2, host);
-  EXPECT_EQ(list.selectedIndex(), 0);
-  EXPECT_EQ(list.CurrentPage, 0);
+  EXPECT_EQ(list.CurrentPage(), 0);
   host.editorLetsGo = true;
   list.lstpageClick(2, host);
-  EXPECT_EQ(list.CurrentPage, 2);
+  EXPECT_EQ(list.CurrentPage(), 2);
   EXPECT_EQ(host.shown, std::vector<int>{2});
 }
 

@@ -141,7 +141,7 @@ TEST_F(KeySignCommandsTest, PageNumbersTakeTheColumnOfTheirNumberCentredOnThePoi
     EXPECT_GT(r.y, points[column][1] - 400);
   }
   EXPECT_EQ(undoPosition(), undo + 1);
-  EXPECT_EQ(window_->pageList().CurrentPage, 2);
+  EXPECT_EQ(window_->pageList().CurrentPage(), 2);
   EXPECT_TRUE(window_->editing().context().PendingBak.empty());
   EXPECT_TRUE(window_->documents().current().DocModified);
 

@@ -52,7 +52,7 @@ class PageListCommandsTest : public testing::ThreePageWindowTest {
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  int current() const { return window_->pageList().CurrentPage; }
+  int current() const { return window_->pageList().CurrentPage(); }
   bool modified() { return window_->documents().current().DocModified; }
 
   QListWidget* list_ = nullptr;
