@@ -214,6 +214,8 @@ void EditorFonts::fontColourChosen(int rgb) {
 }
 
 void EditorFonts::backColourChosen(int rgb) {
+  // The page is drawn again in the new colour.
+  if (!host_.DoTxttemp()) return;
   backColour_ = rgb;
   host_.setPageBackground(rgb);
 }

@@ -120,6 +120,10 @@ class EditorFonts {
   void SetFontBold();
   void SetFontItalic();
   void fontColourChosen(int rgb);
+  // A layer ticked or unticked: the page is drawn again, so the gate first; false keeps the
+  // old ticks.
+  bool layerTickClick() { return host_.DoTxttemp(); }
+  // The page background; a refusing gate keeps the old one.
   void backColourChosen(int rgb);
 
  private:

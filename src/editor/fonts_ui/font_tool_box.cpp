@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, 
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
   }
+  ticks_ = shownLayers();
   lstlayer->setFixedHeight(4 * 18 + 6);
   column->addWidget(lstlayer);
 
@@ -83,11 +85,20 @@ FontToolBox::FontToolBox(EditorFonts& fonts, const lang::LanguageService& lang, 
 
   connect(lstlayer, &QListWidget::currentRowChanged, this, [this](int row) {
     if (showing_ || row < 0) return;
-    fonts_.lstlayerClick(row);  // a refusing gate keeps the old layer: showState selects it again
+    const bool switched = fonts_.lstlayerClick(row);
     showState();
+    // A refusing gate keeps the old layer; the list's own press selects the clicked row after
+    // this, so the old one is selected again once the press is done.
+    if (!switched) QTimer::singleShot(0, this, [this] { showState(); });
   });
   connect(lstlayer, &QListWidget::itemChanged, this, [this] {
-    if (!showing_) emit layersShownChanged();
+    if (showing_ || shownLayers() == ticks_) return;
+    if (!fonts_.layerTickClick()) {
+      showTicks();
+      return;
+    }
+    ticks_ = shownLayers();
+    emit layersShownChanged();
   });
   connect(cbowtype, &QComboBox::activated, this, [this](int index) {
     if (showing_) return;
@@ -126,7 +137,7 @@ void FontToolBox::showState() {
   showing_ = true;
   {
     const QSignalBlocker l(lstlayer), c(cbowtype), s(cmbfontSize);
-    lstlayer->setCurrentRow(fonts_.currentLayer());
+    lstlayer->setCurrentRow(fonts_.currentLayer(), QItemSelectionModel::ClearAndSelect);
     cbowtype->clear();
     cbowtype->addItems(fonts_.fontItems());
     int at = cbowtype->findText(fonts_.fontText());
@@ -143,6 +154,14 @@ void FontToolBox::showState() {
   for (int i = 0; i < 2; ++i) {
     opChar[size_t(i)]->setValue(i == mode ? 1 : 0);
     opChar[size_t(i)]->setEnabledValue(fonts_.modeButtonsEnabled());
+  }
+  showing_ = false;
+}
+
+void FontToolBox::showTicks() {
+  showing_ = true;
+  for (int i = 0; i < kLayerCount && i < lstlayer->count(); ++i) {
+    lstlayer->item(i)->setCheckState(ticks_[size_t(i)] ? Qt::Checked : Qt::Unchecked);
   }
   showing_ = false;
 }

@@ -46,8 +46,12 @@ class FontToolBox : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The ticks last drawn.
+  void showTicks();
+
   EditorFonts& fonts_;
   bool showing_ = false;
+  std::array<bool, kLayerCount> ticks_{};
 };
 
 }  // namespace cantivo::editor

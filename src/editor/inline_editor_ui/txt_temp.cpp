@@ -96,11 +96,15 @@ TxtTemp::TxtTemp(inline_editor::InlineEditor& editor, const document::EditSessio
     placeBox();
     emit editChanged();
   });
-  connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-    if (syncing_) return;
-    syncToModel();
-    emit editChanged();
-  });
+  // A selection that leaves the caret where it was (select all, a drag back to the caret) moves
+  // no cursor position.
+  for (auto signal : {&QPlainTextEdit::cursorPositionChanged, &QPlainTextEdit::selectionChanged}) {
+    connect(this, signal, this, [this] {
+      if (syncing_) return;
+      syncToModel();
+      emit editChanged();
+    });
+  }
 }
 
 void TxtTemp::placeBox() {

@@ -104,7 +104,13 @@ void TinyOperationWindow::deleteBefore() {
 }
 
 void TinyOperationWindow::step(bool forward) {
-  if (editor_.stepCaret(forward)) emit editorChanged();
+  if (editor_.stepCaret(forward)) {
+    // The step goes through the editor as its arrow key would, which refreshes the status.
+    const int code = forward ? platform::vk::kDown : platform::vk::kUp;
+    editor_.keyDown(code, 0);
+    editor_.keyUp(code, 0, false);
+    emit editorChanged();
+  }
   Cursign(QString());
   setFocus(Qt::OtherFocusReason);
 }

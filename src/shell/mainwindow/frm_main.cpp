@@ -194,7 +194,7 @@ void frmmain::setPageRenderer(std::unique_ptr<PageRenderer> renderer) {
 
 void frmmain::installPageRenderer(std::unique_ptr<PageRenderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<BlankPageRenderer>();
-  if (editing_) renderer_->setHideTxtTemp([this] { editing_->HideTxtTemp(); });
+  if (editing_) renderer_->setHideTxtTemp([this] { editing_->hideForRedraw(); });
   renderer_->setOptions({settings_, view_});
 }
 

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -25,6 +26,10 @@ namespace cantivo::shell {
 
 namespace inline_editor = editor::inline_editor;
 using editor::inline_editor_ui::kCanvasUnitsPerPixel;
+
+namespace {
+Q_LOGGING_CATEGORY(ungatedTyping, kUngatedTypingCategory)
+}  // namespace
 
 PageEditing::PageEditing(const lang::LanguageService& lang, QWidget* canvas, EditingWindow window)
     : lang_(lang), canvas_(canvas), window_(std::move(window)),
@@ -190,7 +195,7 @@ void PageEditing::commit() {
     }
   });
   if (!written) return;
-  HideTxtTemp();
+  emptyEditor();  // written: nothing typed is lost
   window_.printdata();
   try {
     if (action) action->commit();
@@ -225,7 +230,7 @@ bool PageEditing::DoTxttemp() {
       // A commit that failed keeps the editor and its text: the command does not go on.
       return !session_.visible;
     case GateAnswer::kNo:
-      HideTxtTemp();
+      emptyEditor();
       return true;
     case GateAnswer::kCancel: break;
   }
@@ -233,6 +238,29 @@ bool PageEditing::DoTxttemp() {
 }
 
 void PageEditing::HideTxtTemp() {
+  if (holdsUnsavedTyping()) reportUngated("emptied");
+  emptyEditor();
+}
+
+void PageEditing::hideForRedraw() {
+  if (holdsUnsavedTyping()) {
+    reportUngated("drawn over");
+    return;
+  }
+  emptyEditor();
+}
+
+bool PageEditing::holdsUnsavedTyping() const {
+  const std::u32string& text = editor_->edit().text;
+  return session_.visible && !text.empty() && text != opened_text_;
+}
+
+void PageEditing::reportUngated(const char* step) const {
+  qCWarning(ungatedTyping, "typing %s without the gate: \"%s\"", step,
+            textcode::u32ToUtf8(editor_->edit().text).c_str());
+}
+
+void PageEditing::emptyEditor() {
   session_.visible = false;
   session_.text.clear();
   editor_->load();
@@ -250,6 +278,7 @@ bool PageEditing::fitEditor() {
 void PageEditing::showEditor() {
   session_.visible = true;
   editor_->load();
+  opened_text_ = editor_->edit().text;
   editor_->setCanvasSize(context_.PageWidth * context_.zoomX, page_height_ * context_.zoomY);
   if (!editor_->GetTxtSize()) {
     // Too tall for the editor ("Err_StrTooLong" shown): the record stays closed and untouched,
@@ -362,6 +391,8 @@ void PageEditing::transpose(int semitones) {
     txt_->setFocus(Qt::OtherFocusReason);
     return;
   }
+  // The records are written and drawn again: the typing is answered for first.
+  if (selection_.selectedIds().empty() || !DoTxttemp()) return;
   const std::vector<document::RecordId> ids = selection_.selectedIds();
   if (ids.empty()) return;
   withRecords([&](document::RecordOperations& ops) {

@@ -54,6 +54,10 @@ struct EditingWindow {
 
 enum class GateAnswer { kYes, kNo, kCancel };
 
+// The logging category of typed text that was emptied, or met by a page draw, without the gate
+// being asked; the window tests fail on it.
+inline constexpr char kUngatedTypingCategory[] = "cantivo.editor.ungated";
+
 // The records of the current page under edit: the editor session and its text box `TxtTemp`
 // over the canvas, the record operations on the working copy, the selection set, and the
 // gate that every command leaving the editor passes.
@@ -127,7 +131,13 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   void mnupop2BianJi();
   // `cmdchangrecord`: writes the open editor into its record and redraws the page.
   void commit() override;
-  void discard() override { HideTxtTemp(); }
+  // The owner's own discard (Cancel, an empty commit): whatever was typed goes.
+  void discard() override { emptyEditor(); }
+  // The compositor's step before a page draw: an editor without unsaved typing is hidden and
+  // emptied; typing that no gate was asked about stays in the editor.
+  void hideForRedraw();
+  // The open editor holds text other than the text it was opened with.
+  bool holdsUnsavedTyping() const;
 
   // The page compositor's results that new editor boxes use.
   void pageDrawn(double newRecordWidth, double pageWidth, double pageHeight);
@@ -174,6 +184,10 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   };
 
   document::RecordUi& ui() { return recordUi(); }
+  // Hides and empties the editor; its owner answered for the text.
+  void emptyEditor();
+  // Notes typing that a step would have thrown away without asking.
+  void reportUngated(const char* step) const;
 
   const lang::LanguageService& lang_;
   QWidget* canvas_;
@@ -196,6 +210,7 @@ class PageEditing : public document::RecordHost, public editor::inline_editor::E
   editor::note_entry_ui::TinyOperationWindow* tiny_ = nullptr;
   bool mirroring_ = false;
   double page_height_ = 16840;
+  std::u32string opened_text_;
   std::function<GateAnswer()> gate_question_;
   std::function<std::optional<std::string>(const std::string&)> label_question_;
   std::function<void(int)> layer_switched_;

@@ -84,7 +84,9 @@ void barNumberSettings(frmmain& w) {
 void addDialogItem(frmmain& w, const char* id, const char* key, std::function<void()> handler,
                    bool needsDocument) {
   Command c{.id = QString::fromLatin1(id), .menu = QStringLiteral("mnuopt"),
-            .captionKey = QString::fromLatin1(key), .handler = std::move(handler)};
+            .captionKey = QString::fromLatin1(key), .handler = std::move(handler),
+            // Their OK draws the page again.
+            .passesEditorGate = true};
   if (needsDocument) c.enabled = [&w] { return w.workingCopy() != nullptr; };
   w.commands().add(std::move(c));
 }

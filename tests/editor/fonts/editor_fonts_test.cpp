@@ -95,6 +95,18 @@ TEST_F(EditorFontsTest, TheGateKeepsTheOldLayer) {
   EXPECT_EQ(host.empties, 1);
 }
 
+TEST_F(EditorFontsTest, ARefusingGateKeepsTheOldBackground) {
+  const int before = fonts.backColour();
+  host.gate = false;
+  fonts.backColourChosen(0x123456);
+  EXPECT_EQ(fonts.backColour(), before);
+  EXPECT_EQ(host.background, -1);
+  host.gate = true;
+  fonts.backColourChosen(0x123456);
+  EXPECT_EQ(fonts.backColour(), 0x123456);
+  EXPECT_EQ(host.background, 0x123456);
+}
+
 TEST_F(EditorFontsTest, NotationFontsAreThePrefixedOnesOnly) {
   EXPECT_EQ(state.NotationFontList, (QStringList{"CVNF Round"}));
   // The mark fonts draw parts of the notation and are never a score line's font.

@@ -196,7 +196,7 @@ TEST_F(PageEditingTest, CodeBoxMirrorsTheEditorAndReplacesItsText) {
   EXPECT_EQ(box().toPlainText(), "1 2");
   EXPECT_EQ(window->editing().session().text, "1 2");
   // Hidden, the editor is empty and so is its mirror.
-  window->editing().HideTxtTemp();
+  window->editing().discard();
   EXPECT_EQ(code->text(), "");
 }
 
