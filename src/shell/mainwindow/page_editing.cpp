@@ -367,8 +367,9 @@ bool PageEditing::caretCommand(editor::transpose::CaretCommand command) {
   if (!out) return false;
   editor_->setText(out->text);
   editor_->setFromWidget(*out);
-  txt_->syncFromModel();
+  // The code bar mirrors the editor only while it has no focus of its own.
   txt_->setFocus(Qt::OtherFocusReason);
+  txt_->syncFromModel();
   if (window_.statuchg) window_.statuchg();
   return true;
 }

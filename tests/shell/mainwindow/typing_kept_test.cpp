@@ -477,6 +477,8 @@ TEST_F(TypingKeptTest, CaretCommandsAndTinyWindowStepsShowAtOnce) {
   openScoreLine();
   box().moveCursor(QTextCursor::End);
   QTest::keyClick(&box(), Qt::Key_End);
+  // From the code bar, where the caret was placed last.
+  code->setFocus(Qt::OtherFocusReason);
   ASSERT_TRUE(window->commands().trigger("mnuNoteUp"));  // the note before the caret an octave up
   ASSERT_NE(editorText(), "1 2");
   EXPECT_EQ(code->text(), box().toPlainText());
