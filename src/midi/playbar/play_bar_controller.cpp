@@ -24,20 +24,12 @@ bool PlayBarController::Load(std::string& error) {
 }
 
 void PlayBarController::StatusUpdate() {
-    if (unloaded_) return;
+    if (unloaded_ || ended_) return;
     const Mode mode = player_.mode();
     if (mode != Mode::Playing) {
-        // Paused (or not yet started): nothing changes.
-        if (mode == Mode::Stopped && playing_) {
-            playing_ = false;
-            player_.stop();
-            thumbLeft_ = track_.left;
-            view_.setThumbLeft(thumbLeft_);
-            view_.hideCursorLine();
-            pageOnShow_ = 0;
-            view_.setPressedButton(PlayBarView::kStop);
-            view_.closeBar();
-        }
+        // Paused, or stopped before playing was ever seen (a file with nothing in it): nothing
+        // changes; Stop closes the bar then.
+        if (mode == Mode::Stopped && playing_) endPlayback();
         return;
     }
     playing_ = true;
@@ -64,6 +56,18 @@ void PlayBarController::StatusUpdate() {
     view_.setPressedButton(PlayBarView::kPlay);
 }
 
+void PlayBarController::endPlayback() {
+    ended_ = true;
+    playing_ = false;
+    player_.stop();
+    thumbLeft_ = track_.left;
+    view_.setThumbLeft(thumbLeft_);
+    view_.hideCursorLine();
+    pageOnShow_ = 0;
+    view_.setPressedButton(PlayBarView::kStop);
+    view_.closeBar();
+}
+
 void PlayBarController::restart() {
     player_.stop();
     player_.close();
@@ -72,7 +76,7 @@ void PlayBarController::restart() {
 }
 
 void PlayBarController::buttonDown(PlayBarView::Button button) {
-    if (unloaded_) return;
+    if (unloaded_ || ended_) return;
     view_.setPressedButton(button);
     switch (button) {
         case PlayBarView::kPlay:
@@ -84,7 +88,8 @@ void PlayBarController::buttonDown(PlayBarView::Button button) {
             }
             break;
         case PlayBarView::kPause: player_.pause(); break;
-        case PlayBarView::kStop: player_.stop(); break;
+        // Stop closes the bar whether or not the player was ever seen playing.
+        case PlayBarView::kStop: endPlayback(); break;
     }
 }
 
@@ -101,13 +106,13 @@ void PlayBarController::seekTo(double left) {
 }
 
 void PlayBarController::trackMouseDown(double x) {
-    if (!unloaded_) seekTo(track_.left + x);
+    if (!unloaded_ && !ended_) seekTo(track_.left + x);
 }
 
 void PlayBarController::thumbMouseDown(double x) { grabX_ = x; }
 
 void PlayBarController::thumbMouseMove(bool leftButton, double x) {
-    if (leftButton && !unloaded_) seekTo(thumbLeft_ + x - grabX_);
+    if (leftButton && !unloaded_ && !ended_) seekTo(thumbLeft_ + x - grabX_);
 }
 
 void PlayBarController::Unload() {

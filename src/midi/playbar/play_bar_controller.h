@@ -61,6 +61,8 @@ public:
     bool unloaded() const { return unloaded_; }
 
 private:
+    // Playback is over (its end, or Stop): rewound, the cursor line hidden, the bar closed.
+    void endPlayback();
     void restart();
     void seekTo(double thumbLeft);
 
@@ -75,6 +77,7 @@ private:
     long drift_ = 0;
     int pageOnShow_ = 0;
     bool playing_ = false;
+    bool ended_ = false;
     double grabX_ = 0;
     double thumbLeft_ = 0;
     bool unloaded_ = false;

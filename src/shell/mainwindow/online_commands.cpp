@@ -74,6 +74,10 @@ class OnlineHost : public QObject, public webpanel::WebPanelHost {
     return values;
   }
 
+  void uploadFailed() override {
+    w_.showMessage(QStringLiteral("Msg_OprTips"), w_.language().GetLangText(QStringLiteral("Err_NetworkError")));
+  }
+
   bool DownLoadUI(const QUrl& url) {
     online::UiDownloadHooks hooks;
     hooks.showBusy = [this] { busy().ShowMsg(w_.language().GetLangText(QStringLiteral("Msg_DownLoading"))); };
@@ -134,7 +138,10 @@ void addOnlineCommands(frmmain& w) {
   commands.add({.id = QStringLiteral("mnuhelpabout(2)"), .menu = QStringLiteral("mnuhelp"),
                 .captionKey = QStringLiteral("AboutCV(&K)..."), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_K),
                 .handler = [&w] {
-                  busy::frmshow box(w.language(), aboutDetails(w), &w);
+                  busy::frmshow box(
+                      w.language(), aboutDetails(w),
+                      [&w](const QString& path) { w.reportError(QStringLiteral("Err_FileNotExist"), path, QString()); },
+                      &w);
                   box.exec();
                 },
                 .separatorBefore = true});

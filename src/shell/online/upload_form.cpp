@@ -122,13 +122,12 @@ bool FormField::submitted() const {
   return true;
 }
 
-HtmlForm scanForm(const QString& html) {
-  HtmlForm form;
-  HtmlForm loose;  // fields outside any form, used when the page has none
+QList<HtmlForm> scanForms(const QString& html) {
+  QList<HtmlForm> forms;
+  HtmlForm loose;
   bool inForm = false;
-  bool formDone = false;
   qsizetype i = 0;
-  while (!formDone) {
+  while (true) {
     const qsizetype lt = html.indexOf(QLatin1Char('<'), i);
     if (lt < 0) break;
     if (html.mid(lt, 4) == QLatin1String("<!--")) {
@@ -142,11 +141,13 @@ HtmlForm scanForm(const QString& html) {
       i = skipTo(html, i, QLatin1String("</") + tag.name, nullptr);
     } else if (tag.name == QLatin1String("FORM") && !inForm) {
       inForm = true;
+      HtmlForm form;
       form.found = true;
       form.action = tag.attribute("action");
-      form.method = tag.attribute("method").toLower();
+      form.method = tag.attribute("method").toLower().trimmed();
+      forms.append(form);
     } else if (tag.name == QLatin1String("/FORM") && inForm) {
-      formDone = true;
+      inForm = false;
     } else if (tag.name == QLatin1String("INPUT") || tag.name == QLatin1String("TEXTAREA")) {
       FormField field;
       field.tag = tag.name;
@@ -161,10 +162,28 @@ HtmlForm scanForm(const QString& html) {
         i = skipTo(html, i, QStringLiteral("</textarea"), &contentEnd);
         field.value = decodeEntities(html.mid(tag.end, contentEnd - tag.end));
       }
-      (inForm ? form : loose).fields.append(field);
+      (inForm ? forms.last() : loose).fields.append(field);
     }
   }
-  return form.found ? form : loose;
+  if (!loose.fields.isEmpty()) forms.append(loose);
+  return forms;
+}
+
+namespace {
+
+bool isUploadField(const QString& name) {
+  for (const char* upload : {"Username", "LRName", "GP_Title", "GP_copyright", "GP_data"})
+    if (name == QLatin1String(upload)) return true;
+  return false;
+}
+
+}  // namespace
+
+qsizetype uploadFormIndex(const QList<HtmlForm>& forms) {
+  for (qsizetype k = 0; k < forms.size(); ++k)
+    for (const FormField& field : forms[k].fields)
+      if (isUploadField(field.name)) return k;
+  return -1;
 }
 
 void fillUploadFields(HtmlForm& form, const UploadValues& values) {

@@ -19,16 +19,25 @@ struct FormField {
 };
 
 struct HtmlForm {
-  bool found = false;  // the page has a FORM element (else the fields are those of the page)
+  bool found = false;  // a FORM element (else the fields that stand outside every form)
   QString action;      // as written; empty for the page itself
   QString method;      // in lower case
   QList<FormField> fields;
+  // Sent with POST: a form that says so; fields outside a form go to the page with POST, as
+  // they always have. A form without a method is sent with GET, as browsers send it.
+  bool posts() const { return !found || method == QLatin1String("post"); }
 };
 
-// The first form of a page with its INPUT and TEXTAREA elements, read by a tolerant scanner:
-// tag and attribute names in any case, values quoted either way or bare, comments and the
-// contents of SCRIPT and STYLE skipped, entities in values decoded.
-HtmlForm scanForm(const QString& html);
+// Every form of a page with its INPUT and TEXTAREA elements, in page order, and last, when there
+// are any, the fields outside every form as one entry without a FORM. Read by a tolerant
+// scanner: tag and attribute names in any case, values quoted either way or bare, comments and
+// the contents of SCRIPT and STYLE skipped, entities in values decoded; a FORM inside a form
+// belongs to the outer one, as in browsers.
+QList<HtmlForm> scanForms(const QString& html);
+
+// The first form that holds a field of the upload page (Username, LRName, GP_Title,
+// GP_copyright or GP_data); -1 when none does.
+qsizetype uploadFormIndex(const QList<HtmlForm>& forms);
 
 // The five fields of the upload page.
 struct UploadValues {

@@ -131,7 +131,7 @@ void WebPanel::followLink(const QUrl& link) {
   switch (online::routeLink(url, QUrl(), services_.settings())) {
     case online::LinkRoute::kScore: host_.scoreLink(url); return;
     case online::LinkRoute::kUiPackage: host_.uiLink(url); return;
-    case online::LinkRoute::kPanel: load(url, nullptr, true); return;
+    case online::LinkRoute::kPanel: load(url, nullptr, {}); return;
     case online::LinkRoute::kBrowser: host_.openExternal(url); return;
     case online::LinkRoute::kRefused:
       qWarning("cantivo: link refused: %s", qPrintable(url.toDisplayString()));
@@ -140,22 +140,22 @@ void WebPanel::followLink(const QUrl& link) {
 }
 
 void WebPanel::reload() {
-  if (position_ >= 0) load(history_[position_], nullptr, false);
+  if (position_ >= 0) load(history_[position_], nullptr, {.record = false});
 }
 
 void WebPanel::back() {
   if (position_ <= 0) return;
   --position_;
-  load(history_[position_], nullptr, false);
+  load(history_[position_], nullptr, {.record = false});
 }
 
 void WebPanel::forward() {
   if (position_ + 1 >= history_.size()) return;
   ++position_;
-  load(history_[position_], nullptr, false);
+  load(history_[position_], nullptr, {.record = false});
 }
 
-void WebPanel::load(const QUrl& url, const platform::net::HttpPost* form, bool record) {
+void WebPanel::load(const QUrl& url, const platform::net::HttpPost* form, Request request) {
   if (transfer_) {
     transfer_->disconnect(this);
     transfer_->abort();
@@ -163,16 +163,16 @@ void WebPanel::load(const QUrl& url, const platform::net::HttpPost* form, bool r
   platform::net::HttpReply refused;
   transfer_ = services_.startPage(url, form, &refused);
   if (!transfer_) {
-    arrived(refused, url, false);
+    arrived(refused, url, {.record = false, .upload = request.upload});
     return;
   }
   connect(transfer_, &platform::net::HttpTransfer::finished, this,
-          [this, url, record](const platform::net::HttpReply& reply) { arrived(reply, url, record); });
+          [this, url, request](const platform::net::HttpReply& reply) { arrived(reply, url, request); });
 }
 
-void WebPanel::arrived(const platform::net::HttpReply& reply, const QUrl& asked, bool record) {
+void WebPanel::arrived(const platform::net::HttpReply& reply, const QUrl& asked, Request request) {
   transfer_ = nullptr;
-  if (record) {
+  if (request.record) {
     while (history_.size() > position_ + 1) history_.removeLast();
     history_.append(asked);
     position_ = int(history_.size()) - 1;
@@ -182,6 +182,7 @@ void WebPanel::arrived(const platform::net::HttpReply& reply, const QUrl& asked,
   if (!reply.ok()) {
     qWarning("cantivo: page not loaded: %s", qPrintable(reply.error));
     browser_->setPlainText(lang_.GetLangText(QStringLiteral("Err_NetworkError")));
+    if (request.upload) host_.uploadFailed();
   } else {
     const QString html = online::ReplyText(reply.body, reply.contentType, &charset_);
     browser_->setHtml(html);  // flattened past the depth the browser's layout can take
@@ -199,9 +200,11 @@ void WebPanel::clearUploadForm() {
 }
 
 void WebPanel::showUploadForm(const QString& html) {
-  form_ = online::scanForm(html);
-  // A page of the upload address without fields (the reply to an upload) shows no form.
-  if (form_.fields.isEmpty()) return;
+  const QList<online::HtmlForm> forms = online::scanForms(html);
+  // A page of the upload address without upload fields (the reply to an upload) shows no form.
+  const qsizetype upload = online::uploadFormIndex(forms);
+  if (upload < 0) return;
+  form_ = forms[upload];
   online::fillUploadFields(form_, host_.uploadValues());
   auto* layout = static_cast<QFormLayout*>(fields_->layout());
   for (int i = 0; i < form_.fields.size(); ++i) {
@@ -244,14 +247,22 @@ void WebPanel::submitUpload() {
       }
     }
   }
-  const QUrl action = current_.resolved(QUrl(form_.action));
+  QUrl action = current_.resolved(QUrl(form_.action));
   if (online::routeLink(action, QUrl(), services_.settings()) != online::LinkRoute::kPanel) {
     qWarning("cantivo: form not sent to %s", qPrintable(action.toDisplayString()));
+    host_.uploadFailed();
     return;
   }
-  platform::net::HttpPost post;
-  post.body = online::encodeForm(form_, charset_);
-  load(action, &post, true);
+  const QByteArray data = online::encodeForm(form_, charset_);
+  if (form_.posts()) {
+    platform::net::HttpPost post;
+    post.body = data;
+    load(action, &post, {.upload = true});
+    return;
+  }
+  // GET: the fields take the place of the action's query, as browsers send a form.
+  action.setQuery(QString::fromLatin1(data));
+  load(action, nullptr, {.upload = true});
 }
 
 }  // namespace cantivo::shell::webpanel

@@ -37,13 +37,16 @@ class WebPanelHost {
   virtual void openExternal(const QUrl& url) = 0;
   // The five values of the upload page, from the current document.
   virtual online::UploadValues uploadValues() = 0;
+  // The upload was not sent, or its reply did not come: the user is told.
+  virtual void uploadFailed() = 0;
 };
 
 // The web panel `picweb`: the buttons `Imgweb` 0 to 5 over a view of the library's pages. Pages
 // come through the one HTTP client without waiting and are shown in Qt's HTML subset: no
 // scripts, nothing else is fetched (no pictures, style sheets or frames). The panel keeps its
-// own history. The upload page's form is shown as a form of the panel, filled from the current
-// document, and sent only when the user presses Upload.
+// own history. The form of the upload page that holds the upload fields is shown as a form of
+// the panel, filled from the current document, and sent to its own action with its own method
+// only when the user presses Upload.
 class WebPanel : public QWidget {
   Q_OBJECT
  public:
@@ -68,7 +71,7 @@ class WebPanel : public QWidget {
   void reload();
   void back();
   void forward();
-  // Presses Upload: the form goes to its action on the library's origin.
+  // Presses Upload: the form goes to its action on the library's origin, with its method.
   void submitUpload();
 
   const QUrl& currentUrl() const { return current_; }
@@ -83,8 +86,13 @@ class WebPanel : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void load(const QUrl& url, const platform::net::HttpPost* form, bool record);
-  void arrived(const platform::net::HttpReply& reply, const QUrl& asked, bool record);
+  // How a page is asked for: recorded in the history, and whether it is the upload's reply.
+  struct Request {
+    bool record = true;
+    bool upload = false;
+  };
+  void load(const QUrl& url, const platform::net::HttpPost* form, Request request);
+  void arrived(const platform::net::HttpReply& reply, const QUrl& asked, Request request);
   void showUploadForm(const QString& html);
   void clearUploadForm();
 

@@ -7,6 +7,7 @@
 #include "core/lang/language_service.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,9 +65,9 @@ QString VersionHistoryText() {
       "Several documents in tabs, undo history, skins and language files.");
 }
 
-frmshow::frmshow(const lang::LanguageService& lang, const AboutDetails& details, QWidget* owner,
-                 UrlOpener open)
-    : QDialog(owner), open_(std::move(open)) {
+frmshow::frmshow(const lang::LanguageService& lang, const AboutDetails& details, MissingFileReport missing,
+                 QWidget* owner, UrlOpener open)
+    : QDialog(owner), missing_(std::move(missing)), open_(std::move(open)) {
   setObjectName("frmshow");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
@@ -117,6 +118,10 @@ frmshow::frmshow(const lang::LanguageService& lang, const AboutDetails& details,
 
 void frmshow::openManual() {
   const QString path = platform::programPath(kManualFile);
+  if (!QFileInfo::exists(path)) {
+    if (missing_) missing_(path);
+    return;
+  }
   if (open_) open_(QUrl::fromLocalFile(path));
 }
 

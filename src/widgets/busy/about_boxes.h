@@ -31,11 +31,15 @@ struct AboutDetails {
   QString serviceBaseUrl;
 };
 
-// The about box of the Help menu. "Manual" opens "help.html" of the program folder.
+// Tells the user that a file a box opens is not there, by its path.
+using MissingFileReport = std::function<void(const QString& path)>;
+
+// The about box of the Help menu. "Manual" opens "help.html" of the program folder in the
+// desktop's browser, or reports it missing.
 class frmshow : public QDialog {
   Q_OBJECT
  public:
-  frmshow(const lang::LanguageService& lang, const AboutDetails& details,
+  frmshow(const lang::LanguageService& lang, const AboutDetails& details, MissingFileReport missing,
           QWidget* owner = nullptr, UrlOpener open = SystemUrlOpener());
 
   QLabel* picLogo = nullptr;
@@ -55,6 +59,7 @@ class frmshow : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  MissingFileReport missing_;
   UrlOpener open_;
 };
 

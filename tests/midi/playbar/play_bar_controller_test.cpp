@@ -144,10 +144,28 @@ TEST_F(PlayBar, TheEndOfTheFileCloses) {
     EXPECT_EQ(view.closed, 1);
 }
 
-TEST_F(PlayBar, AStopBeforePlayingWasSeenKeepsTheBarOpen) {
-    bar.buttonDown(PlayBarView::kStop);
+// A player that stops before any status update saw it playing (a file with nothing to play)
+// leaves the bar open at its start; Stop closes it all the same, and only once.
+TEST(PlayBarLoad, StopClosesABarThatNeverSawThePlayerPlaying) {
+    synth::FakeMidiFilePlayer player(0);
+    RecordingView view;
+    PlayBarController bar(player, view, "data.tmp", {});
+    std::string error;
+    ASSERT_TRUE(bar.Load(error));
+    player.advance(10);
+    ASSERT_EQ(player.mode(), Mode::Stopped);
     bar.StatusUpdate();
     EXPECT_EQ(view.closed, 0);
+    EXPECT_EQ(view.label, "00:00/00:00");
+
+    bar.buttonDown(PlayBarView::kStop);
+    EXPECT_EQ(view.closed, 1);
+    EXPECT_EQ(view.pressed, PlayBarView::kStop);
+    bar.StatusUpdate();
+    bar.buttonDown(PlayBarView::kStop);
+    bar.buttonDown(PlayBarView::kPlay);
+    EXPECT_EQ(view.closed, 1);
+    EXPECT_EQ(player.mode(), Mode::Stopped);
 }
 
 TEST_F(PlayBar, ClickingTheTrackSeeksAndPlays) {

@@ -58,6 +58,7 @@
 #include "render/print_ui/frm_prn_setup.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/menu_clicks.h"
 #include "shell/mainwindow/program_folder_fixture.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/command_server.h"
@@ -376,19 +377,7 @@ class SongEndToEndTest : public ::testing::Test {
   }
 
   // A menu of the menu bar opened with the mouse and one of its items clicked.
-  void menuItem(const char* menuId, const char* commandId) {
-    QMenuBar* bar = window->menuBar();
-    QMenu* menu = window->commands().menu(QLatin1String(menuId));
-    QAction* item = window->commands().action(QLatin1String(commandId));
-    ASSERT_NE(menu, nullptr) << menuId;
-    ASSERT_NE(item, nullptr) << commandId;
-    click(bar, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << menuId;
-    ASSERT_TRUE(item->isVisible()) << commandId;
-    ASSERT_TRUE(item->isEnabled()) << commandId;
-    click(menu, menu->actionGeometry(item).center());
-    ASSERT_FALSE(menu->isVisible()) << commandId;
-  }
+  void menuItem(const char* menuId, const char* commandId) { testing::clickMenuItem(*window, menuId, commandId); }
 
   void toolButton(int index) {
     ToolButton* b = window->toolbar().button(index);

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QApplication>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QComboBox>
 #include <QMenu>
 #include <QFile>
@@ -25,6 +30,8 @@
 #include "render/fonts/notation_fonts.h"
 #include "core/lang/language_service.h"
 #include "shell/mainwindow/frm_main.h"
+#include "shell/mainwindow/main_toolbar.h"
+#include "shell/mainwindow/menu_clicks.h"
 #include "shell/mainwindow/page_canvas.h"
 #include "support/hang_guard.h"
 
@@ -321,6 +328,132 @@ TEST_F(MidiCommandsTest, PlaySelectionPlaysTheSelectedRecordsOnly) {
     midi->selectedRecords = [] { return std::vector<std::int64_t>{}; };
     window->commands().trigger("mnuplaysel");
     EXPECT_EQ(records, 0u);
+}
+
+// What a play command with nothing to play showed: the bar, its time, whether it stayed open
+// until Stop was pressed and whether Stop closed it.
+struct EmptyPlay {
+  bool shown = false;
+  bool filesWhileOpen = false;
+  bool openUntilStop = false;
+  QString label;
+  bool leftOpenByStop = false;
+};
+
+class NothingToPlayTest : public MidiCommandsTest {
+ protected:
+  void SetUp() override {
+    MidiCommandsTest::SetUp();
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2")))
+        << "the timgm6mb-soundfont package is not installed";
+    // The real player: a file without notes is over before the bar first looks at it.
+    midi->makePlayer = realPlayer;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  void menuItem(const char* menuId, const char* commandId) { testing::clickMenuItem(*window, menuId, commandId); }
+
+  // Runs the play command from the Play menu; the bar is left through a few status updates,
+  // then its Stop button is clicked as the window system delivers a click. A bar still open
+  // after that is closed by hand, so that the test ends.
+  EmptyPlay playAndStop(const char* commandId) {
+    EmptyPlay seen;
+    const midi::PlayFiles files = midi->playFiles();
+    QElapsedTimer since;
+    bool stopped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* bar = qobject_cast<midi::frmplaybar*>(QApplication::activeModalWidget());
+      if (!bar) return;
+      if (!seen.shown) {
+        seen.shown = true;
+        seen.filesWhileOpen = QFile::exists(QString::fromStdString(files.dataPath())) &&
+                              QFile::exists(QString::fromStdString(files.cursorPath()));
+        since.start();
+        return;
+      }
+      if (!stopped) {
+        if (since.elapsed() < 5 * midi::PlayBarController::kUpdateIntervalMs) return;
+        seen.openUntilStop = bar->isVisible();
+        seen.label = bar->labmsg()->text();
+        stopped = true;
+        since.restart();
+        const QWidget* stop = bar->imgMIDI(midi::PlayBarView::kStop);
+        QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, Qt::NoModifier, stop->geometry().center());
+        return;
+      }
+      if (since.elapsed() > 3000) {
+        seen.leftOpenByStop = true;
+        bar->reject();
+      }
+    });
+    watch.start(20);
+    menuItem("mnuplay", commandId);
+    watch.stop();
+    return seen;
+  }
+
+  void expectStopClosedTheBar(const EmptyPlay& seen) {
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.filesWhileOpen);
+    EXPECT_TRUE(seen.openUntilStop);
+    EXPECT_EQ(seen.label, QStringLiteral("00:00/00:00"));
+    EXPECT_FALSE(seen.leftOpenByStop);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(midi->playFiles().dataPath())));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(midi->playFiles().cursorPath())));
+    EXPECT_FALSE(midi->linePlayPos()->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+  }
+};
+
+TEST_F(NothingToPlayTest, PlayAllOfANewDocumentOpensTheBarAndStopClosesIt) {
+  // File > New, its properties dialog cancelled.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  menuItem("mnufile", "mnufilenew");
+  ASSERT_NE(window->workingCopy(), nullptr);
+  // Its title records are there, no score line.
+  for (db::Recordset mem(*window->workingCopy(), document::memTable()); !mem.eof(); mem.moveNext())
+    ASSERT_FALSE(mem.value("note").toBool());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  expectStopClosedTheBar(playAndStop("mnuplaycur"));
+}
+
+TEST_F(NothingToPlayTest, PlaySelectionOfATextRecordOpensTheBarAndStopClosesIt) {
+  const QString doc = dir.filePath("text.cvd");
+  document::createEmptyDocument(doc.toStdString());
+  {
+    auto db = db::Database::open(doc.toStdString());
+    db::Recordset mem(db, document::memTable());
+    mem.addNew();
+    mem.set("p", 0);
+    mem.set("t", 0);
+    mem.set("x", 900.0);
+    mem.set("y", 1500.0);
+    mem.set("w", 6000.0);
+    mem.set("h", 2400.0);
+    mem.set("datap", std::string("1 2 3 4"));
+    mem.set("note", false);
+    mem.set("fn", std::string("Liberation Sans"));
+    mem.set("fs", 16);
+    mem.update();
+  }
+  ASSERT_TRUE(window->openDocumentPath(doc));
+  // The text layer and the pointer tool, then a click on the record selects it.
+  auto* layers = window->findChild<QListWidget*>(QStringLiteral("lstlayer"));
+  ASSERT_NE(layers, nullptr);
+  QTest::mouseClick(layers->viewport(), Qt::LeftButton, Qt::NoModifier, layers->visualItemRect(layers->item(0)).center());
+  ASSERT_EQ(window->editing().context().CurrentLayer, 0);
+  QTest::mouseClick(window->toolbar().button(23), Qt::LeftButton);
+  const auto zoom = window->zoomFactor();
+  QTest::mouseClick(window->canvas(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(int(1000 * zoom.x / kTwipsPerPixel), int(1600 * zoom.y / kTwipsPerPixel)));
+  ASSERT_EQ(window->editing().selection().selectedIds().size(), 1u);
+  expectStopClosedTheBar(playAndStop("mnuplaysel"));
 }
 
 TEST_F(MidiCommandsTest, InstrumentChangesAreSnapshotsThatMarkTheDocumentModified) {

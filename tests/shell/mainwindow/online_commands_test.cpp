@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -30,6 +32,7 @@
 #include "support/hostile_documents.h"
 #include "support/local_http_server.h"
 #include "support/picture_bytes.h"
+#include "widgets/busy/about_boxes.h"
 #include "widgets/dialogs/frm_show_msg.h"
 #include "widgets/dialogs/html_nesting.h"
 #include "program_folder_fixture.h"
@@ -226,6 +229,101 @@ TEST_F(OnlineWindowTest, TheUploadPageSendsTheCurrentDocumentInItsTextForm) {
   EXPECT_TRUE(post.body.startsWith("Username=%25D5%25C5&GP_Title=")) << post.body.toStdString();
 }
 
+// An upload page with a search form before the upload form: the upload form's fields are shown
+// and filled, and it goes to its own action with its own method; the search form is never sent.
+// An upload whose reply fails is said.
+TEST_F(OnlineWindowTest, TheUploadFormAmongOthersGoesToItsOwnActionWithItsOwnMethod) {
+  const struct {
+    const char* page;
+    QByteArray method;
+    const char* target;  // path, and for GET the start of the query
+    bool fails;
+  } cases[] = {
+      {"<form action=search.asp method=get><input name=q value=old></form>"
+       "<form action='cvsave.asp?act=save' method=post><input name=Username><input name=GP_Title>"
+       "<textarea name=GP_data></textarea><input type=submit value=Send></form>",
+       "POST", "/cv/cvsave.asp?act=save", false},
+      {"<form action=search.asp method=post><input name=q></form>"
+       "<form action='cvsave.asp?act=save'><input name=Username><input name=GP_Title>"
+       "<textarea name=GP_data></textarea></form>",
+       "GET", "/cv/cvsave.asp?Username=", false},
+      {"<form action=search.asp method=get><input name=q></form>"
+       "<form action=gone.asp method=post><input name=Username><input name=GP_Title>"
+       "<textarea name=GP_data></textarea></form>",
+       "POST", "/cv/gone.asp", true},
+  };
+  const QString text = QString::fromStdString(document::DBToTXT(*window_->workingCopy()));
+  const QByteArray data = "&GP_data=" + online::FormEncode(text, "UTF-8");
+  server_.on("/cv/cvsave.asp", [] { return LocalHttpServer::ok("<p>Thank you</p>", "text/html"); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    server_.on("/cv/cvupload.asp", [&c] { return LocalHttpServer::ok(c.page, "text/html; charset=utf-8"); });
+    server_.clearLog();
+    messages_.clear();
+    emit window_->webPanelRequested(QStringLiteral("cvupload.asp"));
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(panel().fieldEditor(QStringLiteral("q")), nullptr);
+    ASSERT_NE(panel().fieldEditor(QStringLiteral("GP_data")), nullptr);
+    QTest::mouseClick(panel().uploadButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_EQ(server_.requests().size(), 2);
+    const auto& sent = server_.requests().last();
+    EXPECT_EQ(sent.method, c.method);
+    EXPECT_TRUE(sent.target.startsWith(QLatin1String(c.target))) << sent.target.toStdString();
+    const QByteArray fields = c.method == "POST" ? sent.body : sent.target.mid(sent.target.indexOf('?') + 1).toLatin1();
+    EXPECT_TRUE(fields.startsWith("Username=%25D5%25C5&GP_Title=")) << fields.left(80).toStdString();
+    EXPECT_TRUE(fields.endsWith(data)) << fields.right(80).toStdString();
+    EXPECT_EQ(messages_, c.fails ? QStringList{"Msg_OprTips: " + lang_.GetLangText("Err_NetworkError")} : QStringList{});
+  }
+}
+
+// Receives the file addresses the window hands to the desktop.
+class DesktopFileUrls : public QObject {
+  Q_OBJECT
+ public:
+  DesktopFileUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ~DesktopFileUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QList<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls << url; }
+};
+
+// Ctrl+K shows the about box; a click on its "Manual" link, delivered as the window system
+// delivers it, opens the manual of the program folder in the desktop's browser, or says that it
+// is missing.
+TEST_F(OnlineWindowTest, TheAboutBoxsManualLinkOpensTheProgramFoldersManual) {
+  const QString manual = platform::programPath(QStringLiteral("help.html"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(CANTIVO_SHARE_DIR) + "/help.html", manual));
+  DesktopFileUrls desktop;
+  const auto clickManual = [this] {
+    // The shortcut belongs to the active window.
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+      auto* box = qobject_cast<busy::frmshow*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = true;
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+      const QPoint at = box->labManual->mapTo(box, box->labManual->rect().center());
+      QTest::mouseClick(box->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+      box->reject();
+    });
+    QTest::keyClick(window_->canvas(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+  };
+  messages_.clear();
+  clickManual();
+  EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(manual)});
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+
+  ASSERT_TRUE(QFile::remove(manual));
+  desktop.urls.clear();
+  clickManual();
+  EXPECT_TRUE(desktop.urls.isEmpty());
+  EXPECT_EQ(messages_, QStringList{"Msg_Tips: " + lang_.GetLangText("Err_FileNotExist") + "\n" + manual});
+}
+
 TEST_F(OnlineWindowTest, TheHelpMenuChecksForUpdatesAndShowsTheMessageAsText) {
   QMenu* help = window_->commands().menu(QStringLiteral("mnuhelp"));
   ASSERT_NE(help, nullptr);
@@ -290,3 +388,5 @@ TEST_F(OnlineWindowTest, EveryRequestNamesTheProgramsAgent) {
 
 }  // namespace
 }  // namespace cantivo::shell
+
+#include "online_commands_test.moc"

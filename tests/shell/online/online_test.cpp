@@ -305,8 +305,16 @@ TEST(UploadForm, TheScannerFindsTheFieldsOfAnUntidyPage) {
       "<input name=GP_copyright><textarea name=GP_data rows=5>old &lt;text&gt;</TEXTAREA>"
       "<input type=checkbox name=public checked><input type=checkbox name=draft>"
       "<input type=submit name=go value=Send></form><input name=after>");
-  HtmlForm form = scanForm(page);
+  QList<HtmlForm> forms = scanForms(page);
+  ASSERT_EQ(forms.size(), 2);
+  ASSERT_EQ(uploadFormIndex(forms), 0);
+  // The field after the form stands outside it.
+  EXPECT_FALSE(forms[1].found);
+  ASSERT_EQ(forms[1].fields.size(), 1);
+  EXPECT_EQ(forms[1].fields[0].name, QStringLiteral("after"));
+  HtmlForm form = forms[0];
   ASSERT_TRUE(form.found);
+  EXPECT_TRUE(form.posts());
   EXPECT_EQ(form.action, QStringLiteral("cvsave.asp"));
   EXPECT_EQ(form.method, QStringLiteral("post"));
   QStringList names;
@@ -326,6 +334,39 @@ TEST(UploadForm, TheScannerFindsTheFieldsOfAnUntidyPage) {
   EXPECT_EQ(encodeForm(form, "GBK"),
             QByteArray("token=a%26b&Username=%25D5%25C5&LRName=%D5%C5&GP_Title=Mo+Li+Hua&GP_copyright=%28c%29+folk"
                        "&GP_data=JIEPAI%284%2F4%29%3DDIAO%28C%29%3D&public=on"));
+}
+
+// The upload form is the one that holds an upload field, wherever it stands on the page; each
+// form keeps its own action and method, GET when it names none.
+TEST(UploadForm, TheFormThatHoldsTheUploadFieldsIsFoundAmongOthers) {
+  const struct {
+    const char* page;
+    qsizetype upload;
+    const char* action;
+    bool posts;
+  } cases[] = {
+      {"<form action=search.asp method=GET><input name=q></form>"
+       "<form action='cvupload.asp?act=save' method=Post><input name=Username><textarea name=GP_data></textarea></form>",
+       1, "cvupload.asp?act=save", true},
+      {"<form action=search.asp method=post><input name=q><form action=inner.asp></form>"
+       "<form action=cvsave.asp><input name=GP_Title></form>",
+       1, "cvsave.asp", false},
+      {"<p>Thank you</p><form action=search.asp><input name=q></form>", -1, "", false},
+      {"<input name=GP_Title><input name=GP_data>", 0, "", true},  // no FORM: the page's fields
+  };
+  for (const auto& c : cases) {
+    const QList<HtmlForm> forms = scanForms(QString::fromLatin1(c.page));
+    ASSERT_EQ(uploadFormIndex(forms), c.upload) << c.page;
+    if (c.upload < 0) continue;
+    const HtmlForm& form = forms[c.upload];
+    EXPECT_EQ(form.action, QLatin1String(c.action)) << c.page;
+    EXPECT_EQ(form.posts(), c.posts) << c.page;
+  }
+  // A FORM inside a form belongs to the outer one, with its fields.
+  const QList<HtmlForm> nested = scanForms(QString::fromLatin1(cases[1].page));
+  ASSERT_EQ(nested.size(), 2);
+  EXPECT_EQ(nested[0].action, QStringLiteral("search.asp"));
+  EXPECT_EQ(nested[0].fields.size(), 1);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ class RecordingHost : public WebPanelHost {
   void uiLink(const QUrl& url) override { calls << "ui " + url.path(); }
   void openExternal(const QUrl& url) override { calls << "browser " + url.toString(); }
   online::UploadValues uploadValues() override { return values; }
+  void uploadFailed() override { calls << "upload failed"; }
   QStringList calls;
   online::UploadValues values{QStringLiteral("%D5%C5"), QStringLiteral("Mo Li Hua"), QStringLiteral("folk"),
                               QStringLiteral("JIEPAI(4/4)=")};
@@ -233,6 +234,7 @@ TEST_F(WebPanelTest, AFormWhoseActionLeavesTheLibraryIsNotSent) {
   QTest::qWait(50);
   EXPECT_TRUE(foreign_.log().isEmpty());
   EXPECT_EQ(server_.log(), QStringList{"/cv/cvupload.asp"});
+  EXPECT_EQ(host_.calls, QStringList{"upload failed"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +40,9 @@ class AboutBoxesTest : public ::testing::Test {
 };
 
 TEST_F(AboutBoxesTest, AboutBoxIsTranslatedAndOpensTheManual) {
-  frmshow box(lang, {"1.2.3", "https://scores.example.org/"}, nullptr, Recorder());
+  QStringList missing;
+  frmshow box(lang, {"1.2.3", "https://scores.example.org/"}, [&](const QString& path) { missing << path; },
+              nullptr, Recorder());
   EXPECT_EQ(box.windowTitle(), "About this program");
   EXPECT_EQ(box.labVersion->text(), "Release");
   EXPECT_EQ(box.labContact->text(), "Reach us");
@@ -54,10 +57,20 @@ TEST_F(AboutBoxesTest, AboutBoxIsTranslatedAndOpensTheManual) {
   EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
 
   box.show();
+  const QString manual = QDir(home.path()).filePath("help.html");
+  QTest::mouseClick(box.labManual, Qt::LeftButton);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(missing, QStringList{manual});
+
+  QFile file(manual);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("<html></html>");
+  file.close();
   QTest::mouseClick(box.labManual, Qt::LeftButton);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].isLocalFile());
-  EXPECT_EQ(opened[0].toLocalFile(), QDir(home.path()).filePath("help.html"));
+  EXPECT_EQ(opened[0].toLocalFile(), manual);
+  EXPECT_EQ(missing.size(), 1);
 }
 
 TEST_F(AboutBoxesTest, ContactBoxOpensOnlyWebAddresses) {
