@@ -1,6 +1,7 @@
 #include "render/draw/gdip_layer.h"
 
 #include "core/code/notation_metrics.h"
+#include "platform/pictures/decode_budget.h"
 #include "core/code/rounding.h"
 #include "render/draw/colors.h"
 #include "render/draw/draw_error.h"
@@ -278,6 +279,8 @@ void gdip_pic(const DrawingContext& ctx, DrawTarget& hdc, const QString& filePat
     if (!QFileInfo(filePath).isFile())
         throw DrawError(int(DrawStatus::FileNotFound));
     QImageReader reader(filePath);
+    if (!platform::pictures::withinDecodeBudget(reader))
+        throw DrawError(int(DrawStatus::OutOfMemory));
     const QImage image = reader.read();
     if (image.isNull())
         throw DrawError(int(DrawStatus::OutOfMemory));

@@ -1,6 +1,7 @@
 #include "render/records/picture_cache.h"
 
 #include "platform/wmf/wmf_player.h"
+#include "platform/pictures/decode_budget.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,6 +96,8 @@ LoadedPicture decodePicture(const QByteArray& bytes)
         return {{}, PictureProblem::Unreadable};
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {{}, PictureProblem::TooLarge};
+    if (!platform::pictures::withinDecodeBudget(reader))
         return {{}, PictureProblem::TooLarge};
     QImage image = reader.read();
     if (image.isNull())

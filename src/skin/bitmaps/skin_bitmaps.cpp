@@ -1,5 +1,7 @@
 #include "skin/bitmaps/skin_bitmaps.h"
 
+#include "platform/pictures/decode_budget.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -155,6 +157,7 @@ QImage readSkinPicture(const QString& path) {
   reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
   if (size.isValid() && (size.width() > 4096 || size.height() > 4096)) return {};
+  if (!platform::pictures::withinDecodeBudget(reader)) return {};
   return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/files/bounded_read.h"
 #include "platform/files/program_folder.h"
+#include "platform/pictures/decode_budget.h"
 #include "skin/base64/base64.h"
 
 namespace cantivo::skin {
@@ -101,6 +102,7 @@ QImage AcceptedPicture(const QByteArray& bytes, PictureBudget& budget, QString* 
     if (reason) *reason = QStringLiteral("picture size out of range");
     return {};
   }
+  if (!platform::pictures::withinDecodeBudget(reader, reason)) return {};
   const qint64 decodedBytes = qint64(size.width()) * size.height() * 4;
   if (decodedBytes > budget.left) {
     if (reason) *reason = QStringLiteral("the pictures take more than 256 MiB together");

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/files/program_folder.h"
+#include "platform/pictures/decode_budget.h"
 #include "skin/engine/skinner.h"
 #include "skin/packages/skin_packages.h"
 #include "skin/panels/panel_painting.h"
@@ -46,6 +47,7 @@ QImage LoadSkinPicture(const QString& file) {
   reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
+  if (!platform::pictures::withinDecodeBudget(reader)) return {};
   return reader.read();
 }
 

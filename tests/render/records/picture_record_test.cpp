@@ -1,5 +1,6 @@
 #include "render/records/picture_cache.h"
 #include "render/records/picture_path.h"
+#include "support/picture_bytes.h"
 
 #include "records_test_support.h"
 
@@ -153,6 +154,8 @@ TEST_F(PictureFolderTest, OnlyRegularFilesWithinLimitsAreRead)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     writeBytes(outside.filePath(QStringLiteral("junk.png")), QByteArray("not a picture at all"));
     writeBytes(outside.filePath(QStringLiteral("huge.bmp")), hugeBmpHeader());
+    // Small, but a decoder passes over the picture for each of its thousand scans.
+    writeBytes(outside.filePath(QStringLiteral("scans.jpg")), test_support::progressiveJpegBytes(16, 16, 1000));
     // A picture of a format that is not one of the record formats, made by hand so that the
     // case never depends on which image plugins are installed.
     const QByteArray tiff = oneGreyPixelTiff();
@@ -172,6 +175,7 @@ TEST_F(PictureFolderTest, OnlyRegularFilesWithinLimitsAreRead)
         {outside.path(), PictureProblem::NotRegular},
         {outside.filePath(QStringLiteral("junk.png")), PictureProblem::Unreadable},
         {outside.filePath(QStringLiteral("huge.bmp")), PictureProblem::TooLarge},
+        {outside.filePath(QStringLiteral("scans.jpg")), PictureProblem::TooLarge},
         {outside.filePath(QStringLiteral("x.tif")), PictureProblem::Unreadable},
     };
     for (const auto& c : cases) {

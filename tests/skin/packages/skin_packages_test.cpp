@@ -249,6 +249,21 @@ TEST_F(PackageTest, DesktopPackageFirstItemQuotedOrNot) {
   EXPECT_EQ(read(saved), line(desk)) << "the text alone, without a line break";
 }
 
+// A desktop picture that would take long to decode (a JPEG of a thousand scans, at every start)
+// is refused undecoded, with the reason; the earlier picture stays.
+TEST_F(PackageTest, DesktopPictureTooCostlyToDecodeIsRefused) {
+  const QByteArray desk = pictureBytes(qRgb(0, 90, 0));
+  write(platform::programPath(QLatin1String(kDesktopPicture)), desk);
+  write(platform::programPath(QLatin1String(kDesktopPackage)),
+        line(test_support::progressiveJpegBytes(16, 16, 1000)) + "\r\n");
+  QString picture;
+  const PackageResult r = LoadDesktopSkin(&picture);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.reason.contains("scans")) << r.reason.toStdString();
+  EXPECT_TRUE(r.pictures.empty());
+  EXPECT_EQ(read(picture), desk);
+}
+
 TEST_F(PackageTest, CorruptDesktopPackageKeepsTheEarlierPicture) {
   const QByteArray desk = pictureBytes(qRgb(0, 90, 0));
   write(platform::programPath(QLatin1String(kDesktopPicture)), desk);
