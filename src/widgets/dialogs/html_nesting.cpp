@@ -1,6 +1,7 @@
 #include "widgets/dialogs/html_nesting.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <vector>
@@ -57,13 +58,81 @@ struct Open {
   bool kept;
 };
 
+// An open table: its rows and the widest of them in columns, as the browser lays out a grid.
+struct Table {
+  bool kept = false;
+  int rows = 0;
+  int columns = 0;
+  int rowColumns = 0;  // of the row being read
+  qint64 grid() const { return qint64(rows) * qMax(columns, 1); }
+};
+
+bool isCell(QStringView name) { return name == u"td" || name == u"th"; }
+
+// The span a cell's attribute asks for, 1 when it names none; only its leading digits count.
+int spanOf(QStringView tag, const QString& attribute) {
+  static const QRegularExpression colspan(QStringLiteral(R"(\scolspan\s*=\s*["']?\s*(\d{1,9}))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression rowspan(QStringLiteral(R"(\srowspan\s*=\s*["']?\s*(\d{1,9}))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = (attribute == u"colspan" ? colspan : rowspan).match(tag);
+  return m.hasMatch() ? qMax(1, m.captured(1).toInt()) : 1;
+}
+
+// The cell's start tag with its spans as given.
+QString withSpans(QStringView tag, int columns, int rows) {
+  static const QRegularExpression spans(QStringLiteral(R"(\s(colspan|rowspan)\s*=\s*("[^"]*"|'[^']*'|[^\s>]*))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString out = tag.toString();
+  out.remove(spans);
+  const qsizetype end = out.endsWith(QLatin1String("/>")) ? out.size() - 2 : out.size() - 1;
+  QString added;
+  if (columns > 1) added += QStringLiteral(" colspan=%1").arg(columns);
+  if (rows > 1) added += QStringLiteral(" rowspan=%1").arg(rows);
+  out.insert(end, added);
+  return out;
+}
+
+// Text with a break opportunity (a zero-width space) after every maxWord letters of a word, so
+// no word is longer than a line can take; a character reference counts as one letter.
+class WordBreaker {
+ public:
+  explicit WordBreaker(int maxWord) : maxWord_(maxWord) {}
+  void append(QString& out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (c.isSpace()) {
+        run_ = 0;
+      } else if (++run_ > maxWord_) {
+        out += QChar(0x200B);
+        run_ = 1;
+      }
+      if (c == u'&') {
+        const qsizetype semi = text.mid(i, 12).indexOf(u';');
+        if (semi > 0) {
+          out += text.mid(i, semi + 1);
+          i += semi;
+          continue;
+        }
+      }
+      out += c;
+    }
+  }
+
+ private:
+  int maxWord_;
+  int run_ = 0;
+};
+
 }  // namespace
 
 QString flattenDeepNesting(const QString& html, int maxDepth, int maxTables) {
   QString out;
-  out.reserve(html.size());
+  out.reserve(html.size() + html.size() / kMaxHtmlWordLength);
   std::vector<Open> open;
-  std::vector<bool> tables;  // of each open table: kept
+  std::vector<Table> tables;
+  qint64 pageCells = 0;  // the grids of the kept tables together
+  WordBreaker words(kMaxHtmlWordLength);
   // Open elements by name: an end tag of nothing open costs no search of the stack, and a
   // search that finds its element pops every entry it passed.
   QHash<QString, int> openByName;
@@ -74,7 +143,7 @@ QString flattenDeepNesting(const QString& html, int maxDepth, int maxTables) {
     --openByName[last.name];
     if (last.kept) --keptDepth;
     if (last.name == u"table") {
-      if (tables.back()) --keptTables;
+      if (tables.back().kept) --keptTables;
       tables.pop_back();
     }
     const bool kept = last.kept;
@@ -85,10 +154,10 @@ QString flattenDeepNesting(const QString& html, int maxDepth, int maxTables) {
   while (i < html.size()) {
     const qsizetype lt = html.indexOf(u'<', i);
     if (lt < 0) {
-      out += QStringView(html).mid(i);
+      words.append(out, QStringView(html).mid(i));
       break;
     }
-    out += QStringView(html).mid(i, lt - i);
+    words.append(out, QStringView(html).mid(i, lt - i));
     if (QStringView(html).mid(lt).startsWith(u"<!--")) {
       const qsizetype close = html.indexOf(QStringLiteral("-->"), lt + 4);
       const qsizetype end = close < 0 ? html.size() : close + 3;
@@ -118,16 +187,51 @@ QString flattenDeepNesting(const QString& html, int maxDepth, int maxTables) {
     }
     if (endsItsSibling(name) && !open.empty() && open.back().name == name) pop();
     const bool selfClosing = tag.endsWith(u"/>") || isVoid(name);
+    // A row past the page's cells ends its table; the rest of the table is its text.
+    if (name == u"tr" && !tables.empty() && tables.back().kept &&
+        pageCells + qMax(tables.back().columns, 1) > kMaxHtmlPageCells) {
+      while (open.back().name != u"table") {
+        if (open.back().kept) out += QStringLiteral("</") + open.back().name + u'>';
+        pop();
+      }
+      out += QStringLiteral("</table>");
+      open.back().kept = false;
+      --keptDepth;
+      tables.back().kept = false;
+      --keptTables;
+    }
     bool keep = keptDepth < maxDepth;
     if (name == u"table") keep = keep && keptTables < maxTables;
-    else if (isTablePart(name) && !tables.empty() && !tables.back()) keep = false;
-    if (keep) out += tag;
+    else if (isTablePart(name) && !tables.empty() && !tables.back().kept) keep = false;
+    QString cellTag;
+    if (keep && !tables.empty() && (name == u"tr" || isCell(name))) {
+      Table& t = tables.back();
+      const qint64 before = t.grid();
+      if (name == u"tr") {
+        ++t.rows;
+        t.rowColumns = 0;
+      } else {
+        if (t.rows == 0) t.rows = 1;
+        const int span = qMin(spanOf(tag, QStringLiteral("colspan")), qMin(kMaxHtmlSpan, kMaxHtmlTableColumns - t.rowColumns));
+        const int columns = qMax(t.columns, t.rowColumns + span);
+        // A cell past the row's columns or the page's cells is left out: its text joins the cell before.
+        if (span <= 0 || pageCells - before + qint64(t.rows) * columns > kMaxHtmlPageCells) {
+          keep = false;
+        } else {
+          t.rowColumns += span;
+          t.columns = columns;
+          cellTag = withSpans(tag, span, qMin(spanOf(tag, QStringLiteral("rowspan")), kMaxHtmlSpan));
+        }
+      }
+      pageCells += t.grid() - before;
+    }
+    if (keep) out += cellTag.isEmpty() ? tag.toString() : cellTag;
     if (!selfClosing) {
       open.push_back({name, keep});
       ++openByName[name];
       if (keep) ++keptDepth;
       if (name == u"table") {
-        tables.push_back(keep);
+        tables.push_back({keep});
         if (keep) ++keptTables;
       }
     }

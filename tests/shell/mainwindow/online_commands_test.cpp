@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 
 #include <algorithm>
@@ -153,6 +154,55 @@ TEST_F(OnlineWindowTest, TheNoticeBarShowsADeeplyNestedPageFlattened) {
   notices->resize(400, 60);
   notices->repaint();  // laid out and painted
   EXPECT_TRUE(server_.log().contains(QStringLiteral("/cv/cvad.asp?id=%D5%C5&Ver=WL3.1.7.6")));
+}
+
+// The widest table of a shown page, in columns, and its cells.
+std::pair<int, qint64> widestTable(const QTextFrame* frame) {
+  std::pair<int, qint64> widest{0, 0};
+  for (const QTextFrame* child : frame->childFrames()) {
+    if (auto* table = qobject_cast<const QTextTable*>(child)) {
+      widest.first = std::max(widest.first, table->columns());
+      widest.second = std::max(widest.second, qint64(table->rows()) * table->columns());
+    }
+    const auto inner = widestTable(child);
+    widest = {std::max(widest.first, inner.first), std::max(widest.second, inner.second)};
+  }
+  return widest;
+}
+
+// The longest run of letters of a shown page without a break opportunity.
+qsizetype longestWord(const QString& text) {
+  qsizetype longest = 0, run = 0;
+  for (const QChar c : text) {
+    run = (c.isSpace() || c == QChar(0x200B)) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+// A listing of rows of cells each spanning 65535 columns, and a notice of one long word: the
+// panel lays its page out within the columns and cells a table may take, the notice bar its
+// word in lines of a bounded length.
+TEST_F(OnlineWindowTest, WideCellsAndLongWordsAreLaidOutWithinTheirBudget) {
+  server_.on("/cv/cvlist.asp", [] {
+    return LocalHttpServer::ok(QByteArray("<table>") + QByteArray("<tr><td colspan=65535>x</td></tr>").repeated(3) +
+                                   "</table><p>Scores</p>",
+                               "text/html");
+  });
+  const QByteArray word(4 * dialogs::kMaxHtmlWordLength, 'w');
+  server_.on("/cv/cvad.asp", [word] { return LocalHttpServer::ok("<p>" + word + "</p>", "text/html"); });
+  loadWebPanels(*window_);
+  auto* panel = window_->findChild<dialogs::SafeTextBrowser*>(QStringLiteral("webBrowser"));
+  auto* notices = window_->findChild<dialogs::SafeTextBrowser*>(QStringLiteral("wbad"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(notices, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->toPlainText().contains("Scores"); }, kHangGuardMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return notices->toPlainText().contains("www"); }, kHangGuardMs));
+  const auto [columns, cells] = widestTable(panel->document()->rootFrame());
+  EXPECT_EQ(columns, dialogs::kMaxHtmlSpan);
+  EXPECT_LE(cells, dialogs::kMaxHtmlPageCells);
+  EXPECT_EQ(longestWord(notices->toPlainText()), dialogs::kMaxHtmlWordLength);
+  EXPECT_EQ(QString(notices->toPlainText()).remove(QChar(0x200B)), QString::fromLatin1(word));
 }
 
 TEST_F(OnlineWindowTest, AScoreLinkPassesTheEditorsGateFirst) {
