@@ -27,6 +27,7 @@
 #include "shell/startup/recent_files.h"
 #include "shell/startup/startup_steps.h"
 #include "skin/packages/skin_packages.h"
+#include "widgets/dialogs/widget_captions.h"
 
 using namespace cantivo;
 
@@ -49,11 +50,11 @@ int main(int argc, char* argv[]) {
   const auto fail = [&](const shell::StepFailure& failure) {
     std::fprintf(stderr, "cantivo: %s: %s\n", qPrintable(failure.name), qPrintable(failure.reason));
     if (failure.required) {
-      QMessageBox::critical(nullptr, QStringLiteral("Cantivo"),
+      dialogs::plainMessage(nullptr, QMessageBox::Critical, QStringLiteral("Cantivo"),
                             lang.GetLangText(QStringLiteral("Err_MissingFiles")) +
                                 QStringLiteral("\n") + failure.reason);
     } else {
-      QMessageBox::warning(nullptr, QStringLiteral("Cantivo"), failure.reason);
+      dialogs::plainMessage(nullptr, QMessageBox::Warning, QStringLiteral("Cantivo"), failure.reason);
     }
   };
 

@@ -70,15 +70,20 @@ void ShowKeyText(QObject& object, const QString& key, const LanguageService& lan
   showText(object, lang.GetLangText(key), access);
 }
 
+QString plainToolTip(const QString& text) {
+  if (!text.contains(u'<')) return text;
+  return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}
+
 void ShowKeyTip(QObject& object, const QString& key, const LanguageService& lang) {
   object.setProperty(kTipKeyProperty, key);
-  object.setProperty("toolTip", lang.GetLangText(key));
+  object.setProperty("toolTip", plainToolTip(lang.GetLangText(key)));
 }
 
 void ApplyTipKeys(QObject& main, const LanguageService& lang) {
   for (QObject* object : main.findChildren<QObject*>()) {
     const QVariant key = object->property(kTipKeyProperty);
-    if (key.isValid()) object->setProperty("toolTip", lang.GetLangText(key.toString()));
+    if (key.isValid()) object->setProperty("toolTip", plainToolTip(lang.GetLangText(key.toString())));
   }
 }
 

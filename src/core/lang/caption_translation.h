@@ -48,6 +48,10 @@ void ApplyLangToForm(QObject& form, const LanguageService& lang, const CaptionAc
 // controls that are made translated, so that the main window can translate them again.
 void ShowKeyText(QObject& object, const QString& key, const LanguageService& lang, const CaptionAccess& access);
 
+// A tool tip showing a text from a file (a language file, a path) as it is: tool tips have no
+// text format, so one that might read as markup goes in escaped.
+QString plainToolTip(const QString& text);
+
 // A tool tip given by key outside the main window's tip table: the key is kept on the object,
 // so the tip follows a change of language (ApplyTipKeys).
 inline constexpr char kTipKeyProperty[] = "cantivoTipKey";

@@ -257,7 +257,7 @@ void frmpicsiz::notify(const QString& key) {
     notify_(this, key);
     return;
   }
-  QMessageBox::information(this, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key));
+  dialogs::plainMessage(this, QMessageBox::Information, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key));
 }
 
 }  // namespace cantivo::document

@@ -96,7 +96,7 @@ void frmautoPB::okClicked() {
       if (notify_) {
         notify_(this, text);
       } else {
-        QMessageBox::information(this, lang_.GetLangText("Msg_Tips"), text);
+        dialogs::plainMessage(this, QMessageBox::Information, lang_.GetLangText("Msg_Tips"), text);
       }
       fields[i]->setFocus();
       return;

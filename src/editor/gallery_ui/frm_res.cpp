@@ -131,7 +131,7 @@ void frmres::mnufileload_Click() {
   if (source.isEmpty()) return;
   const LoadPicOutcome outcome = LoadPic(source, gallery_, currentCategory(), [this](const QString&) {
     if (question_) return question_(QStringLiteral("Msg_OverwriteFiles"));
-    return QMessageBox::question(this, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+    return dialogs::plainMessage(this, QMessageBox::Question, lang_.GetLangText(QStringLiteral("Msg_Tips")),
                                  lang_.GetLangText(QStringLiteral("Msg_OverwriteFiles"))) == QMessageBox::Yes;
   });
   if (outcome.result == LoadPicResult::kFailed) {
@@ -139,7 +139,7 @@ void frmres::mnufileload_Click() {
     if (message_) {
       message_(text);
     } else {
-      QMessageBox::information(this, lang_.GetLangText(QStringLiteral("Msg_Tips")), text);
+      dialogs::plainMessage(this, QMessageBox::Information, lang_.GetLangText(QStringLiteral("Msg_Tips")), text);
     }
   }
   fillFiles();

@@ -186,7 +186,7 @@ void frmFontShow::showMessage(const QString& key) {
     message_(key);
     return;
   }
-  QMessageBox::information(this, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key),
+  dialogs::plainMessage(this, QMessageBox::Information, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key),
                            QMessageBox::Ok);
 }
 

@@ -139,7 +139,7 @@ void frmPageNum::showMessage(const QString& key) {
     message_(key);
     return;
   }
-  QMessageBox::information(this, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key),
+  dialogs::plainMessage(this, QMessageBox::Information, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key),
                            QMessageBox::Ok);
 }
 

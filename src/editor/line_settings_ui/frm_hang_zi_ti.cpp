@@ -84,7 +84,7 @@ frmhangZiTi::frmhangZiTi(LineSettingsModel model, QStringList titleFonts,
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName("Text1");
   Text1->setGeometry(TwipsRect(5100, 2520, 4000, 1600));
-  Text1->setToolTip(lang_.GetLangText("Tip_RowTitle"));
+  Text1->setToolTip(lang::plainToolTip(lang_.GetLangText("Tip_RowTitle")));
   Command2 = captioned<QPushButton>(*this, "Command2", LangKey("Cancel"), TwipsRect(5100, 4320, 1900, 400));
   Command1 = captioned<QPushButton>(*this, "Command1", LangKey("OK"), TwipsRect(7200, 4320, 1900, 400));
   Command1->setDefault(true);

@@ -1,4 +1,5 @@
 #include "editor/note_entry_ui/tiny_operation_window.h"
+#include "core/lang/caption_translation.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ QToolButton* imageButton(QWidget* parent, const QString& name, const QString& gl
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
   button->setText(glyph);
-  button->setToolTip(tip);
+  button->setToolTip(lang::plainToolTip(tip));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   return button;

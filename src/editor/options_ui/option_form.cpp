@@ -16,7 +16,7 @@ namespace cantivo::editor::options {
 using dialogs::TwipsRect;
 
 void showOptionMessage(const lang::LanguageService& lang, QWidget* parent, const QString& key) {
-  QMessageBox::information(parent, QStringLiteral("Cantivo"), lang.GetLangText(key));
+  dialogs::plainMessage(parent, QMessageBox::Information, QStringLiteral("Cantivo"), lang.GetLangText(key));
 }
 
 Int16Parser numberBoxParser() {

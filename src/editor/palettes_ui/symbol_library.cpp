@@ -70,7 +70,7 @@ SymbolLibrary::SymbolLibrary(const lang::LanguageService& lang, QString wmfFolde
   width_ = sizeBox("txtEmfW", width_label_, "EMFW");
   height_ = sizeBox("txtEmfH", height_label_, "EMFH");
   message_ = [this](const QString& key) {
-    QMessageBox::information(window(), QString(), lang_.GetLangText(key));
+    dialogs::plainMessage(window(), QMessageBox::Information, QString(), lang_.GetLangText(key));
   };
   showGeneralSet();
   layoutParts();
@@ -123,7 +123,7 @@ void SymbolLibrary::lstSSClick(int row) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     PaletteButton* button = slots_[static_cast<std::size_t>(slot)];
     const std::size_t i = static_cast<std::size_t>(slot);
-    button->setToolTip(paths_[i]);
+    button->setToolTip(lang::plainToolTip(paths_[i]));
     button->setIcon(paths_[i].isEmpty()
                         ? QIcon()
                         : QIcon(metafilePicture(QDir(wmf_folder_).filePath(folder + u'/' + files->at(slot)), size)));

@@ -122,7 +122,7 @@ void frmJianJU::gapTyped(const QString& text) {
     if (notify_) {
       notify_(this, message);
     } else {
-      QMessageBox::information(this, QStringLiteral("Cantivo"), message);
+      dialogs::plainMessage(this, QMessageBox::Information, QStringLiteral("Cantivo"), message);
     }
     // The refused text gives way to 0, which the chosen gaps took too.
     txtzpjj->setText(QStringLiteral("0"));

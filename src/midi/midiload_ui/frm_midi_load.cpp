@@ -76,7 +76,7 @@ frmMidiLoad::frmMidiLoad(MidiLoadState& state, MidiImportTarget& target,
   captioned<QLabel>(*this, "Label1", LangKey("SelFile"), TwipsRect(240, 240, 1200, 300));
   txtfn = captioned<QLineEdit>(*this, "txtfn", nullptr, TwipsRect(240, 540, 5100, 330));
   txtfn->setReadOnly(true);
-  connect(txtfn, &QLineEdit::textChanged, txtfn, [this](const QString& t) { txtfn->setToolTip(t); });
+  connect(txtfn, &QLineEdit::textChanged, txtfn, [this](const QString& t) { txtfn->setToolTip(lang::plainToolTip(t)); });
   cmdopen = captioned<QPushButton>(*this, "cmdopen", LangKey("OpenMIDIFile"), TwipsRect(5460, 520, 1500, 375));
   cmdopen->setAutoDefault(false);
 
@@ -192,7 +192,7 @@ void frmMidiLoad::showMessage(const QString& text) {
   if (message_) {
     message_(text);
   } else {
-    QMessageBox::information(this, QString(), text);
+    dialogs::plainMessage(this, QMessageBox::Information, QString(), text);
   }
 }
 

@@ -180,7 +180,7 @@ bool frmplaybar::Load(std::string& error) {
     const std::string problem = player_.audioProblem();
     if (!problem.empty()) {
         audio_->setText(lang_.GetLangText(QStringLiteral("Msg_NoAudioDevice")));
-        audio_->setToolTip(QString::fromStdString(problem));
+        audio_->setToolTip(lang::plainToolTip(QString::fromStdString(problem)));
         audio_->show();
         setFixedSize(dialogs::TwipsRect(0, 0, 4470, 1560).size());
     }

@@ -79,7 +79,7 @@ void frmall2emf::message(const QString& text) {
   if (message_) {
     message_(text);
   } else {
-    QMessageBox::information(this, windowTitle(), text);
+    dialogs::plainMessage(this, QMessageBox::Information, windowTitle(), text);
   }
 }
 
@@ -139,7 +139,7 @@ void frmall2emf::deleteClick() {
   }
   const QStringList files = batch::nonFlashFiles(Drive1->text());
   const bool yes = ask_delete_ ? ask_delete_(int(files.size()))
-                               : QMessageBox::question(this, windowTitle(),
+                               : dialogs::plainMessage(this, QMessageBox::Question, windowTitle(),
                                                        QString::number(files.size()) + QStringLiteral(" ?")) ==
                                      QMessageBox::Yes;
   if (!yes) return;

@@ -91,7 +91,7 @@ frmfull::frmfull(draw::FigureList figures, QSizeF pageTwips, const lang::Languag
   connect(cmdZoomOut, &QPushButton::clicked, this, [this] { ZoomOut(); });
   dialogs::ApplyLangToForm(*this, lang);
   for (QWidget* w : std::initializer_list<QWidget*>{cmdExit, cmdZoomIn, cmdZoomOut, tips}) w->adjustSize();
-  picfull->setToolTip(lang.GetLangText(QStringLiteral("Tip_AnyKeyExit")));
+  picfull->setToolTip(lang::plainToolTip(lang.GetLangText(QStringLiteral("Tip_AnyKeyExit"))));
   // The view opens zoomed out twice.
   ZoomOut();
   ZoomOut();

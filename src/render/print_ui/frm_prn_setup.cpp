@@ -178,7 +178,7 @@ void frmPrnSetup::printerError() {
     message_(QStringLiteral("Err_PrinterNotReady"), QStringLiteral("Err_PrinterErrTips"));
     return;
   }
-  QMessageBox::warning(this, lang_.GetLangText(QStringLiteral("Err_PrinterNotReady")),
+  dialogs::plainMessage(this, QMessageBox::Warning, lang_.GetLangText(QStringLiteral("Err_PrinterNotReady")),
                        lang_.GetLangText(QStringLiteral("Err_PrinterErrTips")));
 }
 

@@ -54,6 +54,7 @@
 #include "shell/startup/query_unload.h"
 #include "shell/startup/recent_files.h"
 #include "widgets/picture_queue/picture_queue.h"
+#include "widgets/dialogs/widget_captions.h"
 
 namespace cantivo::shell {
 
@@ -367,8 +368,8 @@ void frmmain::tabsChanged() {
 
 document::SaveAnswer frmmain::askNeedToSave() {
   if (save_answer_) return save_answer_();
-  const auto button = QMessageBox::warning(
-      this, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+  const auto button = dialogs::plainMessage(
+      this, QMessageBox::Warning, lang_.GetLangText(QStringLiteral("Msg_Tips")),
       lang_.GetLangText(QStringLiteral("Msg_NeedToSave")),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (button == QMessageBox::Yes) return document::SaveAnswer::kYes;

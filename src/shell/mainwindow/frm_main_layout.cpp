@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "document/tabstrip/tab_strip.h"
+#include "core/lang/caption_translation.h"
 #include "shell/mainwindow/desk_top.h"
 #include "shell/mainwindow/frm_main.h"
 
@@ -104,7 +105,7 @@ void frmmain::buildPanels() {
   close_doc_->setAutoRaise(true);
   close_doc_->setIcon(widgets::standardPicture(QStyle::SP_TitleBarCloseButton, *style()));
   close_doc_->setFixedSize(18, 18);
-  close_doc_->setToolTip(lang_.GetLangText(QStringLiteral("Tip_CloseCurDoc")));
+  close_doc_->setToolTip(lang::plainToolTip(lang_.GetLangText(QStringLiteral("Tip_CloseCurDoc"))));
   close_doc_->setEnabled(false);
 
   wbad_ = new dialogs::SafeTextBrowser(bottom_bar_);
@@ -249,14 +250,14 @@ void frmmain::redrawRulers() {
   };
   const auto horizontal = render::ShowV(top, ruler_step_, lang_, skin);
   rulers_[0]->setPicture(horizontal.image);
-  rulers_[0]->setToolTip(horizontal.toolTip);
+  rulers_[0]->setToolTip(lang::plainToolTip(horizontal.toolTip));
   render::RulerGeometry left;
   left.lengthTwips = frame_.rulerLeft.height;
   left.thicknessTwips = frame_.rulerLeft.width;
   left.pageEdgeTwips = page.top;
   const auto vertical = render::showH(left, ruler_step_, lang_, skin);
   rulers_[1]->setPicture(vertical.image);
-  rulers_[1]->setToolTip(vertical.toolTip);
+  rulers_[1]->setToolTip(lang::plainToolTip(vertical.toolTip));
 }
 
 void frmmain::zoomAt(const ZoomStep& step, double x, double y) {

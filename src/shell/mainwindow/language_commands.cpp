@@ -86,7 +86,7 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     }
     for (ToolWindow* window : w_.findChildren<ToolWindow*>()) window->translateTitle(w_.language());
     if (QWidget* close = w_.closeDocumentButton()) {
-      close->setToolTip(w_.language().GetLangText(QStringLiteral("Tip_CloseCurDoc")));
+      close->setToolTip(lang::plainToolTip(w_.language().GetLangText(QStringLiteral("Tip_CloseCurDoc"))));
     }
   }
   void loadTips(const lang::LanguageService&) override { LoadWindowTips(w_); }
@@ -117,17 +117,17 @@ void LoadWindowTips(frmmain& w) {
   lang::ApplyTipKeys(w, w.language());
   lang::LoadTips(w.language(), [&w](const QString& control, int index, const QString& tip) {
     if (control == QLatin1String("imgToolCmd")) w.toolbar().setToolTip(index, tip);
-    if (control == QLatin1String(lang::kPagePictureControl)) w.canvas()->setToolTip(tip);
+    if (control == QLatin1String(lang::kPagePictureControl)) w.canvas()->setToolTip(lang::plainToolTip(tip));
     // The web panel's buttons.
     if (control == QLatin1String("Imgweb")) {
-      if (auto* button = w.findChild<QWidget*>(QStringLiteral("Imgweb%1").arg(index))) button->setToolTip(tip);
+      if (auto* button = w.findChild<QWidget*>(QStringLiteral("Imgweb%1").arg(index))) button->setToolTip(lang::plainToolTip(tip));
     }
     // The note tools of the tool box.
     if (control == QLatin1String("Image1")) {
-      if (auto* tool = w.findChild<QWidget*>(QStringLiteral("Image1_%1").arg(index))) tool->setToolTip(tip);
+      if (auto* tool = w.findChild<QWidget*>(QStringLiteral("Image1_%1").arg(index))) tool->setToolTip(lang::plainToolTip(tip));
     }
     if (control != QLatin1String("imgnote")) return;
-    if (auto* button = w.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(tip);
+    if (auto* button = w.findChild<QWidget*>(QStringLiteral("imgnote%1").arg(index))) button->setToolTip(lang::plainToolTip(tip));
   });
 }
 

@@ -1,4 +1,5 @@
 #include "shell/mainwindow/main_toolbar.h"
+#include "core/lang/caption_translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -351,7 +352,7 @@ void MainToolbar::place(QWidget* toolBar, QWidget* miniToolbar) {
 }
 
 void MainToolbar::setToolTip(int index, const QString& tip) {
-  if (index >= 0 && index < kToolButtonCount) buttons_[size_t(index)]->setToolTip(tip);
+  if (index >= 0 && index < kToolButtonCount) buttons_[size_t(index)]->setToolTip(lang::plainToolTip(tip));
 }
 
 void MainToolbar::flattenHovered() {

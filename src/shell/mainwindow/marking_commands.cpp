@@ -88,7 +88,7 @@ class NoteTool : public QToolButton {
       : QToolButton(parent), left_(std::move(left)), right_(std::move(right)) {
     setObjectName(QStringLiteral("Image1_%1").arg(index));
     setText(glyph);
-    setToolTip(tip);
+    setToolTip(lang::plainToolTip(tip));
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
   }

@@ -97,10 +97,10 @@ MidiCommands::MidiCommands(frmmain& window, const lang::LanguageService& lang)
                                             QFileDialog::DontConfirmOverwrite);
     };
     askOverwrite = [this](const QString& path) {
-        return QMessageBox::warning(&window_, text(lang_, "Msg_Tips"), path + text(lang_, "Msg_OverwriteFiles"),
+        return dialogs::plainMessage(&window_, QMessageBox::Warning, text(lang_, "Msg_Tips"), path + text(lang_, "Msg_OverwriteFiles"),
                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    message = [this](const QString& shown) { QMessageBox::information(&window_, text(lang_, "Msg_Tips"), shown); };
+    message = [this](const QString& shown) { dialogs::plainMessage(&window_, QMessageBox::Information, text(lang_, "Msg_Tips"), shown); };
     makePlayer = []() -> std::unique_ptr<synth::MidiFilePlayer> {
         const QString configured = readSoundFontSetting(platform::programPath(QLatin1String(kOnlineSettingsFile)));
         const std::string soundFont =

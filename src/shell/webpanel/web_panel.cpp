@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,19 +33,6 @@ constexpr ButtonInfo kButtons[6] = {
 
 bool isUploadPage(const QUrl& url) { return url.toString().contains(QLatin1String(online::kUploadPage)); }
 
-// The page view: like every safe view it fetches nothing; a picture of the page takes no room
-// instead of showing a broken-picture mark.
-class PageView : public dialogs::SafeTextBrowser {
- public:
-  using SafeTextBrowser::SafeTextBrowser;
-  QVariant loadResource(int type, const QUrl&) override {
-    if (type != QTextDocument::ImageResource) return {};
-    QImage blank(1, 1, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
-    return blank;
-  }
-};
-
 }  // namespace
 
 WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const lang::LanguageService& lang,
@@ -62,7 +48,7 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("Imgweb%1").arg(i));
     button->setAutoRaise(true);  // flat; sunken while pressed
-    button->setToolTip(lang_.GetLangText(QLatin1String(kButtons[i].tipKey)));
+    button->setToolTip(lang::plainToolTip(lang_.GetLangText(QLatin1String(kButtons[i].tipKey))));
     buttons_[size_t(i)] = button;
     row->addWidget(button);
   }
@@ -75,7 +61,7 @@ WebPanel::WebPanel(online::OnlineServices& services, WebPanelHost& host, const l
   connect(buttons_[4], &QToolButton::clicked, this, [this] { showServicePage(QLatin1String(online::kListPage)); });
   connect(buttons_[5], &QToolButton::clicked, this, [this] { showServicePage(QLatin1String(online::kUploadPage)); });
 
-  browser_ = new PageView(this);
+  browser_ = new dialogs::SafeTextBrowser(this);
   browser_->setObjectName(QStringLiteral("webBrowser"));
   column->addWidget(browser_, 1);
   connect(browser_, &QTextBrowser::anchorClicked, this, &WebPanel::followLink);

@@ -64,7 +64,7 @@ void frmInput::okClicked() {
     if (notify_) {
       notify_(this, text);
     } else {
-      QMessageBox::information(this, lang_.GetLangText("Msg_Tips"), text);
+      dialogs::plainMessage(this, QMessageBox::Information, lang_.GetLangText("Msg_Tips"), text);
     }
     return;
   }

@@ -30,7 +30,7 @@ frmlang::frmlang(const lang::LanguageService& lang, const QString& langFolder,
       item->setText(entry.name);
     } else {
       item->setIcon(QIcon(picture));
-      item->setToolTip(entry.name);
+      item->setToolTip(lang::plainToolTip(entry.name));
       item->setSizeHint(picture.size() + QSize(8, 8));
     }
   }

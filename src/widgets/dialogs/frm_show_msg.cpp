@@ -33,9 +33,19 @@ void setTextColor(QLabel& label, const QColor& color) {
 SafeTextBrowser::SafeTextBrowser(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
+  // The document asks its provider before anything else; a resource it leaves empty is read from
+  // a local file of that name. Every resource is a blank picture instead, so a page names no file,
+  // device or pipe that is read.
+  document()->setResourceProvider([](const QUrl&) { return QVariant(blankPicture()); });
 }
 
-QVariant SafeTextBrowser::loadResource(int, const QUrl&) { return QVariant(); }
+QImage SafeTextBrowser::blankPicture() {
+  QImage blank(1, 1, QImage::Format_ARGB32);
+  blank.fill(Qt::transparent);
+  return blank;
+}
+
+QVariant SafeTextBrowser::loadResource(int, const QUrl&) { return QVariant(blankPicture()); }
 
 void SafeTextBrowser::setHtml(const QString& html) { QTextBrowser::setHtml(flattenDeepNesting(html)); }
 

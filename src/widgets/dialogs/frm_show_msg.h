@@ -5,6 +5,7 @@
 #include "widgets/dialogs/dialog_mailbox.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QTextBrowser>
 
@@ -18,14 +19,18 @@ class LanguageService;
 namespace cantivo::dialogs {
 
 // A text view that never loads anything: no links are followed, no images, style sheets or
-// other resources are fetched, local or remote. Every page it shows comes through setHtml,
-// flattened past the nesting the browser's layout can take (flattenDeepNesting).
+// other resources are fetched, local or remote; a picture of a page takes no room. Every page it
+// shows comes through setHtml, flattened past the nesting the browser's layout can take
+// (flattenDeepNesting).
 class SafeTextBrowser : public QTextBrowser {
   Q_OBJECT
  public:
   explicit SafeTextBrowser(QWidget* parent = nullptr);
-  QVariant loadResource(int type, const QUrl& name) override;
+  QVariant loadResource(int type, const QUrl& name) final;
   void setHtml(const QString& html);
+
+ private:
+  static QImage blankPicture();
 };
 
 // The message as the page of the message box: every character escaped (texts may come from

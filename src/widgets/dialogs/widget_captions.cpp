@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVariant>
@@ -51,6 +50,8 @@ bool WidgetCaptionAccess::setCaption(QObject& object, const QString& text) const
     if (action->isSeparator()) return false;
     action->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(&object)) {
+    // Captions come from language files: shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
   } else if (auto* mark = qobject_cast<widgets::OwnerDrawnMark*>(&object)) {
     mark->setCaption(text);  // recomposes its picture at once
@@ -64,6 +65,17 @@ bool WidgetCaptionAccess::setCaption(QObject& object, const QString& text) const
     return false;
   }
   return true;
+}
+
+QMessageBox::StandardButton plainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                         const QString& text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, title, QString(), buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setDefaultButton(defaultButton);
+  if (box.exec() == -1) return QMessageBox::Cancel;
+  return box.standardButton(box.clickedButton());
 }
 
 void ShowFormThroughMarks(QWidget& form) {
@@ -85,11 +97,6 @@ void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang) {
                    picture.scaled(form.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   form.setPalette(palette);
   form.setAutoFillBackground(true);
-}
-
-QString plainToolTip(const QString& text) {
-  return Qt::mightBeRichText(text) ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped())
-                                   : text;
 }
 
 }  // namespace cantivo::dialogs

@@ -2,6 +2,7 @@
 
 #include "core/lang/caption_translation.h"
 
+#include <QMessageBox>
 #include <QRect>
 #include <QString>
 
@@ -35,9 +36,14 @@ void ShowFormThroughMarks(QWidget& form);
 // "skins/default/pic/formbg.gif" when the program folder has one.
 void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang);
 
-// A tool tip showing outside text (a path, a file name) as it is: tool tips have no text format,
-// so one that looks like markup goes in escaped.
-QString plainToolTip(const QString& text);
+using lang::plainToolTip;
+
+// A message box whose title and text (from language files, documents, the system) are shown as
+// they are, never as markup; the answer as QMessageBox's own boxes give it.
+QMessageBox::StandardButton plainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                         const QString& text,
+                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // Form geometry is given in twips; dialogs use the fixed reference of 15 twips per pixel.
 inline constexpr int kTwipsPerPixel = 15;

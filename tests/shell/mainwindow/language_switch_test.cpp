@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -130,6 +131,67 @@ TEST_F(LanguageSwitchTest, EveryTextOfTheWindowIsInTheChosenLanguageAsAfterAFres
   }
   // Back in English the bottom bar sits where it sat.
   EXPECT_EQ(bottomBar(), englishBar);
+}
+
+// The labels and tool tips of the window whose text names a picture but shows one: a text shown
+// as markup lays the picture out, taller than any line of text.
+QStringList textsShowingPictures(QWidget& window, int pictureHeight, int* named) {
+  QStringList out;
+  QLabel tip;  // a tool tip shows its text as a label of automatic format does
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->text().contains("<img")) {
+      ++*named;
+      if (label->sizeHint().height() >= pictureHeight) out << "label " + label->objectName();
+    }
+    if (w->toolTip().contains("img")) {
+      ++*named;
+      tip.setText(w->toolTip());
+      if (tip.sizeHint().height() >= pictureHeight) out << "tip of " + w->objectName();
+    }
+  }
+  return out;
+}
+
+// A language pack whose every text starts with a picture tag naming a local file: the texts are
+// shown as they are, in the window switched to it through Options > Language and in a window
+// started in it; no picture is read.
+TEST_F(LanguageSwitchTest, MarkupInALanguagePackIsShownAsTextAndReadsNoFile) {
+  const QString picture = dir_.filePath("tall.png");
+  constexpr int kPictureHeight = 400;
+  QImage tall(8, kPictureHeight, QImage::Format_RGB32);
+  tall.fill(Qt::red);
+  ASSERT_TRUE(tall.save(picture));
+  QFile shipped(shippedLanguage(kEnglish));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  QByteArray pack;
+  for (QByteArray line : shipped.readAll().split('\n')) {
+    if (const qsizetype eq = line.indexOf('='); eq > 0) line.insert(eq + 1, "<img src='" + picture.toUtf8() + "'>");
+    pack += line + '\n';
+  }
+  const QString hostile = dir_.filePath("hostile.ini");
+  QFile out(hostile);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(pack);
+  out.close();
+  setLanguageChooser(*window_, [&] {
+    QFile::remove(home_ + "/language.ini");
+    ASSERT_TRUE(QFile::copy(hostile, home_ + "/language.ini"));
+  });
+  ASSERT_TRUE(window_->commands().trigger(QStringLiteral("mnuoptlang")));
+  QApplication::processEvents();
+  int named = 0;
+  EXPECT_EQ(textsShowingPictures(*window_, kPictureHeight, &named), QStringList());
+  EXPECT_GT(named, 10);
+
+  lang::LanguageService started;
+  started.LoadLanguageFile(home_ + "/language.ini");
+  auto fresh = std::make_unique<frmmain>(started);
+  fresh->setMessageSink([](const QString&, const QString&) {});
+  fresh->show();
+  QApplication::processEvents();
+  named = 0;
+  EXPECT_EQ(textsShowingPictures(*fresh, kPictureHeight, &named), QStringList());
+  EXPECT_GT(named, 10);
 }
 
 }  // namespace

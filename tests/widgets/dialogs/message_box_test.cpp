@@ -6,7 +6,10 @@
 
 #include "widgets/dialogs/qstring_printer.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QtTest/QTest>
@@ -44,6 +47,40 @@ TEST_F(MessageBoxTest, MarkupInTheMessageIsShownAsText) {
   EXPECT_FALSE(html.contains("<img"));
   EXPECT_FALSE(html.contains("<a href"));
   EXPECT_EQ(MessageToHtml("a<b>&\"c\"\r\nd"), "a&lt;b&gt;&amp;&quot;c&quot;<br>d");
+}
+
+// A picture file taller than any line of text.
+QString tallPicture(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("tall.png");
+  QImage picture(8, 400, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  return picture.save(path) ? path : QString();
+}
+
+// A page of the safe view naming local files reads none of them: a picture of the page takes no
+// room.
+TEST_F(MessageBoxTest, TheSafeViewReadsNoLocalFile) {
+  QTemporaryDir dir;
+  const QString tall = tallPicture(dir);
+  ASSERT_FALSE(tall.isEmpty());
+  SafeTextBrowser view;
+  view.resize(300, 200);
+  view.setHtml("<p><img src='" + tall + "'><img src='file://" + tall + "'>x</p>");
+  view.show();
+  QApplication::processEvents();
+  EXPECT_LT(view.document()->size().height(), 100);
+}
+
+// A caption of the language file naming a picture shows as text.
+TEST_F(MessageBoxTest, CaptionsFromTheLanguageFileAreShownAsText) {
+  QTemporaryDir dir;
+  const QString tall = tallPicture(dir);
+  ASSERT_FALSE(tall.isEmpty());
+  const QString caption = "<img src='" + tall + "'><b>Message</b>";
+  lang_.LoadItems({"SysMsgBox=" + caption});
+  frmshowmsg box(mailbox_, lang_);
+  EXPECT_EQ(box.labTitle->text(), caption);
+  EXPECT_LT(box.labTitle->sizeHint().height(), 100);
 }
 
 TEST_F(MessageBoxTest, OptionCheckBoxFollowsTheMailboxNumber) {
