@@ -155,6 +155,7 @@ frmplaybar::frmplaybar(const lang::LanguageService& lang, synth::MidiFilePlayer&
     labmsg_->setFont(font);
 
     audio_ = new QLabel(this);
+    audio_->setTextFormat(Qt::PlainText);  // a language text and the system's reason
     audio_->setObjectName(QStringLiteral("labaudio"));
     audio_->setWordWrap(true);
     audio_->setGeometry(dialogs::TwipsRect(240, 1080, 3975, 420));

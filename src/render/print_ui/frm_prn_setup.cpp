@@ -77,6 +77,7 @@ frmPrnSetup::frmPrnSetup(output::DocumentPageOutput& pages, QPrinter& printer, c
   label(this, QStringLiteral("PrinterInfo"), dialogs::TwipsRect(120, 90, 2600, 255));
   for (int i = 0; i < 4; ++i) {
     Label1[size_t(i)] = new QLabel(this);
+    Label1[size_t(i)]->setTextFormat(Qt::PlainText);  // language texts and the printer's name
     Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     Label1[size_t(i)]->setGeometry(dialogs::TwipsRect(240, 400 + i * 270, 2520, 255));
   }

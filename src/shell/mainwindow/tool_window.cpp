@@ -38,6 +38,7 @@ ToolWindow::ToolWindow(shell::Panel panel, QWidget* desk) : QFrame(desk), panel_
   resize(twipsToPixels(info.designSize.width), twipsToPixels(info.designSize.height));
   if (panel == Panel::kTinyOprBox || panel == Panel::kMouseBox) {
     title_ = new QLabel(this);
+    title_->setTextFormat(Qt::PlainText);  // a language text
     title_->setObjectName(panel == Panel::kTinyOprBox ? QStringLiteral("TinyOprWin")
                                                       : QStringLiteral("MouseInputWin"));
     title_->setText(title_->objectName());

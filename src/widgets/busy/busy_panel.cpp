@@ -62,6 +62,7 @@ BusyPanel::BusyPanel(QWidget* host, QWidget* workArea, QWidget* tabStrip)
   setAutoFillBackground(true);
   resize(TwipsRect(0, 0, 4095, 735).size());
   labmsg = new QLabel(this);
+  labmsg->setTextFormat(Qt::PlainText);
   labmsg->setObjectName("labmsg");
   labmsg->setGeometry(TwipsRect(600, 240, 3015, 255));
   labmsg->setAttribute(Qt::WA_TranslucentBackground);
