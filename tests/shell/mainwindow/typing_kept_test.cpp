@@ -364,9 +364,10 @@ TEST_F(TypingKeptTest, TheBackgroundColourAndTheLayerTicksAskAboutTheTypingFirst
   const int row = layers->currentRow();
   ASSERT_EQ(row, 0);
   answer = GateAnswer::kCancel;
+  asked = 0;
   layers->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(layers, Qt::Key_Space);  // ticks the current layer off
-  EXPECT_GE(asked, 3);
+  EXPECT_EQ(asked, 1);
   EXPECT_TRUE(typingShown(QStringLiteral(" More")));
   EXPECT_EQ(layers->item(row)->checkState(), Qt::Checked);
   EXPECT_TRUE(window->viewOptions().layerShown[size_t(row)]);
