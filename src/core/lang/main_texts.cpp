@@ -86,8 +86,13 @@ void UpdateTitleForLang(const LanguageService& lang,
 }
 
 QString LanguageFont(const LanguageService& lang, const QString& key, const QString& fontList) {
+  return LanguageFont(lang, key, [&](const QString& font) { return fontList.contains(font, Qt::CaseSensitive); });
+}
+
+QString LanguageFont(const LanguageService& lang, const QString& key,
+                     const std::function<bool(const QString&)>& listHolds) {
   const QString font = lang.GetLangText(key);
-  if (font.isEmpty() || !fontList.contains(font, Qt::CaseSensitive)) return kFallbackFont;
+  if (font.isEmpty() || !listHolds(font)) return kFallbackFont;
   return font;
 }
 

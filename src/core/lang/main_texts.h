@@ -52,6 +52,9 @@ inline constexpr char kFallbackFont[] = "Times New Roman";
 // when it is empty or is no part of fontList (installed names each followed by "|"; a plain,
 // case-sensitive substring search).
 QString LanguageFont(const LanguageService& lang, const QString& key, const QString& fontList);
+// The same, with the substring search answered by listHolds, so the list need not be written out.
+QString LanguageFont(const LanguageService& lang, const QString& key,
+                     const std::function<bool(const QString&)>& listHolds);
 QString FontListText(const QStringList& families);
 
 // The window caption after a change of language.

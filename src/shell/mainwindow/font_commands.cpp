@@ -100,7 +100,7 @@ class FontControls : public QObject {
         host(w),
         fonts(state, host, [](const QString& f) { return render::isZhiCHiXiaoJuChi(f); },
               w.languageFonts().SysFont,
-              // Built when the combo is first used: testing every installed family takes long.
+              // Built when first needed: the text layers show their own font until the combo opens.
               {.fill =
                    [](editor::EditorFontState& s) {
                      s.TextFontList = render::drawableFamilies();

@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +18,7 @@
 #include "document/schema/document_schema.h"
 #include "document/tabstrip/tab_strip.h"
 #include "render/fontcheck/font_check.h"
+#include "render/fonts/font_drawability.h"
 #include "widgets/busy/busy_panel.h"
 #include "platform/files/program_folder.h"
 #include "shell/mainwindow/compositor_renderer.h"
@@ -67,11 +67,11 @@ frmmain::frmmain(lang::LanguageService& lang, QWidget* parent)
   base_caption_ = QStringLiteral("Cantivo3.0 ") + lang_.GetLangText(QStringLiteral("Ver")) +
                   VersionString();
   setWindowTitle(base_caption_);
-  // The installed fonts as the font check and the drawing layer know them.
-  const QString installed = lang::FontListText(QFontDatabase::families());
-  fonts_ = {lang::LanguageFont(lang_, QStringLiteral("SysFont"), installed),
-            lang::LanguageFont(lang_, QStringLiteral("TitleFont"), installed),
-            lang::LanguageFont(lang_, QStringLiteral("StyleFont"), installed)};
+  // Each name is looked for among the usable fonts; only the families it can occur in are tested.
+  const auto usable = [](const QString& text) { return render::drawableListHolds(text); };
+  fonts_ = {lang::LanguageFont(lang_, QStringLiteral("SysFont"), usable),
+            lang::LanguageFont(lang_, QStringLiteral("TitleFont"), usable),
+            lang::LanguageFont(lang_, QStringLiteral("StyleFont"), usable)};
 
   buildPanels();
   resize(1024, 768);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -13,6 +12,7 @@
 #include "editor/palettes_ui/symbol_library.h"
 #include "editor/note_entry/note_entry.h"
 #include "platform/files/program_folder.h"
+#include "render/fonts/font_drawability.h"
 #include "shell/mainwindow/font_commands.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/main_toolbar.h"
@@ -55,7 +55,7 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
     }
     dialogs::ShowLanguageChooser(w_.language(), &w_);
   }
-  QStringList installedFonts() const override { return QFontDatabase::families(); }
+  bool fontListHolds(const QString& text) const override { return render::drawableListHolds(text); }
   void setLanguageFonts(const QString& sysFont, const QString& titleFont, const QString& styleFont) override {
     w_.setLanguageFonts({sysFont, titleFont, styleFont});
   }

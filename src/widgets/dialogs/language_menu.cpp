@@ -8,7 +8,7 @@ void mnuoptlang(LanguageMenuHost& host, lang::LanguageService& lang, const QStri
   host.chooseLanguage();
   lang.LoadLanguageFile();
 
-  const QString fonts = lang::FontListText(host.installedFonts());
+  const auto fonts = [&host](const QString& text) { return host.fontListHolds(text); };
   host.setLanguageFonts(lang::LanguageFont(lang, "SysFont", fonts),
                         lang::LanguageFont(lang, "TitleFont", fonts),
                         lang::LanguageFont(lang, "StyleFont", fonts));

@@ -17,8 +17,8 @@ class LanguageMenuHost {
   virtual ~LanguageMenuHost() = default;
   // Shows the language chooser modally (normally ShowLanguageChooser).
   virtual void chooseLanguage() = 0;
-  // Names of every installed screen font.
-  virtual QStringList installedFonts() const = 0;
+  // The text occurs in the list of usable fonts (names each followed by "|", case respected).
+  virtual bool fontListHolds(const QString& text) const = 0;
   virtual void setLanguageFonts(const QString& sysFont, const QString& titleFont,
                                 const QString& styleFont) = 0;
   virtual QString versionString() const = 0;

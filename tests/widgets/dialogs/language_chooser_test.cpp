@@ -107,7 +107,9 @@ class FakeHost : public LanguageMenuHost {
     QFile::remove(langFile_);
     QFile::copy(QFileInfo(langFile_).path() + "/lang/English/language.ini", langFile_);
   }
-  QStringList installedFonts() const override { return {"Liberation Serif", "Noto Sans"}; }
+  bool fontListHolds(const QString& text) const override {
+    return lang::FontListText({"Liberation Serif", "Noto Sans"}).contains(text);
+  }
   void setLanguageFonts(const QString& s, const QString& t, const QString& st) override {
     fonts = {s, t, st};
   }
