@@ -2,6 +2,14 @@
 # Installs every Debian package that building, testing and running Cantivo needs.
 # Idempotent: packages already present are left alone.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# Written after a check that found everything installed. While it is newer than the package
+# database and this list, nothing was installed or removed since: no need to ask again.
+checked="$root/build/.deps-installed"
+if [ -f "$checked" ] && [ "$checked" -nt /var/lib/dpkg/status ] && [ "$checked" -nt "$0" ]; then
+  exit 0
+fi
+mark_checked() { mkdir -p "$root/build" && touch "$checked" 2>/dev/null || true; }
 
 PACKAGES=(
   # build
@@ -31,6 +39,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  mark_checked
   exit 0
 fi
 
@@ -50,3 +59,4 @@ for p in "${missing[@]}"; do
     exit 1
   fi
 done
+mark_checked
