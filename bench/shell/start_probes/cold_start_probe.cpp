@@ -3,11 +3,13 @@
 // with the skins and the MIDI input; the process ends when the page canvas has first painted.
 // The language file of the program folder is taken as a second start finds it (no chooser). The
 // probe is the running instance of its own runtime folder (XDG_RUNTIME_DIR): it fails if another
-// holds it. With CANTIVO_PROBE_STEPS set, the time from main to the end of each step goes to stderr.
+// holds it. With CANTIVO_PROBE_STEPS set, the time from main to the end of each step and the
+// number of installed families go to stderr.
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
 
 #include <cstdio>
 #include <memory>
@@ -74,6 +76,8 @@ int main(int argc, char** argv)
         return 4;
     render::draw::InitGdip();
     step("fonts");
+    if (qEnvironmentVariableIsSet("CANTIVO_PROBE_STEPS"))
+        std::fprintf(stderr, "installed families %d\n", int(QFontDatabase::families().size()));
     auto window = std::make_unique<shell::frmmain>(lang);
     step("main window");
     bench::ExitAfterFirstPaint watch([] { step("first paint"); });

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "platform/files/program_folder.h"
 #include "render/fonts/notation_fonts.h"
 #include "shell/mainwindow/frm_main.h"
+#include "tests/support/font_bytes.h"
 
 namespace {
 
@@ -193,6 +195,115 @@ void BM_ColdStartToFirstPaintedPage(benchmark::State& state)
     state.counters["ratio"] = bare > 0 ? program / bare : 0;
 }
 BENCHMARK(BM_ColdStartToFirstPaintedPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// A font configuration of the benchmark's own: the machine's fonts and their rules, and `count`
+// more families, copies of the score font each under a name of its own. Its cache is built here,
+// as a desktop that has the fonts has it.
+class ManyFamilies {
+public:
+    // `machine`: the font configuration of the machine's fonts, empty for the system's own.
+    ManyFamilies(int count, const QString& machine)
+    {
+        const QString fonts = dir_.filePath(QStringLiteral("fonts"));
+        QDir().mkpath(fonts);
+        QFile source(QStringLiteral(CANTIVO_SHARE_DIR "/fonts/rododudarodo.ttf"));
+        const QByteArray score = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        for (int i = 0; i < count && !score.isEmpty(); ++i) {
+            const QString family = QStringLiteral("Bench Family %1").arg(i, 4, 10, QLatin1Char('0'));
+            QFile out(fonts + QStringLiteral("/bench-%1.ttf").arg(i));
+            if (out.open(QIODevice::WriteOnly))
+                written_ += out.write(cantivo::testing::renamedFont(score, family)) > 0 ? 1 : 0;
+        }
+        file_ = dir_.filePath(QStringLiteral("fonts.conf"));
+        QFile conf(file_);
+        if (!conf.open(QIODevice::WriteOnly))
+            return;
+        // The cache folder first: fontconfig writes new caches into the first it may write.
+        conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig>\n  <cachedir>%1</cachedir>\n  <dir>%2</dir>\n"
+                                  "  <include ignore_missing=\"yes\">%3</include>\n</fontconfig>\n")
+                       .arg(dir_.filePath(QStringLiteral("cache")), fonts,
+                            machine.isEmpty() ? QStringLiteral("/etc/fonts/fonts.conf") : QFileInfo(machine).absoluteFilePath())
+                       .toUtf8());
+        conf.close();
+        ready_ = written_ == count && runChild({"/usr/bin/fc-list", "-q"}, {environment()}) >= 0;
+    }
+    bool ready() const { return ready_; }
+    std::string environment() const { return "FONTCONFIG_FILE=" + file_.toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    int written_ = 0;
+    bool ready_ = false;
+};
+
+// The program's start and the bare window's, each with the machine's fonts and with as many
+// families more as the argument says, the four in turn in every iteration. The time reported is the
+// program's with the many families; "*_bare_ms" and "*_ms" are the bare window's and the
+// program's, "*_ratio" the two; "share_growth_ms" is how much longer the program's part of the
+// start (its time less the bare window's) is with the many families.
+void BM_ColdStartWithManyFamilies(benchmark::State& state)
+{
+    const std::string platform = qEnvironmentVariableIsEmpty("DISPLAY") ? "QT_QPA_PLATFORM=offscreen"
+                                                                        : "QT_QPA_PLATFORM=xcb";
+    // The machine's fonts as this process was given them.
+    const QString given = qEnvironmentVariable("FONTCONFIG_FILE");
+    const ManyFamilies many(int(state.range(0)), given);
+    if (!many.ready()) {
+        state.SkipWithError("the font configuration of many families was not made");
+        return;
+    }
+    struct Sum {
+        double bare = 0;
+        double program = 0;
+    };
+    Sum few, lots;
+    for (auto _ : state) {
+        ProgramFolder folder(false);
+        qputenv("CANTIVO_HOME", folder.home().toUtf8());
+        QString why;
+        const bool seeded = platform::seedProgramFolder(&why);
+        qunsetenv("CANTIVO_HOME");
+        if (!seeded) {
+            state.SkipWithError("the program folder was not seeded");
+            break;
+        }
+        const std::string runtime = "XDG_RUNTIME_DIR=" + folder.runtime().toStdString();
+        const std::string home = "CANTIVO_HOME=" + folder.home().toStdString();
+        double times[4] = {};
+        int run = 0;
+        for (const bool withMany : {false, true}) {
+            std::vector<std::string> env{platform, runtime};
+            if (withMany)
+                env.push_back(many.environment());
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            times[run++] = runChild({BARE_WINDOW_PROBE}, env);
+            env.push_back(home);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            times[run++] = runChild({COLD_START_PROBE, folder.document().toStdString()}, env);
+        }
+        if (times[0] < 0 || times[1] < 0 || times[2] < 0 || times[3] < 0) {
+            state.SkipWithError("a start did not paint");
+            break;
+        }
+        state.SetIterationTime(times[3]);
+        few.bare += times[0];
+        few.program += times[1];
+        lots.bare += times[2];
+        lots.program += times[3];
+    }
+    const auto average = [](double seconds) { return benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations); };
+    state.counters["machine_bare_ms"] = average(few.bare);
+    state.counters["machine_ms"] = average(few.program);
+    state.counters["machine_ratio"] = few.bare > 0 ? few.program / few.bare : 0;
+    state.counters["many_bare_ms"] = average(lots.bare);
+    state.counters["many_ms"] = average(lots.program);
+    state.counters["many_ratio"] = lots.bare > 0 ? lots.program / lots.bare : 0;
+    state.counters["share_growth_ms"] = average((lots.program - lots.bare) - (few.program - few.bare));
+}
+// About 90 families with the fonts of a plain desktop, and several hundred.
+BENCHMARK(BM_ColdStartWithManyFamilies)->Arg(60)->Arg(400)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_WarmStartUpToFirstPaintedPage(benchmark::State& state)
 {
