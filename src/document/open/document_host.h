@@ -65,6 +65,8 @@ class DocumentQuestions {
   virtual QString askSaveAsPath(const QString& proposedName) = 0;
   // "Msg_OverwriteFiles" + path, Yes and No.
   virtual bool confirmOverwrite(const QString& path) = 0;
+  // "Msg_FileChangedOnDisk" + path, Yes and No: the file changed on disk since it was opened.
+  virtual bool confirmSaveOverChanged(const QString& path) = 0;
   // A failure the user has to know about: the message of key followed by the file, with the
   // system's reason.
   virtual void reportError(const QString& key, const QString& file, const QString& reason) = 0;

@@ -17,6 +17,19 @@ constexpr char kErrFileNotExist[] = "Err_FileNotExist";
 constexpr char kErrFileOpened[] = "Err_FileOpened";
 constexpr char kErrFileVerTooNew[] = "Err_FileVerTooNew";
 constexpr char kErrFileOpenInTab[] = "Err_FileOpenInTab";
+constexpr char kErrDiskFull[] = "Err_DiskFull";
+constexpr char kErrFileReadOnly[] = "Err_FileReadOnly";
+constexpr char kErrFileHardLinked[] = "Err_FileHardLinked";
+
+// The message of a failed write: what the user can act on, not a guess.
+const char* writeFailureKey(platform::WriteFailure failure) {
+  switch (failure) {
+    case platform::WriteFailure::kDiskFull: return kErrDiskFull;
+    case platform::WriteFailure::kReadOnly: return kErrFileReadOnly;
+    case platform::WriteFailure::kHardLinked: return kErrFileHardLinked;
+    default: return kErrFileOpened;
+  }
+}
 constexpr char kErrFileDamaged[] = "Err_FileDamaged";
 // Working copy numbers tried before giving up.
 constexpr int kMaxWorkingCopyTries = 10000;
@@ -87,6 +100,7 @@ bool OpenDocuments::add(const QString& path, bool untitled, const QString& from)
     questions_.reportError(kErrFileOpened, workingCopy, "no free working copy number");
     return false;
   }
+  const platform::FileStamp stamp = untitled || !from.isEmpty() ? platform::FileStamp{} : platform::fileStamp(path);
   QString reason;
   if (!CopyFile(source, workingCopy, &reason, CopyDurability::kScratch)) {
     QFile::remove(workingCopy);
@@ -99,6 +113,7 @@ bool OpenDocuments::add(const QString& path, bool untitled, const QString& from)
   entry.lstOpenFileSign = kNewTabState;
   entry.workingCopyNumber = number;
   entry.untitled = untitled;
+  entry.stamp = stamp;
   entry.claim = std::move(claim);
   entries_.push_back(std::move(entry));
   working_copy_counter_ = number + 1;
@@ -312,11 +327,33 @@ bool OpenDocuments::Save() {
   const OpenEntry& entry = entries_[static_cast<size_t>(current_index_)];
   if (entry.untitled || current_.DocumentPath.size() <= 1) return saveAsChecked();
   view_.commitEditor();
+  OpenEntry& saved = entries_[static_cast<size_t>(current_index_)];
+  if (saved.stamp.exists && platform::fileStamp(current_.DocumentPath) != saved.stamp &&
+      !questions_.confirmSaveOverChanged(current_.DocumentPath))
+    return false;
+  return saveReported(current_.DocumentPath);
+}
+
+bool OpenDocuments::restoreWorkingCopy() {
+  if (QFile::exists(current_.WorkingCopyPath)) return true;
   QString reason;
-  if (!savedata(current_.DocumentPath, &reason)) {
-    questions_.reportError(kErrFileOpened, current_.DocumentPath, reason);
+  if (!restoreRemovedFile(current_.WorkingCopyPath, &reason)) {
+    questions_.reportError(kErrFileOpened, current_.WorkingCopyPath, reason);
     return false;
   }
+  // The open file lost its name and takes no more writes; the restored one is opened instead.
+  return switchTo(current_index_, Store::kStateAndPage, false);
+}
+
+bool OpenDocuments::saveReported(const QString& path) {
+  if (!restoreWorkingCopy()) return false;
+  QString reason;
+  platform::WriteFailure failure = platform::WriteFailure::kNone;
+  if (!document::savedata(current_, path, &reason, before_replace_, &failure)) {
+    questions_.reportError(writeFailureKey(failure), path, reason);
+    return false;
+  }
+  entries_[static_cast<size_t>(current_index_)].stamp = platform::fileStamp(path);
   return true;
 }
 
@@ -343,11 +380,7 @@ bool OpenDocuments::saveAsTo(QString path) {
   }
   if (QFile::exists(path) && !questions_.confirmOverwrite(path)) return false;
   view_.commitEditor();
-  QString reason;
-  if (!savedata(path, &reason)) {
-    questions_.reportError(kErrFileOpened, path, reason);
-    return false;
-  }
+  if (!saveReported(path)) return false;
   OpenEntry& entry = entries_[static_cast<size_t>(current_index_)];
   entry.lstOpenFile = path;
   entry.untitled = false;

@@ -11,6 +11,7 @@
 #include "document/open/document_save.h"
 #include "document/open/tab_strip_model.h"
 #include "document/undo/open_document.h"
+#include "platform/files/file_stamp.h"
 #include "platform/files/process_lock.h"
 
 namespace cantivo::document {
@@ -22,6 +23,9 @@ struct OpenEntry {
   QString lstOpenFileSign;  // its tab state while it is not the current document
   int workingCopyNumber = 0;
   bool untitled = false;
+  // The document file as this entry last read or wrote it; a save over a file that changed
+  // since asks first.
+  platform::FileStamp stamp;
   // Holds the working copy's number against other running instances while the entry lives.
   std::shared_ptr<platform::ProcessLock> claim;
 };
@@ -134,6 +138,10 @@ class OpenDocuments {
   // The save question for the current document: true to go on closing it.
   bool askToSave();
   bool saveAsChecked();
+  // Writes the current document to path, telling the user why when it cannot.
+  bool saveReported(const QString& path);
+  // Writes the current working copy back when its folder was removed while it was open.
+  bool restoreWorkingCopy();
   void tabsChanged() { view_.tabsChanged(); }
 
   QString untitled_text_;

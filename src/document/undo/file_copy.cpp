@@ -1,16 +1,13 @@
 #include "document/undo/file_copy.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/db/database.h"
+#include "platform/files/removed_file.h"
 
 namespace cantivo::document {
 namespace {
@@ -20,75 +17,72 @@ bool fail(QString* error, const QString& why) {
   return false;
 }
 
+}  // namespace
+
+QString journalPathOf(const QString& path) { return path + "-journal"; }
+
 bool samePath(const QString& a, const QString& b) {
   const QFileInfo fa(a), fb(b);
   if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
   return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-}  // namespace
-
-QString journalPathOf(const QString& path) { return path + "-journal"; }
+bool copyThrough(const QString& source, platform::AtomicFileTarget& out, QString* error,
+                 const std::function<bool(const QString&)>& beforeReplace) {
+  if (db::Database::isFileOpen(out.targetPath().toStdString())) {
+    return fail(error, "destination is open: " + out.targetPath());
+  }
+  QFile in(source);
+  if (QFile::exists(journalPathOf(source))) return fail(error, "a write is in progress on " + source);
+  if (!in.exists()) return fail(error, "source missing: " + source);
+  if (!in.open(QIODevice::ReadOnly)) return fail(error, in.errorString());
+  if (out.scratchPath().isEmpty()) return fail(error, out.error());
+  constexpr qint64 kChunk = 1 << 16;
+  qint64 copied = 0;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return fail(error, in.errorString());
+    if (chunk.isEmpty()) break;
+    if (!out.write(chunk)) return fail(error, out.error());
+    copied += chunk.size();
+  }
+  if (copied != in.size()) return fail(error, "the copy of " + source + " is incomplete");
+  // The source may have been written to while it was read.
+  if (QFile::exists(journalPathOf(source))) return fail(error, "a write began on " + source + " during the copy");
+  if (beforeReplace && !beforeReplace(out.scratchPath())) {
+    out.abandon();
+    return fail(error, "the copy was interrupted before " + out.targetPath() + " was replaced");
+  }
+  // A journal left beside the destination would be rolled into the new file when it opens.
+  const QString staleJournal = journalPathOf(out.targetPath());
+  if (QFile::exists(staleJournal) && !QFile::remove(staleJournal)) return fail(error, "cannot remove " + staleJournal);
+  return out.commit(error);
+}
 
 bool CopyFile(const QString& source, const QString& destination, QString* error,
               CopyDurability durability) {
   if (source.isEmpty() || destination.isEmpty()) return fail(error, "empty path");
-  QFile in(source);
-  if (!in.exists()) return fail(error, "source missing: " + source);
-  if (samePath(source, destination)) return true;
-  if (QFile::exists(journalPathOf(source))) {
-    return fail(error, "a write is in progress on " + source);
+  if (samePath(source, destination)) {
+    return QFile::exists(source) || fail(error, "source missing: " + source);
   }
-  if (db::Database::isFileOpen(destination.toStdString())) {
-    return fail(error, "destination is open: " + destination);
-  }
-  if (!in.open(QIODevice::ReadOnly)) return fail(error, in.errorString());
+  platform::AtomicFileTarget out(destination, durability == CopyDurability::kDurable
+                                                  ? platform::AtomicFileTarget::Durability::kToDisk
+                                                  : platform::AtomicFileTarget::Durability::kNoWait);
+  return copyThrough(source, out, error);
+}
 
-  // Both write beside the destination and rename over it; only the durable one waits for the disk.
-  QSaveFile durable(destination);
-  durable.setDirectWriteFallback(false);
-  QTemporaryFile scratch(QFileInfo(destination).absolutePath() + QStringLiteral("/.copy-XXXXXX"));
-  const bool wait = durability == CopyDurability::kDurable;
-  QFileDevice& out = wait ? static_cast<QFileDevice&>(durable) : static_cast<QFileDevice&>(scratch);
-  const bool opened = wait ? durable.open(QIODevice::WriteOnly) : scratch.open();
-  if (!opened) return fail(error, out.errorString());
-  auto cancel = [&] {
-    if (wait) durable.cancelWriting();
-  };
-  constexpr qint64 kChunk = 1 << 16;
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(kChunk);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-      cancel();
-      return fail(error, in.errorString());
-    }
-    if (out.write(chunk) != chunk.size()) {
-      cancel();
-      return fail(error, out.errorString());
-    }
+
+bool restoreRemovedFile(const QString& path, QString* error) {
+  if (QFile::exists(path)) return true;
+  const int removed = db::Database::isFileOpen(path.toStdString()) ? platform::openRemovedFile(path) : -1;
+  if (removed < 0) return fail(error, "source missing: " + path);
+  QFile in;
+  if (!in.open(removed, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(removed);
+    return fail(error, in.errorString());
   }
-  // The source may have been written to while it was read.
-  if (QFile::exists(journalPathOf(source))) {
-    cancel();
-    return fail(error, "a write began on " + source + " during the copy");
-  }
-  const QString staleJournal = journalPathOf(destination);
-  if (QFile::exists(staleJournal) && !QFile::remove(staleJournal)) {
-    cancel();
-    return fail(error, "cannot remove " + staleJournal);
-  }
-  if (wait) {
-    if (!durable.commit()) return fail(error, durable.errorString());
-    return true;
-  }
-  if (!scratch.flush()) return fail(error, scratch.errorString());
-  scratch.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  if (std::rename(QFile::encodeName(scratch.fileName()).constData(),
-                  QFile::encodeName(destination).constData()) != 0) {
-    return fail(error, "cannot replace " + destination + ": " + QString::fromLocal8Bit(std::strerror(errno)));
-  }
-  scratch.setAutoRemove(false);  // it is the destination now
-  return true;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return fail(error, "cannot create " + QFileInfo(path).absolutePath());
+  return platform::copyFileAtomically(in, path, error) || fail(error, error ? *error : QString());
 }
 
 }  // namespace cantivo::document

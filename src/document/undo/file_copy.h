@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+#include "platform/files/atomic_file.h"
+
 namespace cantivo::document {
 
 // Whole-file copy of a document file: the destination afterwards holds exactly the source's
@@ -19,6 +23,19 @@ namespace cantivo::document {
 enum class CopyDurability { kDurable, kScratch };
 bool CopyFile(const QString& source, const QString& destination, QString* error = nullptr,
               CopyDurability durability = CopyDurability::kDurable);
+
+// The copy itself: the source's bytes through `out`, committed. `beforeReplace`, when set, sees the complete scratch file before it
+// replaces the target; false abandons the copy there, as a crash would.
+bool copyThrough(const QString& source, platform::AtomicFileTarget& out, QString* error = nullptr,
+                 const std::function<bool(const QString&)>& beforeReplace = {});
+
+// A database file of this process whose name went (its folder removed) while it is open:
+// written back under its name from the open file, its folder made again. True when the file
+// is there (again).
+bool restoreRemovedFile(const QString& path, QString* error = nullptr);
+
+// True when both name one file (after links), or the same cleaned path when one is missing.
+bool samePath(const QString& a, const QString& b);
 
 // The store's side file of a document during a write.
 QString journalPathOf(const QString& path);

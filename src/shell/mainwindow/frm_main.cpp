@@ -381,9 +381,14 @@ QString frmmain::askSaveAsPath(const QString& proposedName) {
   return QFileDialog::getSaveFileName(this, QString(), proposedName, QStringLiteral("*.cvd"));
 }
 
-bool frmmain::confirmOverwrite(const QString& path) {
-  QMessageBox box(QMessageBox::Question, lang_.GetLangText(QStringLiteral("Msg_Tips")),
-                  lang_.GetLangText(QStringLiteral("Msg_OverwriteFiles")) + path,
+bool frmmain::confirmOverwrite(const QString& path) { return askYesNo(QStringLiteral("Msg_OverwriteFiles"), path); }
+
+bool frmmain::confirmSaveOverChanged(const QString& path) {
+  return askYesNo(QStringLiteral("Msg_FileChangedOnDisk"), path);
+}
+
+bool frmmain::askYesNo(const QString& key, const QString& path) {
+  QMessageBox box(QMessageBox::Question, lang_.GetLangText(QStringLiteral("Msg_Tips")), lang_.GetLangText(key) + path,
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setTextFormat(Qt::PlainText);
   return box.exec() == QMessageBox::Yes;

@@ -266,6 +266,7 @@ class frmmain : public QMainWindow,
   document::SaveAnswer askNeedToSave() override;
   QString askSaveAsPath(const QString& proposedName) override;
   bool confirmOverwrite(const QString& path) override;
+  bool confirmSaveOverChanged(const QString& path) override;
   void reportError(const QString& key, const QString& file, const QString& reason) override;
 
   // LoadHost
@@ -316,6 +317,7 @@ class frmmain : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool askYesNo(const QString& key, const QString& path);
   void redraw();
   // The renderer, its editor hook and its options, without drawing.
   void installPageRenderer(std::unique_ptr<PageRenderer> renderer);

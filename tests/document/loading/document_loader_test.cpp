@@ -189,6 +189,7 @@ class NoQuestions : public DocumentQuestions {
   SaveAnswer askNeedToSave() override { return SaveAnswer::kNo; }
   QString askSaveAsPath(const QString&) override { return {}; }
   bool confirmOverwrite(const QString&) override { return false; }
+  bool confirmSaveOverChanged(const QString&) override { return false; }
   void reportError(const QString& key, const QString&, const QString&) override {
     keys.push_back(key);
   }

@@ -66,6 +66,10 @@ class FakeWindow : public DocumentView, public DocumentQuestions {
     overwriteAsked.push_back(path);
     return overwrite;
   }
+  bool confirmSaveOverChanged(const QString& path) override {
+    changedAsked.push_back(path);
+    return overwriteChanged;
+  }
   void reportError(const QString& key, const QString& file, const QString&) override {
     errors.push_back(key + " " + file);
   }
@@ -82,6 +86,8 @@ class FakeWindow : public DocumentView, public DocumentQuestions {
   int saveAsDialogs = 0;
   bool overwrite = true;
   std::vector<QString> overwriteAsked;
+  bool overwriteChanged = false;
+  std::vector<QString> changedAsked;
   std::vector<QString> errors;
 
  private:

@@ -158,6 +158,7 @@ TEST_F(OpenDocumentsTest, CancelOrAFailedSaveKeepsTheDocumentOpen) {
   QFile::remove(c);
   ASSERT_TRUE(QDir().mkdir(c));
   desk.window.answers = {SaveAnswer::kYes};
+  desk.window.overwriteChanged = true;  // it changed on disk; the user still wants it saved
   EXPECT_FALSE(desk.docs.RemoveFileFromList());
   EXPECT_EQ(desk.docs.count(), 3);
   EXPECT_TRUE(desk.docs.current().DocModified);
