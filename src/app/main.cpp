@@ -26,6 +26,7 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/recent_files.h"
 #include "shell/startup/startup_steps.h"
+#include "shell/startup/work_folder_tidy.h"
 #include "skin/packages/skin_packages.h"
 #include "widgets/dialogs/widget_captions.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
   // The guard comes before any window (the language chooser of a first run included), so a
   // second start never shows one.
   enum class HandOver { kNone, kDone, kFailed } handOver = HandOver::kNone;
+  bool guarded = false;
   const std::vector<shell::Step> steps{
       {QStringLiteral("program folder"), true,
        [](QString* why) { return platform::seedProgramFolder(why); }},
@@ -77,7 +79,9 @@ int main(int argc, char* argv[]) {
        [&](QString*) {
          QString error;
          switch (instance.start(&error)) {
-           case platform::SingleInstance::Role::kRunning: return true;
+           case platform::SingleInstance::Role::kRunning:
+             guarded = true;
+             return true;
            case platform::SingleInstance::Role::kAlone:
              std::fprintf(stderr, "cantivo: running without the single-instance guard: %s\n",
                           qPrintable(error));
@@ -93,6 +97,12 @@ int main(int argc, char* argv[]) {
                         qPrintable(error));
            handOver = HandOver::kFailed;
          }
+         return true;
+       }},
+      // What killed runs left goes before this run makes its own.
+      {QStringLiteral("tidy"), false,
+       [&](QString*) {
+         if (handOver == HandOver::kNone) shell::tidyProgramFolder(guarded);
          return true;
        }},
       {QStringLiteral("language"), true,

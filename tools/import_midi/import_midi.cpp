@@ -20,40 +20,35 @@ namespace {
 
 using namespace cantivo;
 
-// The document under its scratch name, removed unless it was put in place.
-struct PartFile {
-  QString path;
-  bool kept = false;
-  ~PartFile() {
-    if (!kept) {
-      QFile::remove(path);
-      QFile::remove(path + QStringLiteral("-journal"));
-    }
-  }
-};
-
 int run(const QString& midiPath, const QString& outPath) {
-  PartFile part{outPath + QStringLiteral(".part")};
-  QFile::remove(part.path);
-  document::createEmptyDocument(part.path.toStdString());
+  // The document is made under a scratch name of its own and replaces an earlier one whole.
+  platform::AtomicFileTarget out(outPath);
+  if (out.scratchPath().isEmpty()) {
+    std::fprintf(stderr, "%s\n", qPrintable(out.error()));
+    return 1;
+  }
+  const QString part = out.scratchPath();
+  // The scratch file is made empty; the store makes its own file there.
+  QFile::remove(part);
   bool imported = false;
   std::string why;
   {
-    db::Database file = db::Database::open(part.path.toStdString());
+    document::createEmptyDocument(part.toStdString());
+    db::Database file = db::Database::open(part.toStdString());
     layout::FontMeasurer measurer;
     imported = midi::midiload::importMidiFile(midiPath.toStdString(), file, {},
                                               render::kScoreFontFamily, measurer, why);
   }
+  QFile::remove(part + QStringLiteral("-journal"));
   if (!imported) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(midiPath), why.c_str());
     return 1;
   }
-  QFile::remove(outPath);
-  if (!QFile::rename(part.path, outPath)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(outPath));
+  QString error;
+  if (!out.commit(&error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
-  part.kept = true;
   return 0;
 }
 
@@ -66,5 +61,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cantivo_import_midi <in.mid> <out.cvd>\n");
     return 2;
   }
-  return tools::runTool(argv[2], [&] { return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])); });
+  return tools::runTool(argv[2], [&] { return run(QFile::decodeName(argv[1]), QFile::decodeName(argv[2])); });
 }

@@ -20,7 +20,7 @@
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/page_output/document_page_output.h"
-#include "render/print/pdf_text_layer.h"
+#include "render/print/pdf_file.h"
 #include "render/print/print_job.h"
 #include "tool_run/tool_run.h"
 
@@ -40,13 +40,6 @@ void setPaper(QPrinter& printer, const QSizeF& pageTwips) {
   printer.setFullPage(true);
 }
 
-bool pdfIsWhole(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
-  file.seek(file.size() - 16);
-  return file.read(16).trimmed().endsWith("%%EOF");
-}
-
 int run(const QString& docPath, const QString& outPath) {
   // Laying out may write record boxes; they go into a private copy, not into the document.
   const platform::ScratchFolder work(platform::temporaryFolder(), QStringLiteral("cantivo_print"));
@@ -60,34 +53,21 @@ int run(const QString& docPath, const QString& outPath) {
       db, {.sysFont = "Liberation Sans", .programFolder = platform::programFolder(), .storeDisplayLists = false});
 
   // The PDF is printed under a scratch name and replaces an earlier file only once it is whole.
-  platform::AtomicFileTarget out(outPath);
-  if (out.scratchPath().isEmpty()) {
-    std::fprintf(stderr, "%s\n", qPrintable(out.error()));
-    return 1;
-  }
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(out.scratchPath());
   setPaper(printer, pages.pageTwips());
-
   std::vector<int> all(size_t(pages.pageCount()));
   std::iota(all.begin(), all.end(), 0);
-  const render::print::PrintJobResult result = render::print::printPages(
-      printer, all, pages.pageTwips(), {}, [&pages](int page) { return pages.exportFigures(page); });
-  if (!result.ok) {
-    std::fprintf(stderr, "printing stopped after %d pages: %s\n", result.pagesPrinted, qPrintable(result.error));
-    return 1;
-  }
-  // The printer does not report a failed write; a PDF cut short lacks its closing line.
-  QString why;
-  if (!pdfIsWhole(out.scratchPath())) {
-    std::fprintf(stderr, "cannot write %s: the file was cut short (is the disk full?)\n", qPrintable(outPath));
-    return 1;
-  }
-  if (!render::print::mendPdfTextLayer(out.scratchPath(), result.textLines, &why))
-    std::fprintf(stderr, "the PDF's text layer is left as written: %s\n", qPrintable(why));
-  if (!out.commit(&why)) {
-    std::fprintf(stderr, "%s\n", qPrintable(why));
+  render::print::PrintJobResult result;
+  const render::print::PdfFileResult written = render::print::printPdfFile(printer, outPath, [&](QPrinter& target) {
+    return result = render::print::printPages(target, all, pages.pageTwips(), {},
+                                              [&pages](int page) { return pages.exportFigures(page); });
+  });
+  if (!written.ok) {
+    if (written.failure == platform::WriteFailure::kNone)
+      std::fprintf(stderr, "printing stopped after %d pages: %s\n", result.pagesPrinted, qPrintable(written.error));
+    else
+      std::fprintf(stderr, "%s\n", qPrintable(written.error));
     return 1;
   }
   std::printf("%d pages printed\n", result.pagesPrinted);
@@ -103,5 +83,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cantivo_print <document.cvd> <out.pdf>\n");
     return 2;
   }
-  return tools::runTool(argv[1], [&] { return run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])); });
+  return tools::runTool(argv[1], [&] { return run(QFile::decodeName(argv[1]), QFile::decodeName(argv[2])); });
 }

@@ -1,5 +1,8 @@
 #include "midi/playbar/play_files.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +37,21 @@ void PlayFiles::removePlayFiles() const {
     std::error_code ec;
     fs::remove(dataPath(), ec);
     fs::remove(cursorPath(), ec);
+    removePagePictures();
+}
+
+void PlayFiles::removePagePictures() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (isPagePictureName(it->path().filename().string())) fs::remove(it->path(), ec);
+    }
+}
+
+bool PlayFiles::isPagePictureName(const std::string& name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() < 1 + 1 + kEnd.size() || name[0] != 'm' || !name.ends_with(kEnd)) return false;
+    const std::string_view number(name.data() + 1, name.size() - 1 - kEnd.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace cantivo::midi

@@ -19,8 +19,11 @@ struct PlayFiles {
     bool ensureFolder(std::string& error) const;
     // Writes "data.tmp" and "pos.x" from a play walk; false with a reason, leaving neither.
     bool write(const MidiWalkState& state, std::string& error) const;
-    // Deletes "data.tmp" and "pos.x"; the page pictures stay.
+    // Deletes "data.tmp", "pos.x" and the page pictures.
     void removePlayFiles() const;
+    // Deletes the page pictures "m<page>.tmp" of the folder.
+    void removePagePictures() const;
+    static bool isPagePictureName(const std::string& name);
 };
 
 }  // namespace cantivo::midi

@@ -17,7 +17,7 @@
 #include "render/draw/drawing_context.h"
 #include "render/draw/painter_target.h"
 #include "render/page_output/document_page_output.h"
-#include "render/print/pdf_text_layer.h"
+#include "render/print/pdf_file.h"
 #include "render/print/print_job.h"
 #include "render/print_ui/cls_print_dialog.h"
 #include "widgets/dialogs/widget_captions.h"
@@ -195,18 +195,38 @@ bool frmPrnSetup::readyToPrint() {
 
 bool frmPrnSetup::print(const std::vector<int>& pages) {
   printer_.setFullPage(true);
-  const print::PrintJobResult result = print::printPages(
-      printer_, pages, pages_.pageTwips(), placement(), [this](int page) { return pages_.exportFigures(page); });
+  const auto job = [&](QPrinter& printer) {
+    return print::printPages(printer, pages, pages_.pageTwips(), placement(),
+                             [this](int page) { return pages_.exportFigures(page); });
+  };
+  if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+    const print::PdfFileResult written = print::printPdfFile(printer_, printer_.outputFileName(), job);
+    if (written.ok) return true;
+    qWarning("cantivo: the PDF was not written: %s", qPrintable(written.error));
+    if (written.failure == platform::WriteFailure::kNone) printerError();
+    else fileError(written.failure);
+    return false;
+  }
+  const print::PrintJobResult result = job(printer_);
   if (!result.ok) {
     qWarning("cantivo: printing stopped after %d pages: %s", result.pagesPrinted, qPrintable(result.error));
     printerError();
     return false;
   }
-  QString why;
-  if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty() &&
-      !print::mendPdfTextLayer(printer_.outputFileName(), result.textLines, &why))
-    qWarning("cantivo: the PDF's text layer is left as written: %s", qPrintable(why));
   return true;
+}
+
+void frmPrnSetup::fileError(platform::WriteFailure failure) {
+  const QString key = failure == platform::WriteFailure::kDiskFull   ? QStringLiteral("Err_DiskFull")
+                      : failure == platform::WriteFailure::kReadOnly ? QStringLiteral("Err_FileReadOnly")
+                      : failure == platform::WriteFailure::kHardLinked ? QStringLiteral("Err_FileHardLinked")
+                                                                       : QStringLiteral("Err_FileOpened");
+  if (message_) {
+    message_(QStringLiteral("Msg_Tips"), key);
+    return;
+  }
+  QMessageBox::warning(this, lang_.GetLangText(QStringLiteral("Msg_Tips")),
+                       lang_.GetLangText(key) + printer_.outputFileName());
 }
 
 void frmPrnSetup::printCurrentPage() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/draw/figure_list.h"
+#include "platform/files/atomic_file.h"
 #include "render/print/print_layout.h"
 #include "widgets/owner_drawn/owner_drawn_mark.h"
 
@@ -94,6 +95,8 @@ class frmPrnSetup : public QDialog {
   bool print(const std::vector<int>& pages);
   bool readyToPrint();
   void printerError();
+  // The PDF file could not be written: the message says why.
+  void fileError(platform::WriteFailure failure);
 
   output::DocumentPageOutput& pages_;
   QPrinter& printer_;

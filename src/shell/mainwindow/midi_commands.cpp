@@ -164,6 +164,8 @@ void MidiCommands::mnufileMID() {
     } catch (const db::DbError& e) {
         error = e.what();
     }
+    // The pictures of an export are drawn for nothing else.
+    files_.removePagePictures();
     window_.showPage(0);
     busy_->HideMsg();
     lock.reset();
@@ -199,6 +201,7 @@ void MidiCommands::mnuplaycur() {
     busy_->HideMsg();
     lock.reset();
     if (!ready) {
+        files_.removePlayFiles();
         if (walked) reportWriteFailure(QString::fromStdString(files_.dataPath()), error);
         return;
     }
@@ -243,6 +246,7 @@ void MidiCommands::mnuplaysel() {
     if (ready) {
         showPlayBar(std::move(state.cursor));
     } else {
+        files_.removePlayFiles();
         reportWriteFailure(QString::fromStdString(files_.dataPath()), error);
     }
     PlayWalkBusy_ = false;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/files/atomic_file.h"
+#include "platform/files/bounded_read.h"
 
 namespace cantivo::shell {
 namespace {
@@ -20,6 +22,8 @@ template <typename Entries>
 void addEntries(QStringList& list, const Entries& entries, const QString& untitledText) {
   for (const QString& entry : entries) {
     if (list.size() >= kRecentFileKept || entry.isEmpty() || entry == untitledText) return;
+    // A name that holds a line end cannot be one line of the file: it is not listed.
+    if (entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'))) continue;
     if (!list.contains(entry)) list.append(entry);
   }
 }
@@ -31,11 +35,13 @@ bool readRecentFileLines(const QString& iniPath, QStringList* lines) {
   QFile file(iniPath);
   if (!file.exists()) return true;
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QString text = QString::fromUtf8(file.readAll());
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    QString l = line;
-    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    lines->append(withoutQuotes(l));
+  // The file holds its lines and no more: what lies past them is never read.
+  const QByteArray text = platform::readAtMost(file, kRecentFileMaxBytes);
+  for (const QByteArray& line : text.split('\n')) {
+    if (lines->size() == kRecentFileLines) break;
+    QByteArray l = line;
+    if (l.endsWith('\r')) l.chop(1);
+    lines->append(withoutQuotes(QFile::decodeName(l)));
   }
   return true;
 }
@@ -69,19 +75,9 @@ bool SaveRecentFile(const QString& iniPath, const QStringList& openDocuments,
     return false;
   }
   const QStringList entries = recentFileEntries(openDocuments, untitledText, old);
-  QSaveFile file(iniPath);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  for (int i = 0; i < kRecentFileLines; ++i) {
-    file.write(entries.value(i).toUtf8() + "\r\n");
-  }
-  if (!file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  QByteArray text;
+  for (int i = 0; i < kRecentFileLines; ++i) text += QFile::encodeName(entries.value(i)) + "\r\n";
+  return platform::writeFileAtomically(iniPath, text, error);
 }
 
 void addRecentFile(QStringList& list, const QString& path) {

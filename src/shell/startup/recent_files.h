@@ -9,9 +9,11 @@ inline constexpr int kRecentFileCount = 10;   // entries read at start-up
 inline constexpr int kRecentFileKept = 20;    // entries written
 inline constexpr int kRecentFileLines = 21;   // lines of the file
 inline constexpr char kRecentFileName[] = "0003.ini";
+// The most that is read of it: its lines, each as long as a path may be.
+inline constexpr qint64 kRecentFileMaxBytes = qint64(kRecentFileLines) * (4096 + 2);
 
-// The lines of "0003.ini", each a whole path (commas belong to it), surrounding quotes
-// dropped. A missing file is an empty list; false only when the file exists and cannot be read.
+// The first 21 lines of "0003.ini" (within kRecentFileMaxBytes), each a whole path (commas
+// belong to it), surrounding quotes dropped. A missing file is an empty list; false only when the file exists and cannot be read.
 bool readRecentFileLines(const QString& iniPath, QStringList* lines);
 
 // The recent list of start-up: the lines naming existing files, at most ten.

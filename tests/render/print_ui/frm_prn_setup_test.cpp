@@ -135,12 +135,13 @@ TEST_F(PrintSetup, NoTickedPageEndsAnEmptyJobAndCloses) {
   EXPECT_FALSE(QFile::exists(pdf()));
 }
 
-TEST_F(PrintSetup, APrinterThatCannotPrintIsReportedAndTheDialogStaysOpen) {
+// A PDF file that cannot be made is the file's fault, not the printer's.
+TEST_F(PrintSetup, APdfFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen) {
   printer_->setOutputFileName(dir_.filePath("no/such/folder/out.pdf"));
   QTest::mouseClick(dialog_->Command2, Qt::LeftButton);
   EXPECT_NE(dialog_->result(), QDialog::Accepted);
   EXPECT_TRUE(dialog_->isVisible());
-  EXPECT_EQ(messages_, QStringList{QStringLiteral("Err_PrinterNotReady/Err_PrinterErrTips")});
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("Msg_Tips/Err_FileOpened")});
 }
 
 TEST_F(PrintSetup, APdfPrinterWithoutAFileAsksForOneAndACancelPrintsNothing) {

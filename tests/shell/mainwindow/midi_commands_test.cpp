@@ -147,12 +147,16 @@ TEST_F(MidiCommandsTest, ExportMidiWritesTheChosenFile) {
     EXPECT_FALSE(midi->PlayWalkBusy());
 }
 
-// The export walk shows every page at zoom 1 and leaves each page's picture for the play bar,
-// then shows the first page again.
-TEST_F(MidiCommandsTest, ExportMidiShowsEveryPageAndSavesItsPicture) {
+// The walk shows every page at zoom 1 and saves each page's picture for the play bar, as the
+// window draws it, then shows the first page again. The pictures go when their walk is done
+// with: after an export at once, after playing when the bar closes.
+TEST_F(MidiCommandsTest, TheWalkShowsEveryPageAndSavesItsPictureUntilItsEnd) {
     ASSERT_TRUE(render::registerNotationFonts(render::notationFontDir()).ok());
     ASSERT_TRUE(window->openDocumentPath(makeDocument()));
     const midi::PlayFiles files = midi->playFiles();
+    const auto pictures = [&] {
+        return QDir(QString::fromStdString(files.folder)).entryList({QStringLiteral("m*.tmp")}, QDir::Files);
+    };
     window->setZoomFactor({2, 2});
     window->showPage(1);
     savePath = dir.filePath("out.mid");
@@ -160,16 +164,24 @@ TEST_F(MidiCommandsTest, ExportMidiShowsEveryPageAndSavesItsPicture) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_EQ(window->pageIndex(), 0);
     EXPECT_EQ(window->zoomFactor().x, 1);
+    EXPECT_EQ(pictures(), QStringList());
+
     std::vector<QImage> saved;
+    midi->runPlayBar = [&](midi::frmplaybar&) {
+        for (int page = 0; page < 2; ++page)
+            saved.push_back(QImage(QString::fromStdString(files.pageImagePath(page)), "BMP").convertToFormat(QImage::Format_RGB32));
+    };
+    ASSERT_TRUE(window->commands().trigger("mnuplaycur"));
+    ASSERT_EQ(saved.size(), 2u);
     for (int page = 0; page < 2; ++page) {
-        saved.push_back(QImage(QString::fromStdString(files.pageImagePath(page)), "BMP").convertToFormat(QImage::Format_RGB32));
-        ASSERT_FALSE(saved.back().isNull()) << page;
+        ASSERT_FALSE(saved[size_t(page)].isNull()) << page;
         window->showPage(page);
         const QImage shown = window->canvas()->Piczoom().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(saved.back().size(), shown.size()) << page;
-        EXPECT_TRUE(saved.back() == shown) << "page " << page << " as the window draws it";
+        EXPECT_EQ(saved[size_t(page)].size(), shown.size()) << page;
+        EXPECT_TRUE(saved[size_t(page)] == shown) << "page " << page << " as the window draws it";
     }
     EXPECT_FALSE(saved[0] == saved[1]);
+    EXPECT_EQ(pictures(), QStringList());
 }
 
 TEST_F(MidiCommandsTest, ExportMidiAsksBeforeReplacingAFile) {
@@ -238,7 +250,7 @@ TEST_F(MidiCommandsTest, PlayAllFollowsTheMusicFromPageToPageAndCleansUp) {
     EXPECT_EQ(window->pageIndex(), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(files.dataPath())));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(files.cursorPath())));
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(files.pageImagePath(0))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(files.pageImagePath(0))));
 }
 
 TEST_F(MidiCommandsTest, PlayAllReportsAPlayerThatCannotOpenTheFile) {

@@ -113,6 +113,31 @@ TEST_F(RecentFilesTest, UnwritableTargetIsReported) {
   EXPECT_FALSE(error.isEmpty());
 }
 
+// The file is read as far as its lines go, however long it is.
+TEST_F(RecentFilesTest, OnlyTheFilesOwnLinesAreRead) {
+  const QString a = touch("a.cvd");
+  QByteArray text = a.toUtf8() + "\r\n";
+  for (int i = 0; i < 20; ++i) text += "\r\n";
+  const QString late = touch("late.cvd");
+  for (int i = 0; i < 50000; ++i) text += late.toUtf8() + "\n";
+  writeIni(text);
+  QStringList lines;
+  ASSERT_TRUE(readRecentFileLines(ini, &lines));
+  EXPECT_EQ(lines.size(), kRecentFileLines);
+  EXPECT_EQ(LoadRecentFileList(ini), QStringList{a});
+}
+
+// A name that holds a line end would be read back as two entries: it is left out.
+TEST_F(RecentFilesTest, ANameWithALineEndIsNotListed) {
+  const QString plain = touch("plain.cvd");
+  const QString split = touch("two\nlines.cvd");
+  ASSERT_TRUE(SaveRecentFile(ini, {plain, split}, "Untitled"));
+  QStringList lines;
+  ASSERT_TRUE(readRecentFileLines(ini, &lines));
+  EXPECT_EQ(lines.size(), kRecentFileLines);
+  EXPECT_EQ(lines.mid(0, 2), (QStringList{plain, QString()}));
+}
+
 TEST(AddRecentFile, MovesToTopOnceAndCaps) {
   QStringList list;
   for (int i = 0; i < 10; ++i) list.append(QString::number(i));
