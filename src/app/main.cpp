@@ -37,7 +37,9 @@ int main(int argc, char* argv[]) {
   // A file-size limit makes a save fail with its message instead of ending the program.
   platform::reportFileSizeLimitAsError();
   QApplication::setApplicationName(QStringLiteral("Cantivo"));
-  const QString commandLine = shell::commandLineText(QApplication::arguments().mid(1));
+  // File names on the command line are bytes, not always text.
+  const QString commandLine = shell::commandLineText(
+      shell::commandLineArguments(argc, argv, [] { return platform::programPath(QStringLiteral("names")); }));
 
   lang::LanguageService lang;
   lang::SetCurrentLanguage(&lang);

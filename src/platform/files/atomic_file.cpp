@@ -115,6 +115,8 @@ AtomicFileTarget::AtomicFileTarget(const QString& path, Durability durability)
     : path_(path), durability_(durability) {
   reportFileSizeLimitAsError();
   const QByteArray target = followLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+  // The links may lead to a name that is no text in this locale: it is kept as bytes.
+  targetName_ = target;
   target_ = QFile::decodeName(target);
   struct stat existing {};
   if (::stat(target.constData(), &existing) == 0) {
@@ -191,7 +193,7 @@ bool AtomicFileTarget::commit(QString* error) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = ::open(scratchName_.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
   if (fd_ < 0) return failFromErrno(QStringLiteral("cannot write")), report();
-  const QByteArray target = QFile::encodeName(target_);
+  const QByteArray& target = targetName_;
   giveTargetsMode(fd_, target);
   const bool wait = durability_ == Durability::kToDisk;
   if (wait && ::fsync(fd_) != 0) return failFromErrno(QStringLiteral("cannot write")), report();

@@ -58,6 +58,7 @@ class AtomicFileTarget {
 
   QString path_;
   QString target_;
+  QByteArray targetName_;
   QString scratch_;
   QByteArray scratchName_;
   QString error_;

@@ -1,8 +1,10 @@
 #include "platform/gif/gif_writer.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <gif_lib.h>
+
+#include "platform/files/atomic_file.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +22,7 @@ bool fail(QString* error, const QString& why) {
 }
 
 int writeToDevice(GifFileType* file, const GifByteType* bytes, int length) {
-  auto* out = static_cast<QSaveFile*>(file->UserData);
+  auto* out = static_cast<QBuffer*>(file->UserData);
   return int(out->write(reinterpret_cast<const char*>(bytes), length));
 }
 
@@ -118,8 +120,8 @@ bool writeGif(const QImage& picture, const QString& path, QString* error) {
   if (!map) return fail(error, QStringLiteral("out of memory"));
   for (int i = 0; i < tableSize; ++i) map->Colors[i] = i < colourCount ? colours[size_t(i)] : GifColorType{0, 0, 0};
 
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return fail(error, out.errorString());
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
   int code = 0;
   std::unique_ptr<GifFileType, CloseGif> gif(EGifOpen(&out, writeToDevice, &code));
   if (!gif) return fail(error, gifError(code));
@@ -134,8 +136,7 @@ bool writeGif(const QImage& picture, const QString& path, QString* error) {
   }
   GifFileType* raw = gif.release();
   if (EGifCloseFile(raw, &code) == GIF_ERROR) return fail(error, gifError(code));
-  if (!out.commit()) return fail(error, out.errorString());
-  return true;
+  return platform::writeFileAtomically(path, out.data(), error);
 }
 
 }  // namespace cantivo::platform::gif

@@ -3,8 +3,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "platform/files/atomic_file.h"
 #include "platform/gif/gif_writer.h"
 
 namespace cantivo::render::output {
@@ -36,14 +37,13 @@ bool writeWithQt(const QImage& picture, const QString& path, const QByteArray& f
   if (!QImageWriter::supportedImageFormats().contains(format)) {
     return fail(error, QStringLiteral("pictures of the type %1 cannot be written here").arg(QString::fromLatin1(format)));
   }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return fail(error, out.errorString());
-  QImageWriter writer(&out, format);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  QImageWriter writer(&bytes, format);
   if (quality >= 0) writer.setQuality(quality);
   if (compression >= 0) writer.setCompression(compression);
   if (!writer.write(picture)) return fail(error, writer.errorString());
-  if (!out.commit()) return fail(error, out.errorString());
-  return true;
+  return platform::writeFileAtomically(path, bytes.data(), error);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace cantivo::shell {
 
 inline constexpr char kLinkScheme[] = "NOTAX://";
@@ -18,6 +20,12 @@ struct CommandLine {
   bool scoreLink = false;  // the link names "CVshow.asp"
   bool uiLink = false;     // the link names "CVUI.asp"
 };
+
+// The program's arguments as texts. File names are bytes: an argument that is no text in this
+// locale (say "caf\xe9.cvd" under UTF-8) and names an existing file becomes a symbolic link to
+// it under `namesFolder()` ("<folder>/<key>/<name as text>"), which opens, saves and is listed
+// among the recent files like the file itself.
+QStringList commandLineArguments(int argc, const char* const* argv, const std::function<QString()>& namesFolder);
 
 // The command line as one text: the program's arguments joined by blanks.
 QString commandLineText(const QStringList& argumentsAfterProgram);

@@ -36,10 +36,10 @@
 namespace cantivo::shell {
 namespace {
 
-constexpr char kChildFolder[] = "CANTIVO_KILLED_WRITES_FOLDER";
+constexpr char kWritesChildFolder[] = "CANTIVO_KILLED_WRITES_FOLDER";
 constexpr int kKills = 14;
 
-void clickNextQuestion(QMessageBox::StandardButton button) {
+void clickNextQuestionOf(QMessageBox::StandardButton button) {
   QTimer::singleShot(0, [button] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(button)->click();
   });
@@ -48,7 +48,7 @@ void clickNextQuestion(QMessageBox::StandardButton button) {
 // The child: starts as the program does, then saves, saves as and prints again and again,
 // reporting each write on stdout.
 TEST(KilledWritesChild, WritesUntilKilled) {
-  const QString folder = qEnvironmentVariable(kChildFolder);
+  const QString folder = qEnvironmentVariable(kWritesChildFolder);
   if (folder.isEmpty()) GTEST_SKIP() << "run by KilledWrites";
   const QString home = folder + "/home";
   seedProgramFolder(home);
@@ -79,7 +79,7 @@ TEST(KilledWritesChild, WritesUntilKilled) {
       case 0: ASSERT_TRUE(window.commands().trigger(QStringLiteral("mnufilesavejp"))); break;
       case 1:
         saveAsPath = folder + (write % 2 ? "/copy.cvd" : "/song.cvd");
-        clickNextQuestion(QMessageBox::Yes);  // the file exists: replace it
+        clickNextQuestionOf(QMessageBox::Yes);  // the file exists: replace it
         ASSERT_TRUE(window.commands().trigger(QStringLiteral("mnufilesaveasjp")));
         break;
       case 2:
@@ -98,7 +98,7 @@ TEST(KilledWritesChild, WritesUntilKilled) {
   }
 }
 
-bool opensAsDocument(const QString& file) {
+bool opensWhole(const QString& file) {
   try {
     db::Database db = db::Database::open(file.toStdString());
     db::Recordset header(db, document::headerTable());
@@ -121,7 +121,7 @@ TEST(KilledWrites, KilledWhileSavingOrPrintingEveryFileIsWholeAndTheNextStartLea
   test_support::writeFile(stranger, "someone else's");
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildFolder, dir.path());
+  env.insert(kWritesChildFolder, dir.path());
   env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
   env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
   std::mt19937 random(17052026);
@@ -147,8 +147,10 @@ TEST(KilledWrites, KilledWhileSavingOrPrintingEveryFileIsWholeAndTheNextStartLea
     EXPECT_FALSE(seen.contains("message")) << seen.constData();
     writes += int(seen.count("wrote "));
 
-    EXPECT_TRUE(opensAsDocument(song)) << "after kill " << kill;
-    if (QFile::exists(dir.filePath("copy.cvd"))) EXPECT_TRUE(opensAsDocument(dir.filePath("copy.cvd")));
+    EXPECT_TRUE(opensWhole(song)) << "after kill " << kill;
+    if (QFile::exists(dir.filePath("copy.cvd"))) {
+      EXPECT_TRUE(opensWhole(dir.filePath("copy.cvd")));
+    }
     if (QFile::exists(dir.filePath("song.pdf"))) {
       const QByteArray pdf = test_support::readFile(dir.filePath("song.pdf"));
       EXPECT_TRUE(pdf.startsWith("%PDF") && pdf.right(16).trimmed().endsWith("%%EOF")) << "after kill " << kill;

@@ -24,16 +24,16 @@ namespace cantivo::shell {
 namespace {
 
 // A file-size limit for as long as it lives: writes past it fail as on a full disk.
-class FullDisk {
+class FullDiskLimit {
  public:
-  explicit FullDisk(rlim_t bytes) {
+  explicit FullDiskLimit(rlim_t bytes) {
     platform::reportFileSizeLimitAsError();
     ::getrlimit(RLIMIT_FSIZE, &old_);
     rlimit small = old_;
     small.rlim_cur = bytes;
     ::setrlimit(RLIMIT_FSIZE, &small);
   }
-  ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+  ~FullDiskLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
 
  private:
   rlimit old_ {};
@@ -48,7 +48,9 @@ class SaveTargetsWindowTest : public testing::ProgramFolderWindowTest {
   }
   QString openFixture(const QString& opened, const QString& real) {
     render::output::testing::makeThreePageDocument(real, home_);
-    if (opened != real) EXPECT_TRUE(QFile::link(real, opened));
+    if (opened != real) {
+      EXPECT_TRUE(QFile::link(real, opened));
+    }
     EXPECT_TRUE(window_->openDocumentPath(opened));
     return opened;
   }
@@ -126,7 +128,7 @@ TEST_F(SaveTargetsWindowTest, SaveOnAFullDiskSaysTheDiskIsFull) {
   const QByteArray before = test_support::readFile(path);
   rename("Changed");
   {
-    const FullDisk full(4096);
+    const FullDiskLimit full(4096);
     ASSERT_TRUE(save());
   }
   ASSERT_EQ(messages_.size(), 1);
@@ -161,7 +163,7 @@ TEST_F(SaveTargetsWindowTest, PrintToAnExistingPdfOnAFullDiskKeepsItAndSaysSo) {
     if (dialog->isVisible()) dialog->reject();
   });
   {
-    const FullDisk full(2048);
+    const FullDiskLimit full(2048);
     EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnuprintcurPage")));
   }
   EXPECT_EQ(test_support::readFile(pdf), earlier);
