@@ -25,7 +25,7 @@
 namespace cantivo {
 namespace {
 
-constexpr int kKillsPerTool = 10;
+constexpr int kKillsPerTool = 12;
 
 class KilledTools : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "midi/midiload/midi_document.h"
 #include "platform/db/db_error.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/scratch_journal.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
 #include "render/layout_measure/font_measurer.h"
@@ -28,7 +29,9 @@ int run(const QString& midiPath, const QString& outPath) {
     return 1;
   }
   const QString part = out.scratchPath();
-  // The scratch file is made empty; the store makes its own file there.
+  // The store makes its own file there, with a side file that a kill may leave too.
+  const QByteArray sideFile = QFile::encodeName(part + QStringLiteral("-journal"));
+  platform::ScratchJournal::note(sideFile);
   QFile::remove(part);
   bool imported = false;
   std::string why;
@@ -40,6 +43,7 @@ int run(const QString& midiPath, const QString& outPath) {
                                               render::kScoreFontFamily, measurer, why);
   }
   QFile::remove(part + QStringLiteral("-journal"));
+  platform::ScratchJournal::forget(sideFile);
   if (!imported) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(midiPath), why.c_str());
     return 1;

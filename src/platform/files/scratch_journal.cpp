@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace cantivo::platform {
@@ -24,6 +25,7 @@ struct Journal {
   std::mutex lock;
   int fd = -1;
   int inFlight = 0;
+  QByteArray path;
 };
 
 Journal& journal() {
@@ -122,6 +124,14 @@ void ScratchJournal::start(const QString& folder) {
       continue;
     }
     j.fd = fd;
+    j.path = path;
+    // A process that ends in order takes its list with it; one with writes in flight leaves
+    // it for the next start.
+    std::atexit([] {
+      Journal& ending = journal();
+      const std::lock_guard last(ending.lock);
+      if (ending.fd >= 0 && ending.inFlight == 0) ::unlink(ending.path.constData());
+    });
     return;
   }
 }

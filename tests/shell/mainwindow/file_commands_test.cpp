@@ -447,12 +447,14 @@ TEST_F(FileCommandsTest, AFailedSaveIsReportedKeepsTheChangeAndTheWindowOpen) {
   // The document's place is taken by a folder: the save cannot replace it.
   ASSERT_TRUE(QFile::remove(path));
   ASSERT_TRUE(QDir().mkdir(path));
+  answerNextBox(QMessageBox::Yes);  // it changed on disk: save over it all the same
   EXPECT_TRUE(window_->commands().trigger(QStringLiteral("mnufilesavejp")));
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(path));
   EXPECT_TRUE(window_->documents().current().DocModified);
   // Closing with "Yes, save" goes only after a save that worked.
   window_->setSaveAnswer([] { return document::SaveAnswer::kYes; });
+  answerNextBox(QMessageBox::Yes);
   EXPECT_FALSE(window_->close());
   EXPECT_TRUE(window_->isVisible());
 }
