@@ -16,6 +16,7 @@
 #include "render/draw/drawing_context.h"
 #include "render/draw/painter_target.h"
 #include "render/draw/primitives.h"
+#include "render/draw/text_font.h"
 #include "render/fonts/font_drawability.h"
 #include "widgets/dialogs/widget_captions.h"
 
@@ -138,12 +139,20 @@ bool frmFontShow::showFonts() {
     // The surface works at zoom 1 in twips, whatever the page's zoom.
     render::draw::DrawingContext ctx;
     CellScaler scaler;
+    const render::draw::TextFont glyphs =
+        render::draw::TextFont::find(family, kSymbolDrawSize, /*bold=*/false, /*italic=*/false);
     const double cellW = kSymbolCellWidthTwips;
     const double cellH = kSymbolCellHeightTwips;
     for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
       const QString ch{QChar(char16_t(code))};
       picprint = QImage(cellPixels, QImage::Format_RGB32);
       picprint.fill(Qt::white);
+      // A character the font has no glyph for leaves its cell empty, with nothing to pick,
+      // rather than show the font's missing-glyph box.
+      if (!glyphs.holds(char32_t(code))) {
+        imgfontshow[code - kFirstSymbolCode]->setSymbol(QChar(), picprint);
+        continue;
+      }
       const QSizeF text = render::draw::measureTextTwips(ch, family, kSymbolDrawSize);
       const CellPlacement place = scaler.place(cellW, cellH, text.width(), text.height());
       if (place.scale > 0) {

@@ -378,6 +378,8 @@ qreal TextFont::ascent() const { return face_->ascentUnits * scale(); }
 
 qreal TextFont::descent() const { return face_->descentUnits * scale(); }
 
+bool TextFont::holds(char32_t c) const { return face_->holds(c); }
+
 QList<TextPiece> TextFont::pieces(const QString& text) const
 {
     QList<TextPiece> pieces;

@@ -45,6 +45,9 @@ public:
     qreal ascent() const;
     qreal descent() const;
 
+    // Whether the family's own face has a glyph for the character (stand-ins do not count).
+    bool holds(char32_t c) const;
+
     // The text cut where the face changes, in order; empty for an empty text.
     QList<TextPiece> pieces(const QString& text) const;
     // The glyph runs of the pieces.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 
 #include "core/lang/language_service.h"
@@ -66,6 +67,42 @@ TEST_F(FrmFontShowTest, CharactersWithoutWidthUseTheRatioBefore) {
   EXPECT_FALSE(hasInk(cellImage(*d, cellOf('!'))));
   EXPECT_TRUE(hasInk(cellImage(*d, cellOf('K'))));
   EXPECT_TRUE(hasInk(cellImage(*d, cellOf('1'))));
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+// The shipped notation fonts lack most of the characters 33 to 126: their cells stay empty and
+// hold nothing to pick, while the cells of the characters they have show them.
+TEST_F(FrmFontShowTest, CharactersTheFontLacksLeaveTheirCellsEmpty) {
+  QStringList families;
+  for (const render::NotationFontFace& face : render::kNotationFontFaces) families << QString::fromLatin1(face.family);
+  frmFontShow d(lang_, families);
+  d.setMessage([this](const QString& key) { messages_ << key; });
+  d.show();
+  for (const render::NotationFontFace& face : render::kNotationFontFaces) {
+    const QString family = QString::fromLatin1(face.family);
+    SCOPED_TRACE(qPrintable(family));
+    const QRawFont raw(render::notationFontDir() + "/" + QString::fromLatin1(face.fileName), 26);
+    ASSERT_TRUE(raw.isValid());
+    d.cbowtype->setCurrentIndex(int(families.indexOf(family)));
+    ASSERT_TRUE(d.showFonts());
+    int lacking = 0;
+    int inked = 0;
+    for (int code = kFirstSymbolCode; code <= kLastSymbolCode; ++code) {
+      const bool held = raw.supportsCharacter(QChar(char16_t(code)));
+      const QImage cell = cellImage(d, code - kFirstSymbolCode);
+      if (!held) {
+        ++lacking;
+        EXPECT_FALSE(hasInk(cell)) << "the missing-glyph shape in the cell of " << char(code);
+        EXPECT_TRUE(d.imgfontshow[code - kFirstSymbolCode]->symbol().isNull()) << char(code);
+      } else if (hasInk(cell)) {
+        ++inked;
+      }
+    }
+    EXPECT_GT(inked, 0);
+    if (family != "rododudarodo") {
+      EXPECT_GT(lacking, 0);
+    }
+  }
   EXPECT_TRUE(messages_.isEmpty());
 }
 
