@@ -18,6 +18,7 @@
 #include "shell/mainwindow/main_toolbar.h"
 #include "shell/mainwindow/palette_commands.h"
 #include "shell/mainwindow/tool_window.h"
+#include "widgets/dialogs/caption_fit.h"
 #include "widgets/dialogs/frm_lang.h"
 #include "widgets/dialogs/language_menu.h"
 #include "widgets/dialogs/widget_captions.h"
@@ -85,6 +86,7 @@ class WindowLanguageHost : public QObject, public dialogs::LanguageMenuHost {
           w_.language().GetLangText(editor::note_entry::spellingMenuKey(w_.editing().noteEntryState())));
     }
     for (ToolWindow* window : w_.findChildren<ToolWindow*>()) window->translateTitle(w_.language());
+    FitToolWindowCaptions(w_);
     if (QWidget* close = w_.closeDocumentButton()) {
       close->setToolTip(lang::plainToolTip(w_.language().GetLangText(QStringLiteral("Tip_CloseCurDoc"))));
     }
@@ -131,10 +133,15 @@ void LoadWindowTips(frmmain& w) {
   });
 }
 
+void FitToolWindowCaptions(frmmain& w) {
+  for (ToolWindow* window : w.findChildren<ToolWindow*>()) dialogs::FitCaptions(*window);
+}
+
 void SaveMainCaptions(frmmain& window) {
   const MainWindowCaptions access;
   lang::SaveMainCaptionKeys(window, access);
   lang::ApplyLangToMain(window, window.language(), access, QString());
+  FitToolWindowCaptions(window);
 }
 
 void addLanguageCommands(frmmain& window) {

@@ -19,6 +19,9 @@ void LoadWindowTips(frmmain& window);
 // translates it again.
 void SaveMainCaptions(frmmain& window);
 
+// Each tool window gives its captions the room they need in the window's language.
+void FitToolWindowCaptions(frmmain& window);
+
 // Replaces the modal language chooser (tests); it is to install a language file or leave it.
 void setLanguageChooser(frmmain& window, std::function<void()> chooser);
 

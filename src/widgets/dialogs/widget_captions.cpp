@@ -1,6 +1,7 @@
 #include "widgets/dialogs/widget_captions.h"
 
 #include "platform/files/program_folder.h"
+#include "widgets/dialogs/caption_fit.h"
 #include "widgets/owner_drawn/owner_drawn_mark.h"
 
 #include <QAbstractButton>
@@ -88,6 +89,7 @@ void ShowFormThroughMarks(QWidget& form) {
 void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang) {
   lang::ApplyLangToForm(form, lang, WidgetCaptionAccess());
   ShowFormThroughMarks(form);
+  KeepCaptionsFitted(form);
   const QString background = platform::programPath("skins/default/pic/formbg.gif");
   if (!QFileInfo(background).isFile()) return;
   const QPixmap picture(background);

@@ -32,7 +32,8 @@ inline constexpr char kKindProperty[] = "cantivoKind";
 void ShowFormThroughMarks(QWidget& form);
 
 // The load step every dialog runs: translate the form and its controls, let the form show through
-// its own check boxes and option buttons, and paint the skin's form background
+// its own check boxes and option buttons, give each caption the room it needs, now and whenever
+// the form shows (KeepCaptionsFitted), and paint the skin's form background
 // "skins/default/pic/formbg.gif" when the program folder has one.
 void ApplyLangToForm(QWidget& form, const lang::LanguageService& lang);
 
