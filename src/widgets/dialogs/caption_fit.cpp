@@ -130,16 +130,20 @@ QSize arrange(QWidget& box) {
     from = to;
   }
 
-  // The box keeps the margin its children left at its right and bottom.
+  // The box keeps the margin its children left at its right and bottom; children that already
+  // reached past an edge (parked there until needed) leave that edge alone.
   const QSize oldSize = box.size();
   int oldRight = 0, newRight = 0, oldBottom = 0, newBottom = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const Placed& p = items[i];
-    if (!QRect(QPoint(0, 0), oldSize).intersects(p.old)) continue;
-    oldRight = std::max(oldRight, p.old.x() + p.old.width());
-    newRight = std::max(newRight, p.end());
-    oldBottom = std::max(oldBottom, p.old.y() + p.old.height());
-    newBottom = std::max(newBottom, p.old.y() + heights[i]);
+    if (p.old.x() + p.old.width() <= oldSize.width()) {
+      oldRight = std::max(oldRight, p.old.x() + p.old.width());
+      newRight = std::max(newRight, p.end());
+    }
+    if (p.old.y() + p.old.height() <= oldSize.height()) {
+      oldBottom = std::max(oldBottom, p.old.y() + p.old.height());
+      newBottom = std::max(newBottom, p.old.y() + heights[i]);
+    }
   }
   QSize size = oldSize;
   size.setWidth(std::max(oldSize.width(), newRight + std::max(0, oldSize.width() - oldRight)));

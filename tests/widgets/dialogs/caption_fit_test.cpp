@@ -21,8 +21,9 @@ W* placed(QWidget& parent, QRect geometry) {
   return w;
 }
 
-// A fixed 210 x 100 form: a label with a combo right of it, a box in the combo's column below,
-// a check box across the form, an edit reaching the right edge and a button in the right half.
+// A fixed 210 x 130 form: a label with a combo right of it, a box in the combo's column below,
+// a check box across the form, an edit reaching the right edge, a button in the right half and
+// a label parked past the bottom edge.
 struct Form {
   Form() {
     dialog.setFixedSize(210, 130);
@@ -33,6 +34,10 @@ struct Form {
     edge = placed<QLineEdit>(dialog, {10, 95, 190, 20});
     button = placed<QPushButton>(dialog, {150, 40, 50, 25});
     button->setText("OK");
+    // Shown later, when the window grows to hold it.
+    parked = placed<QLabel>(dialog, {10, 120, 100, 30});
+    parked->setWordWrap(true);
+    parked->hide();
     inLayout = new QWidget(&dialog);
     inLayout->setGeometry(0, 0, 5, 5);
     auto* row = new QHBoxLayout(inLayout);
@@ -46,6 +51,7 @@ struct Form {
   widgets::owCheck* mark;
   QLineEdit* edge;
   QPushButton* button;
+  QLabel* parked;
   QWidget* inLayout;
   QLabel* laidOut;
 };
