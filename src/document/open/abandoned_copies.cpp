@@ -13,13 +13,13 @@ int removeAbandonedWorkingCopies(const QString& docFolder) {
   const QDir dir(docFolder);
   if (!dir.exists()) return 0;
   static const QRegularExpression workingCopy(QStringLiteral("^(\\d{1,9})\\.(tmp|lock)$"));
+  const QStringList all = dir.entryList(QDir::Files | QDir::Hidden);
   QStringList numbers;
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+  for (const QString& name : all) {
     const QRegularExpressionMatch match = workingCopy.match(name);
     if (match.hasMatch() && !numbers.contains(match.captured(1))) numbers.append(match.captured(1));
   }
   int removed = 0;
-  const QStringList all = dir.entryList(QDir::Files | QDir::Hidden);
   for (const QString& number : numbers) {
     platform::ProcessLock claim(dir.filePath(number + QStringLiteral(".lock")));
     if (!claim.tryLock()) continue;  // a living process works on it
