@@ -334,19 +334,7 @@ bool OpenDocuments::Save() {
   return saveReported(current_.DocumentPath);
 }
 
-bool OpenDocuments::restoreWorkingCopy() {
-  if (QFile::exists(current_.WorkingCopyPath)) return true;
-  QString reason;
-  if (!restoreRemovedFile(current_.WorkingCopyPath, &reason)) {
-    questions_.reportError(kErrFileOpened, current_.WorkingCopyPath, reason);
-    return false;
-  }
-  // The open file lost its name and takes no more writes; the restored one is opened instead.
-  return switchTo(current_index_, Store::kStateAndPage, false);
-}
-
 bool OpenDocuments::saveReported(const QString& path) {
-  if (!restoreWorkingCopy()) return false;
   QString reason;
   platform::WriteFailure failure = platform::WriteFailure::kNone;
   if (!document::savedata(current_, path, &reason, before_replace_, &failure)) {

@@ -140,8 +140,6 @@ class OpenDocuments {
   bool saveAsChecked();
   // Writes the current document to path, telling the user why when it cannot.
   bool saveReported(const QString& path);
-  // Writes the current working copy back when its folder was removed while it was open.
-  bool restoreWorkingCopy();
   void tabsChanged() { view_.tabsChanged(); }
 
   QString untitled_text_;

@@ -1,13 +1,10 @@
 #include "document/undo/file_copy.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/db/database.h"
-#include "platform/files/removed_file.h"
 
 namespace cantivo::document {
 namespace {
@@ -33,6 +30,7 @@ bool copyThrough(const QString& source, platform::AtomicFileTarget& out, QString
     return fail(error, "destination is open: " + out.targetPath());
   }
   QFile in(source);
+  restoreRemovedFile(source);
   if (QFile::exists(journalPathOf(source))) return fail(error, "a write is in progress on " + source);
   if (!in.exists()) return fail(error, "source missing: " + source);
   if (!in.open(QIODevice::ReadOnly)) return fail(error, in.errorString());
@@ -71,18 +69,8 @@ bool CopyFile(const QString& source, const QString& destination, QString* error,
   return copyThrough(source, out, error);
 }
 
-
 bool restoreRemovedFile(const QString& path, QString* error) {
-  if (QFile::exists(path)) return true;
-  const int removed = db::Database::isFileOpen(path.toStdString()) ? platform::openRemovedFile(path) : -1;
-  if (removed < 0) return fail(error, "source missing: " + path);
-  QFile in;
-  if (!in.open(removed, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(removed);
-    return fail(error, in.errorString());
-  }
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return fail(error, "cannot create " + QFileInfo(path).absolutePath());
-  return platform::copyFileAtomically(in, path, error) || fail(error, error ? *error : QString());
+  return QFile::exists(path) || db::Database::restoreName(path.toStdString()) || fail(error, "source missing: " + path);
 }
 
 }  // namespace cantivo::document

@@ -29,9 +29,9 @@ bool CopyFile(const QString& source, const QString& destination, QString* error 
 bool copyThrough(const QString& source, platform::AtomicFileTarget& out, QString* error = nullptr,
                  const std::function<bool(const QString&)>& beforeReplace = {});
 
-// A database file of this process whose name went (its folder removed) while it is open:
-// written back under its name from the open file, its folder made again. True when the file
-// is there (again).
+// A working copy of this process whose name went (its folder removed) while it is open:
+// written back under its name from the open file, its folder made again, and kept open. A copy
+// from such a file does this first. True when the file is there (again).
 bool restoreRemovedFile(const QString& path, QString* error = nullptr);
 
 // True when both name one file (after links), or the same cleaned path when one is missing.

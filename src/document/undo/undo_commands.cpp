@@ -1,5 +1,7 @@
 #include "document/undo/undo_commands.h"
 
+#include <QFile>
+
 namespace cantivo::document {
 
 bool UndoCommands::undoSave(OpenDocument& doc) const {
@@ -25,19 +27,31 @@ UndoOutcome UndoCommands::Undo(OpenDocument& doc, UndoHost& host) const {
   if (!doc.undo.undoEnabled) return UndoOutcome::kNothing;
   UndoStep step;
   if (!undo_rules::planUndo(doc.undo, step)) return UndoOutcome::kNothing;
+  UndoState undone = doc.undo;
+  undo_rules::applyUndo(undone, step);
+  // A snapshot that went (its folder removed) is not loaded: the document stays as it is.
+  const QString snapshot = store_.path(doc.workingCopyNumber, undone.UndoPosition);
+  if (!QFile::exists(snapshot)) return UndoOutcome::kLoadFailed;
   // Without a copy of the current state Redo could not bring it back, so nothing is undone.
   if (step.storeCurrent &&
       !store_.store(doc.WorkingCopyPath, doc.workingCopyNumber, step.storeNumber)) {
     return UndoOutcome::kStoreFailed;
   }
-  undo_rules::applyUndo(doc.undo, step);
-  return load(doc, host, store_.path(doc.workingCopyNumber, doc.undo.UndoPosition));
+  doc.undo = undone;
+  return load(doc, host, snapshot);
 }
 
 UndoOutcome UndoCommands::Redo(OpenDocument& doc, UndoHost& host) const {
-  const int number = undo_rules::applyRedo(doc.undo);
-  if (number < 0) return UndoOutcome::kNothing;
-  return load(doc, host, store_.path(doc.workingCopyNumber, number));
+  UndoState redone = doc.undo;
+  const int number = undo_rules::applyRedo(redone);
+  if (number < 0) {
+    doc.undo = redone;
+    return UndoOutcome::kNothing;
+  }
+  const QString snapshot = store_.path(doc.workingCopyNumber, number);
+  if (!QFile::exists(snapshot)) return UndoOutcome::kLoadFailed;
+  doc.undo = redone;
+  return load(doc, host, snapshot);
 }
 
 UndoOutcome UndoCommands::loadHistoryFile(OpenDocument& doc, UndoHost& host,

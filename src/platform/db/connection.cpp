@@ -2,8 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <mutex>
-#include <set>
+#include <filesystem>
 
 #include "platform/db/db_error.h"
 
@@ -14,13 +13,32 @@ std::mutex& registryMutex() {
   return m;
 }
 
-std::set<std::string>& registry() {
-  static std::set<std::string> open;
+std::map<std::string, Connection*>& registry() {
+  static std::map<std::string, Connection*> open;
   return open;
 }
 
-Connection::Connection(sqlite3* handle, std::string path, std::string registryKey)
-    : handle_(handle), path_(std::move(path)), registryKey_(std::move(registryKey)) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+bool exists(const std::string& file) {
+  std::error_code ec;
+  return fs::exists(file, ec);
+}
+
+void removeFile(const std::string& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+}
+
+}  // namespace
+
+Connection::Connection(sqlite3* handle, std::string path, std::string registryKey, bool scratch)
+    : handle_(handle), path_(std::move(path)), registryKey_(std::move(registryKey)), scratch_(scratch) {
+  std::lock_guard lock(registryMutex());
+  registry()[registryKey_] = this;
+}
 
 Connection::~Connection() { close(); }
 
@@ -33,6 +51,85 @@ void Connection::close() {
   handle_ = nullptr;
   std::lock_guard lock(registryMutex());
   registry().erase(registryKey_);
+}
+
+void Connection::configure() {
+  sqlite3_extended_result_codes(handle_, 1);
+  // A file that another process is writing is waited for, not given up at once.
+  sqlite3_busy_timeout(handle_, 10000);
+  // Nothing a file holds in its schema runs: its triggers never fire, its views cannot be
+  // read, its schema is not writable and its functions are only the harmless ones.
+  int on = 0;
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &on);
+  // A quoted name that the file lacks is an error, never read as a text of that name.
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 0, &on);
+  sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DDL, 0, &on);
+  Statement(*this, "PRAGMA trusted_schema=OFF").run();
+  // Reading the journal mode also checks that the file is a database at all.
+  Statement(*this, "PRAGMA journal_mode=DELETE").run();
+  // A scratch file keeps the rollback journal, so its copies stay plain whole files.
+  if (scratch_) Statement(*this, "PRAGMA synchronous=OFF").run();
+}
+
+std::int64_t Connection::totalChanges() const { return changes_before_ + sqlite3_total_changes64(handle()); }
+
+bool Connection::lostName() const {
+  return scratch_ && handle_ != nullptr && sqlite3_get_autocommit(handle_) != 0 && !exists(registryKey_);
+}
+
+int Connection::statementsInUse() const {
+  int prepared = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(handle_, nullptr); s; s = sqlite3_next_stmt(handle_, s)) ++prepared;
+  return prepared - static_cast<int>(cache_.size());
+}
+
+bool Connection::copyTo(const std::string& file) const {
+  sqlite3* out = nullptr;
+  bool copied = sqlite3_open_v2(file.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (copied) {
+    sqlite3_exec(out, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(out, "main", handle_, "main");
+    copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup) copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+  }
+  return sqlite3_close_v2(out) == SQLITE_OK && copied;
+}
+
+bool Connection::restoreName() {
+  if (!lostName()) return handle_ != nullptr && exists(registryKey_);
+  if (statementsInUse() > 0) return false;
+  // The open file is still readable: it is copied beside its name and renamed into it, so the
+  // name never holds a partial copy.
+  const fs::path target(registryKey_);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  const std::string scratch = registryKey_ + "-restore";
+  removeFile(scratch);
+  removeFile(scratch + "-journal");
+  if (ec || !copyTo(scratch)) {
+    removeFile(scratch);
+    return false;
+  }
+  // A journal beside the name would be rolled into the file when it opens.
+  removeFile(registryKey_ + "-journal");
+  fs::rename(scratch, target, ec);
+  sqlite3* reopened = nullptr;
+  if (ec || sqlite3_open_v2(registryKey_.c_str(), &reopened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+    sqlite3_close_v2(reopened);
+    removeFile(scratch);
+    return false;
+  }
+  changes_before_ += sqlite3_total_changes64(handle_);
+  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+  cache_.clear();
+  sqlite3_close_v2(handle_);
+  handle_ = reopened;
+  configure();
+  return true;
 }
 
 sqlite3* Connection::handle() const {
@@ -79,7 +176,14 @@ void Connection::release(const std::string& sql, sqlite3_stmt* stmt) {
 }
 
 Statement::Statement(Connection& c, const std::string& sql)
-    : conn_(c), sql_(sql), stmt_(c.acquire(sql)) {}
+    : conn_(c), sql_(sql), stmt_(c.acquire(sql)) {
+  if (sqlite3_stmt_readonly(stmt_) || !c.lostName()) return;
+  // The reopened file prepares its own statement; without its name back the write fails as it would.
+  c.release(sql_, stmt_);
+  stmt_ = nullptr;
+  c.restoreName();
+  stmt_ = c.acquire(sql_);
+}
 
 Statement::~Statement() { conn_.release(sql_, stmt_); }
 

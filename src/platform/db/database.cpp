@@ -4,18 +4,12 @@
 
 #include <filesystem>
 #include <mutex>
-#include <set>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 
 namespace cantivo::db {
-namespace detail {
-std::mutex& registryMutex();
-std::set<std::string>& registry();
-}  // namespace detail
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +30,7 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, bool create
   const std::string key = registryKey(path);
   {
     std::lock_guard lock(detail::registryMutex());
-    if (!detail::registry().insert(key).second) {
+    if (!detail::registry().emplace(key, nullptr).second) {
       throw DbError(ErrorCode::kFileInUse, "file already open: " + path);
     }
   }
@@ -45,26 +39,9 @@ std::shared_ptr<detail::Connection> connect(const std::string& path, bool create
                     SQLITE_OPEN_NOMUTEX;
   const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
   // From here the connection owns both the handle and the registry entry.
-  auto conn = std::make_shared<detail::Connection>(handle, path, key);
+  auto conn = std::make_shared<detail::Connection>(handle, path, key, durability == Database::Durability::kScratch);
   if (rc != SQLITE_OK) conn->fail(rc, "open " + path);
-  sqlite3_extended_result_codes(handle, 1);
-  // A file that another process is writing is waited for, not given up at once.
-  sqlite3_busy_timeout(handle, 10000);
-  // Nothing a file holds in its schema runs: its triggers never fire, its views cannot be
-  // read, its schema is not writable and its functions are only the harmless ones.
-  int on = 0;
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &on);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &on);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &on);
-  // A quoted name that the file lacks is an error, never read as a text of that name.
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, &on);
-  sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, &on);
-  detail::Statement(*conn, "PRAGMA trusted_schema=OFF").run();
-  // Reading the journal mode also checks that the file is a database at all.
-  detail::Statement(*conn, "PRAGMA journal_mode=DELETE").run();
-  // A scratch file keeps the rollback journal, so its copies stay plain whole files.
-  if (durability == Database::Durability::kScratch) detail::Statement(*conn, "PRAGMA synchronous=OFF").run();
+  conn->configure();
   return conn;
 }
 
@@ -128,7 +105,7 @@ void Database::close() {
 bool Database::isOpen() const { return conn_ && conn_->isOpen(); }
 
 std::int64_t Database::writeCount() const {
-  return isOpen() ? sqlite3_total_changes64(conn_->handle()) : 0;
+  return isOpen() ? conn_->totalChanges() : 0;
 }
 
 const std::string& Database::path() const {
@@ -219,8 +196,19 @@ bool Database::isFileOpen(const std::string& path) {
   return detail::registry().count(registryKey(path)) != 0;
 }
 
+bool Database::restoreName(const std::string& path) {
+  detail::Connection* conn = nullptr;
+  {
+    std::lock_guard lock(detail::registryMutex());
+    const auto it = detail::registry().find(registryKey(path));
+    if (it != detail::registry().end()) conn = it->second;
+  }
+  return conn && conn->restoreName();
+}
+
 Transaction::Transaction(Database& db) : conn_(db.conn_) {
   if (!conn_) throw DbError(ErrorCode::kObjectClosed, "database is closed");
+  conn_->restoreName();
   detail::Statement(*conn_, "SAVEPOINT cantivo_tx").run();
 }
 
@@ -235,6 +223,7 @@ Transaction::~Transaction() {
 }
 
 Transaction::Transaction(const Recordset& cursor) : conn_(cursor.conn_) {
+  conn_->restoreName();
   detail::Statement(*conn_, "SAVEPOINT cantivo_tx").run();
 }
 

@@ -73,6 +73,12 @@ class Database {
 
   // True while some Database of this process holds the file open.
   static bool isFileOpen(const std::string& path);
+  // A scratch file of this process whose name went while it is open (its folder removed):
+  // written back under its name from the open file, its folder made again, and reopened in
+  // place, so its recordsets carry on. Every write and every transaction on such a file does
+  // this first; a copy of it by name calls it. Only between writes, on the thread that uses
+  // the file. True when the file has its name.
+  static bool restoreName(const std::string& path);
 
   detail::Connection& connection() const;  // for the recordset and the transaction guard
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -82,6 +83,45 @@ TEST_F(DbTest, TheWriteCountGrowsWithWritesOnly) {
   EXPECT_EQ(db().writeCount(), start + 2);
   db().close();
   EXPECT_EQ(db().writeCount(), 0);
+}
+
+TEST_F(DbTest, AScratchFileWhoseFolderWentGetsItBackAtTheNextWrite) {
+  const std::filesystem::path folder = dir / "work";
+  std::filesystem::create_directories(folder);
+  const std::string scratchPath = (folder / "1.tmp").string();
+  std::optional<Database> scratch(Database::create(scratchPath, Database::Durability::kScratch));
+  scratch->createTable(kRows);
+  addRow(*scratch);
+  Recordset held(*scratch, kRows);
+  const std::int64_t written = scratch->writeCount();
+
+  std::filesystem::remove_all(folder);
+  held.addNew();
+  held.update();  // through a cursor opened before the folder went
+  EXPECT_TRUE(std::filesystem::exists(scratchPath));
+  EXPECT_EQ(scratch->writeCount(), written + 1);
+
+  std::filesystem::remove_all(folder);
+  {
+    Transaction tx(*scratch);
+    addRow(*scratch);
+    tx.commit();
+  }
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(Database::restoreName(scratchPath)) << "a copy by name asks for it";
+  EXPECT_EQ(rowCount(*scratch), 3);
+  scratch.reset();
+  Database reopened = Database::open(scratchPath);
+  EXPECT_EQ(rowCount(reopened), 3);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no scratch file is left";
+}
+
+TEST_F(DbTest, ADurableFileWhoseNameWentIsNotWrittenBack) {
+  addRow(db());
+  std::filesystem::remove(path);
+  EXPECT_NE(errorOf([&] { addRow(db()); }), 0);
+  EXPECT_FALSE(Database::restoreName(path));
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(DbTest, ListsTablesAndFieldsInFileOrder) {

@@ -14,7 +14,9 @@
 #include "document/schema/document_schema.h"
 #include "platform/db/recordset.h"
 #include "platform/files/atomic_file.h"
+#include "editor/inline_editor_ui/txt_temp.h"
 #include "render/print_ui/frm_prn_setup.h"
+#include "shell/mainwindow/fixture_document.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/window_fixture.h"
 #include "support/test_files.h"
@@ -76,6 +78,28 @@ class SaveTargetsWindowTest : public testing::ProgramFolderWindowTest {
     });
   }
   bool save() { return window_->commands().trigger(QStringLiteral("mnufilesavejp")); }
+  bool trigger(const char* id) { return window_->commands().trigger(QLatin1String(id)); }
+  editor::inline_editor_ui::TxtTemp& box() { return window_->editing().TxtTemp(); }
+  // Opens an empty editor below the fixture's records and types text into it.
+  void typeNewRecord(const QString& text) {
+    window_->editing().openRecordAt(QPointF(9000, 15000));
+    ASSERT_TRUE(box().isVisible());
+    QTest::keyClicks(&box(), text);
+  }
+  void commitEditor() { QTest::keyClick(&box(), Qt::Key_Return, Qt::ControlModifier); }
+  // Records of the file whose text holds text.
+  static int recordsWith(db::Database& file, const char* text) {
+    db::Recordset mem(file, document::memTable(), db::Query().where("datap", db::Op::kLike, "*" + std::string(text) + "*"));
+    return mem.recordCount();
+  }
+  int workingRecordsWith(const char* text) {
+    return window_->workingCopy() ? recordsWith(*window_->workingCopy(), text) : -1;
+  }
+  int savedRecordsWith(const QString& path, const char* text) {
+    auto saved = db::Database::open(path.toStdString());
+    return recordsWith(saved, text);
+  }
+  void removeWorkingFolder() { ASSERT_TRUE(QDir(home_ + "/doc").removeRecursively()); }
   QStringList hidden(const QString& folder) const {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\."));
   }
@@ -148,6 +172,58 @@ TEST_F(SaveTargetsWindowTest, SaveAndSaveAsStillWorkAfterTheWorkingFolderWasRemo
   ASSERT_TRUE(save());
   EXPECT_EQ(savedName(path), "After");
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+}
+
+TEST_F(SaveTargetsWindowTest, AnEditAfterTheWorkingFolderWasRemovedIsWrittenUndoneRedoneAndSaved) {
+  const QString path = openFixture(dir_.filePath("song.cvd"), dir_.filePath("song.cvd"));
+  testing::MessageKeys ui;
+  window_->editing().setRecordUi(&ui);
+  removeWorkingFolder();
+  typeNewRecord("5 6 7");
+  commitEditor();
+  ASSERT_FALSE(box().isVisible());
+  EXPECT_EQ(ui.keys, QStringList());
+  EXPECT_EQ(workingRecordsWith("5 6 7"), 1);
+  ASSERT_TRUE(trigger("mnudeitundo"));
+  EXPECT_EQ(workingRecordsWith("5 6 7"), 0);
+  ASSERT_TRUE(trigger("mnueditredo"));
+  EXPECT_EQ(workingRecordsWith("5 6 7"), 1);
+  ASSERT_TRUE(save());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+  EXPECT_EQ(savedRecordsWith(path, "5 6 7"), 1);
+}
+
+TEST_F(SaveTargetsWindowTest, TypingWhileTheWorkingFolderIsRemovedIsCommittedAndSaved) {
+  const QString path = openFixture(dir_.filePath("song.cvd"), dir_.filePath("song.cvd"));
+  testing::MessageKeys ui;
+  window_->editing().setRecordUi(&ui);
+  typeNewRecord("5 6");
+  removeWorkingFolder();
+  QTest::keyClicks(&box(), " 7");
+  commitEditor();
+  ASSERT_FALSE(box().isVisible());
+  EXPECT_EQ(ui.keys, QStringList());
+  EXPECT_EQ(workingRecordsWith("5 6 7"), 1);
+  ASSERT_TRUE(save());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+  EXPECT_EQ(savedRecordsWith(path, "5 6 7"), 1);
+}
+
+TEST_F(SaveTargetsWindowTest, UndoToASnapshotTheRemovedFolderTookSaysSoAndKeepsTheDocument) {
+  const QString path = openFixture(dir_.filePath("song.cvd"), dir_.filePath("song.cvd"));
+  testing::MessageKeys ui;
+  window_->editing().setRecordUi(&ui);
+  typeNewRecord("5 6 7");
+  commitEditor();
+  ASSERT_FALSE(box().isVisible());
+  removeWorkingFolder();
+  ASSERT_TRUE(trigger("mnudeitundo"));
+  EXPECT_EQ(messages_, QStringList{lang_.GetLangText(QStringLiteral("Err_UndoFail"))});
+  EXPECT_EQ(workingRecordsWith("5 6 7"), 1);
+  messages_.clear();
+  ASSERT_TRUE(save());
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+  EXPECT_EQ(savedRecordsWith(path, "5 6 7"), 1);
 }
 
 TEST_F(SaveTargetsWindowTest, PrintToAnExistingPdfOnAFullDiskKeepsItAndSaysSo) {
