@@ -29,7 +29,6 @@ UndoOutcome UndoCommands::Undo(OpenDocument& doc, UndoHost& host) const {
   if (!undo_rules::planUndo(doc.undo, step)) return UndoOutcome::kNothing;
   UndoState undone = doc.undo;
   undo_rules::applyUndo(undone, step);
-  // A snapshot that went (its folder removed) is not loaded: the document stays as it is.
   const QString snapshot = store_.path(doc.workingCopyNumber, undone.UndoPosition);
   if (!QFile::exists(snapshot)) return UndoOutcome::kLoadFailed;
   // Without a copy of the current state Redo could not bring it back, so nothing is undone.

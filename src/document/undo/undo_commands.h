@@ -39,6 +39,8 @@ class UndoCommands {
   // Snapshot before an edit. The document is marked modified whether or not the copy worked.
   bool undoSave(OpenDocument& doc) const;
 
+  // A snapshot that is gone (its folder removed) is not loaded: kLoadFailed, and the document
+  // and its undo state stay as they were.
   UndoOutcome Undo(OpenDocument& doc, UndoHost& host) const;
   UndoOutcome Redo(OpenDocument& doc, UndoHost& host) const;
 

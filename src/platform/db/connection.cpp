@@ -43,14 +43,17 @@ Connection::Connection(sqlite3* handle, std::string path, std::string registryKe
 Connection::~Connection() { close(); }
 
 void Connection::close() {
-  if (handle_ == nullptr) return;
-  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-  cache_.clear();
-  // A statement still in use keeps the engine handle until it is finalized.
-  sqlite3_close_v2(handle_);
-  handle_ = nullptr;
+  if (handle_ != nullptr) {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    cache_.clear();
+    // A statement still in use keeps the engine handle until it is finalized.
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+  }
+  // The entry goes with this connection, never with a later one of the same file.
   std::lock_guard lock(registryMutex());
-  registry().erase(registryKey_);
+  const auto it = registry().find(registryKey_);
+  if (it != registry().end() && it->second == this) registry().erase(it);
 }
 
 void Connection::configure() {

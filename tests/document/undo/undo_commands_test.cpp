@@ -214,6 +214,28 @@ TEST(UndoCommandsTest, UndoStopsWhenTheCurrentStateCannotBeKept) {
   EXPECT_EQ(host.content(), "v0");
 }
 
+// Snapshots that went with their folder are not loaded: Undo and Redo change nothing.
+TEST(UndoCommandsTest, SnapshotsThatAreGoneAreNotLoaded) {
+  Desk desk;
+  OpenDocument& doc = desk.open(0);
+  DocHost& host = *desk.hosts.back();
+  host.write("v0");
+  desk.commands.undoSave(doc);
+  host.write("v1");
+  desk.commands.undoSave(doc);
+  host.write("v2");
+  ASSERT_EQ(desk.commands.Undo(doc, host), UndoOutcome::kLoaded);
+  ASSERT_EQ(host.content(), "v1");
+  for (const int number : {0, 2}) ASSERT_TRUE(QFile::remove(desk.store.path(0, number)));
+  const UndoState before = doc.undo;
+  const std::size_t loads = host.loads.size();
+  EXPECT_EQ(desk.commands.Undo(doc, host), UndoOutcome::kLoadFailed);
+  EXPECT_EQ(desk.commands.Redo(doc, host), UndoOutcome::kLoadFailed);
+  EXPECT_EQ(doc.undo, before);
+  EXPECT_EQ(host.loads.size(), loads);
+  EXPECT_EQ(host.content(), "v1");
+}
+
 TEST(UndoCommandsTest, ChangedEditorTextIsRestoredInsteadOfReloading) {
   Desk desk;
   OpenDocument& doc = desk.open(0);
