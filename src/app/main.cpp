@@ -1,12 +1,12 @@
 #include <QAccessible>
 #include <QApplication>
-#include <QFileInfo>
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "midi/keyboard/midi_keyboard.h"
@@ -119,6 +119,7 @@ int main(int argc, char* argv[]) {
   if (handOver == HandOver::kDone) return 0;
   if (handOver == HandOver::kFailed) return 3;
 
+  std::optional<skin::StartSkinLoads> skins;
   const std::vector<shell::Step> loadSteps{
       // The accessibility bridge starts at the first widget that asks for it; started here, the
       // process is still small. Without a session bus, the bus lookup forks the process (to
@@ -128,6 +129,12 @@ int main(int argc, char* argv[]) {
        [](QString*) {
          const platform::UnreachableBusShortcut shortcut;
          QAccessible::isActive();
+         return true;
+       }},
+      // The skin packages decode while the window is built; the skin steps take what they loaded.
+      {QStringLiteral("skin loads"), false,
+       [&](QString*) {
+         skins.emplace();
          return true;
        }},
       {QStringLiteral("fonts"), true,
@@ -175,9 +182,8 @@ int main(int argc, char* argv[]) {
       // The panels take the pictures as the load decoded them.
       {QStringLiteral("skin package"), false,
        [&](QString*) {
-         const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
-         if (!QFileInfo::exists(package)) return true;
-         auto loaded = skin::LoadSkinPackage(package);
+         if (!skins->results().package) return true;
+         auto& loaded = *skins->results().package;
          if (!loaded.ok)
            std::fprintf(stderr, "cantivo: skin package: %s\n", qPrintable(loaded.reason));
          window->panelSkins().KeepCheckedPictures(std::move(loaded.pictures));
@@ -185,7 +191,7 @@ int main(int argc, char* argv[]) {
        }},
       {QStringLiteral("desktop skin"), false,
        [&](QString* why) {
-         auto loaded = skin::LoadDesktopSkin();
+         auto& loaded = skins->results().desktop;
          if (!loaded.ok) *why = lang.GetLangText(QStringLiteral("Err_SkinInvalid")) + loaded.reason;
          window->panelSkins().KeepCheckedPictures(std::move(loaded.pictures));
          return loaded.ok;

@@ -8,11 +8,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFontDatabase>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "core/lang/current_language.h"
 #include "core/lang/language_service.h"
@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         QAccessible::isActive();
     }
     step("accessibility");
+    skin::StartSkinLoads skins;
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();
@@ -92,11 +93,10 @@ int main(int argc, char** argv)
     step("document");
     shell::loadWebPanels(*window);
     step("web panels");
-    const QString package = platform::programPath(QLatin1String(skin::kDefaultSkinPackage));
-    if (QFileInfo::exists(package))
-        window->panelSkins().KeepCheckedPictures(skin::LoadSkinPackage(package).pictures);
+    if (skins.results().package)
+        window->panelSkins().KeepCheckedPictures(std::move(skins.results().package->pictures));
     step("skin package");
-    window->panelSkins().KeepCheckedPictures(skin::LoadDesktopSkin().pictures);
+    window->panelSkins().KeepCheckedPictures(std::move(skins.results().desktop.pictures));
     step("desktop skin");
     window->AttachSkin();
     step("attach skin");

@@ -14,6 +14,7 @@
 #include "render/selection/selection_drawing.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/pictures/large_image.h"
 #include "core/code/bar_count.h"
 #include "core/code/utf.h"
 #include "render/draw/draw_error.h"
@@ -36,9 +37,9 @@ void sizeCanvas(PageCanvas& canvas, const PageView& view)
 {
     const QSize size = pageImageSize(view);
     if (canvas.Piczoom.size() != size)
-        canvas.Piczoom = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.Piczoom = platform::pictures::largeImage(size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.pic.size() != size)
-        canvas.pic = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.pic = platform::pictures::largeImage(size, QImage::Format_ARGB32_Premultiplied);
 }
 
 // Fills the whole image; one whose pixels are still shared elsewhere gets pixels of its own
@@ -46,7 +47,7 @@ void sizeCanvas(PageCanvas& canvas, const PageView& view)
 void clearImage(QImage& image, const QColor& background)
 {
     if (!image.isDetached())
-        image = QImage(image.size(), image.format());
+        image = platform::pictures::largeImage(image.size(), image.format());
     image.fill(background);
 }
 

@@ -131,48 +131,123 @@ std::optional<DecodedLine> decodePicture(const QByteArray& line, PictureBudget& 
   return DecodedLine{std::move(*bytes), std::move(image)};
 }
 
-}  // namespace
+// A package's lines decoded, up to a bad one; nothing written yet.
+struct DecodedPackage {
+  PackageResult refusal;                          // not ok: refused whole, before any line
+  std::vector<std::optional<DecodedLine>> lines;  // in order; none for an empty line
+  bool bad = false;                               // the line after `lines` is refused
+  QString badReason;
+};
 
-PackageResult LoadSkinPackageText(const QByteArray& text) {
-  if (text.size() > kMaxPackageBytes) return refused(QStringLiteral("package larger than 8 MiB"));
-  const auto lines = packageLines(text);
+DecodedPackage decodePackageText(const QByteArray& text) {
+  DecodedPackage decoded;
+  if (text.size() > kMaxPackageBytes) {
+    decoded.refusal = refused(QStringLiteral("package larger than 8 MiB"));
+    return decoded;
+  }
   PictureBudget budget;
+  for (const QByteArray& line : packageLines(text)) {
+    if (line.isEmpty()) {
+      decoded.lines.emplace_back();
+      continue;
+    }
+    auto picture = decodePicture(line, budget, &decoded.badReason);
+    if (!picture) {
+      decoded.bad = true;
+      break;
+    }
+    decoded.lines.push_back(std::move(picture));
+  }
+  return decoded;
+}
+
+DecodedPackage decodePackageFile(const QString& packagePath) {
+  QString reason;
+  const auto text = readCapped(packagePath, &reason);
+  if (!text) {
+    DecodedPackage unread;
+    unread.refusal = refused(packagePath + QStringLiteral(": ") + reason);
+    return unread;
+  }
+  return decodePackageText(*text);
+}
+
+// Puts the decoded pictures in place in line order and removes the pictures of empty lines; a bad
+// line's own picture is removed and the load ends there.
+PackageResult applyPackage(DecodedPackage decoded) {
+  if (!decoded.refusal.ok) return decoded.refusal;
   PackageResult result;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < decoded.lines.size(); ++i) {
     const QString path = skinPicturePath(kSkinImageNames[i]);
     QString reason;
-    std::optional<DecodedLine> decoded;
-    if (!lines[i].isEmpty()) {
-      decoded = decodePicture(lines[i], budget, &reason);
-      if (!decoded) {
-        // The load ends at a bad line; the pictures before it stay, its own is gone.
-        QFile::remove(path);
-        PackageResult bad = refused(QStringLiteral("line %1 (%2): %3")
-                                        .arg(i + 1)
-                                        .arg(QLatin1String(kSkinImageNames[i]), reason));
-        bad.written = result.written;
-        bad.pictures = std::move(result.pictures);
-        return bad;
-      }
-    }
-    if (!decoded) {
+    std::optional<DecodedLine>& line = decoded.lines[i];
+    if (!line) {
       if (QFileInfo::exists(path) && !QFile::remove(path)) return failed(path);
-    } else if (!writeWhole(path, decoded->bytes, &reason)) {
+    } else if (!writeWhole(path, line->bytes, &reason)) {
       return failed(path + QStringLiteral(": ") + reason);
     } else {
-      result.pictures.push_back({path, std::move(decoded->image)});
+      result.pictures.push_back({path, std::move(line->image)});
     }
     ++result.written;
+  }
+  if (decoded.bad) {
+    const size_t i = decoded.lines.size();
+    QFile::remove(skinPicturePath(kSkinImageNames[i]));
+    PackageResult bad = refused(QStringLiteral("line %1 (%2): %3")
+                                    .arg(i + 1)
+                                    .arg(QLatin1String(kSkinImageNames[i]), decoded.badReason));
+    bad.written = result.written;
+    bad.pictures = std::move(result.pictures);
+    return bad;
   }
   return result;
 }
 
-PackageResult LoadSkinPackage(const QString& packagePath) {
+// The desktop package decoded; nothing written yet.
+struct DecodedDesktop {
+  bool present = false;
+  PackageResult refusal;  // not ok: the package is refused
+  std::optional<DecodedLine> picture;
+};
+
+DecodedDesktop decodeDesktop() {
+  const QString package = platform::programPath(QLatin1String(kDesktopPackage));
+  DecodedDesktop decoded;
+  decoded.present = QFileInfo::exists(package);
+  if (!decoded.present) return decoded;
   QString reason;
-  const auto text = readCapped(packagePath, &reason);
-  if (!text) return refused(packagePath + QStringLiteral(": ") + reason);
-  return LoadSkinPackageText(*text);
+  const auto text = readCapped(package, &reason);
+  if (text) {
+    PictureBudget budget;
+    decoded.picture = decodePicture(StringToBytes(DesktopPackageItem(*text)), budget, &reason);
+  }
+  if (!decoded.picture) decoded.refusal = refused(package + QStringLiteral(": ") + reason);
+  return decoded;
 }
+
+PackageResult applyDesktop(DecodedDesktop decoded, QString* picture) {
+  const QString target = platform::programPath(QLatin1String(kDesktopPicture));
+  PackageResult result;
+  if (decoded.present) {
+    QString reason;
+    if (!decoded.refusal.ok) {
+      result = decoded.refusal;
+    } else if (!writeWhole(target, decoded.picture->bytes, &reason)) {
+      result = failed(target + QStringLiteral(": ") + reason);
+    } else {
+      result.written = 1;
+      result.pictures.push_back({target, std::move(decoded.picture->image)});
+    }
+  }
+  if (picture) *picture = QFileInfo::exists(target) ? target : QString();
+  return result;
+}
+
+}  // namespace
+
+PackageResult LoadSkinPackageText(const QByteArray& text) { return applyPackage(decodePackageText(text)); }
+
+PackageResult LoadSkinPackage(const QString& packagePath) { return applyPackage(decodePackageFile(packagePath)); }
 
 PackageResult SaveSkinPackage(const QString& packagePath) {
   QByteArray text;
@@ -196,30 +271,33 @@ QString DesktopPackageItem(const QByteArray& text) {
   return end < 0 ? item : item.left(end);
 }
 
-PackageResult LoadDesktopSkin(QString* picture) {
-  const QString package = platform::programPath(QLatin1String(kDesktopPackage));
-  const QString target = platform::programPath(QLatin1String(kDesktopPicture));
-  PackageResult result;
-  if (QFileInfo::exists(package)) {
-    QString reason;
-    const auto text = readCapped(package, &reason);
-    if (!text) {
-      result = refused(package + QStringLiteral(": ") + reason);
-    } else {
-      PictureBudget budget;
-      auto decoded = decodePicture(StringToBytes(DesktopPackageItem(*text)), budget, &reason);
-      if (!decoded) {
-        result = refused(package + QStringLiteral(": ") + reason);
-      } else if (!writeWhole(target, decoded->bytes, &reason)) {
-        result = failed(target + QStringLiteral(": ") + reason);
-      } else {
-        result.written = 1;
-        result.pictures.push_back({target, std::move(decoded->image)});
-      }
-    }
+PackageResult LoadDesktopSkin(QString* picture) { return applyDesktop(decodeDesktop(), picture); }
+
+struct StartSkinLoads::Decoded {
+  std::optional<DecodedPackage> package;
+  DecodedDesktop desktop;
+};
+
+StartSkinLoads::StartSkinLoads()
+    : loads_(std::async(std::launch::async, [] {
+        Decoded decoded;
+        const QString package = platform::programPath(QLatin1String(kDefaultSkinPackage));
+        if (QFileInfo::exists(package)) decoded.package = decodePackageFile(package);
+        decoded.desktop = decodeDesktop();
+        return std::make_shared<Decoded>(std::move(decoded));
+      })) {}
+
+StartSkinLoads::~StartSkinLoads() = default;
+
+StartSkinLoads::Results& StartSkinLoads::results() {
+  if (!results_) {
+    const std::shared_ptr<Decoded> decoded = loads_.get();
+    Results results;
+    if (decoded->package) results.package = applyPackage(std::move(*decoded->package));
+    results.desktop = applyDesktop(std::move(decoded->desktop), nullptr);
+    results_ = std::move(results);
   }
-  if (picture) *picture = QFileInfo::exists(target) ? target : QString();
-  return result;
+  return *results_;
 }
 
 PackageResult SaveDesktopPackage(const QString& packagePath) {

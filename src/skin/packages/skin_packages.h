@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <array>
+#include <future>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // `modSkin`: skin packages (".skn", the 19 pictures of the skin folder) and desktop packages
@@ -65,6 +68,27 @@ PackageResult SaveDesktopPackage(const QString& packagePath);
 
 // Writes text and a line break into a file of the program folder; name must be a plain file name.
 bool SaveTextFile(const QString& name, const QString& text);
+
+// The start's loads of the program folder's packages, LoadSkinPackage of "Default.skn" (when it
+// exists) and then LoadDesktopSkin. Construction reads and decodes the packages on a thread of
+// their own, while the main window is built and the document opens; results() waits for that and
+// then writes and removes the pictures as the two loads do, so the program folder changes at the
+// skin step as before.
+class StartSkinLoads {
+ public:
+  struct Results {
+    std::optional<PackageResult> package;  // none when there is no package
+    PackageResult desktop;
+  };
+  StartSkinLoads();
+  ~StartSkinLoads();
+  Results& results();
+
+ private:
+  struct Decoded;
+  std::future<std::shared_ptr<Decoded>> loads_;
+  std::optional<Results> results_;
+};
 
 enum class UiPackageKind { kSkin, kDesktop };
 // A downloaded package: checked whole, stored as "Default.skn" or "DeskTop.dsk" and loaded. A
