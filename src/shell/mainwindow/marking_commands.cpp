@@ -146,9 +146,9 @@ void addNoteTools(frmmain& window) {
     std::function<void()> left, right;
   };
   const Tool list[] = {
-      {0, "⌢₁", popup("mnuSlur1"), trigger("mnuSlur1Cancel")},
-      {1, "⌢₂", popup("mnuSlur2"), trigger("mnuSlur2Cancel")},
-      {2, "⏜3", trigger("mnuAnylines"), trigger("mnuTupletOff")},
+      {0, "⁀₁", popup("mnuSlur1"), trigger("mnuSlur1Cancel")},
+      {1, "⁀₂", popup("mnuSlur2"), trigger("mnuSlur2Cancel")},
+      {2, "⁀3", trigger("mnuAnylines"), trigger("mnuTupletOff")},
       {3, "⌜1.", popup("mnuVolta1"), trigger("mnuVolta1Cancel")},
       {4, "⌜2.", popup("mnuVolta2"), trigger("mnuVolta2Cancel")},
       {5, "⌜?", popup("mnuVoltaLabel"), trigger("mnuVoltaLabelCancel")},

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
+#include <QGlyphRun>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "document/schema/document_schema.h"
@@ -265,6 +267,37 @@ TEST_F(PageEditingTest, ToolBoxLayoutComboAndNoteTools) {
   EXPECT_TRUE(box().toPlainText().startsWith("!1 2 3 @1")) << qPrintable(box().toPlainText());
   QTest::mouseClick(window->findChild<QToolButton*>("Image1_9"), Qt::RightButton);
   EXPECT_TRUE(box().toPlainText().startsWith("1 2 3 1")) << qPrintable(box().toPlainText());
+}
+
+// The glyphs a label is drawn with, 0 where no face of the machine has the character.
+std::vector<quint32> glyphsOf(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<quint32> glyphs;
+  for (const QGlyphRun& run : layout.glyphRuns())
+    for (quint32 glyph : run.glyphIndexes()) glyphs.push_back(glyph);
+  return glyphs;
+}
+
+TEST_F(PageEditingTest, EveryButtonAndLabelOfTheWindowsIsDrawnWithoutAMissingGlyph) {
+  int checked = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* w : widgets) {
+      QString text;
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      else if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      text.remove(QLatin1Char('&'));
+      if (text.trimmed().isEmpty() || Qt::mightBeRichText(text)) continue;
+      ++checked;
+      for (quint32 glyph : glyphsOf(text, w->font()))
+        EXPECT_NE(glyph, 0u) << qPrintable(w->objectName()) << ": " << qPrintable(text);
+    }
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST_F(PageEditingTest, PitchWindowTransposesTheSelectedRecords) {
