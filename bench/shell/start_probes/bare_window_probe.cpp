@@ -1,5 +1,6 @@
 // The yardstick of a start: a bare Qt program that shows one maximized main window and ends
-// when it has painted.
+// when it has painted. Its size before maximizing is the program's own, so on a display without a
+// window manager (where maximizing does nothing) both paint a window of the same size.
 #include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QMainWindow window;
     auto* page = new QWidget(&window);
     window.setCentralWidget(page);
+    window.resize(1024, 768);
     cantivo::bench::ExitAfterFirstPaint watch;
     page->installEventFilter(&watch);
     window.showMaximized();
