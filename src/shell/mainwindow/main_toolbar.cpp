@@ -119,7 +119,7 @@ void drawPicture(QPainter& p, int index, const QRect& r) {
     case 15: lens(QString()); break;
     case 17: glyph(QStringLiteral("≡"), Qt::black, 16); break;
     case 18: glyph(QStringLiteral("±"), Qt::black, 15); break;
-    case 21: glyph(QStringLiteral("⧉"), Qt::black, 15); break;
+    case 21: glyph(QStringLiteral("❐"), Qt::black, 15); break;
     case 23:
     case 28: {
       QPainterPath arrow;
