@@ -13,6 +13,8 @@
 
 #include <utility>
 
+#include "platform/files/same_file.h"
+
 namespace cantivo::platform {
 namespace {
 
@@ -21,13 +23,6 @@ QByteArray holderLines() {
   const QString program = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
   return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program.toUtf8() + '\n' +
          QSysInfo::machineHostName().toUtf8() + '\n';
-}
-
-bool sameFile(int fd, const QByteArray& path) {
-  struct stat held {};
-  struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-         held.st_ino == named.st_ino;
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -59,7 +54,7 @@ bool ProcessLock::tryLock() {
       ::close(fd);
       return false;
     }
-    if (sameFile(fd, name)) {
+    if (isNamedBy(fd, name)) {
       if (!writeAll(fd, holderLines())) {
         ::unlink(name.constData());
         ::close(fd);

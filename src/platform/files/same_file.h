@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace cantivo::platform {
@@ -9,5 +10,9 @@ namespace cantivo::platform {
 // system and a hard link count too). Paths of files that do not exist compare as cleaned
 // absolute paths.
 bool sameFile(const QString& a, const QString& b);
+
+// True when the open file fd is the file the name path (not followed when a link) names now:
+// false once the name was removed or given to another file.
+bool isNamedBy(int fd, const QByteArray& path);
 
 }  // namespace cantivo::platform

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/files/same_file.h"
+
 namespace cantivo::platform {
 namespace {
 
@@ -58,13 +60,6 @@ QByteArray randomNameLetters() {
 
 namespace {
 
-bool sameFile(int fd, const QByteArray& path) {
-  struct stat held {};
-  struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-         held.st_ino == named.st_ino;
-}
-
 // The names a list holds: "+name" made, "-name" gone.
 QSet<QByteArray> namesInFlight(int fd) {
   QFile file;
@@ -99,7 +94,7 @@ int ScratchJournal::sweep(const QString& folder) {
     const QByteArray path = QFile::encodeName(dir.filePath(name));
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isNamedBy(fd, path)) {
       for (const QByteArray& scratch : namesInFlight(fd)) removed += removeScratch(scratch) ? 1 : 0;
       ::unlink(path.constData());
     }
@@ -119,7 +114,7 @@ void ScratchJournal::start(const QString& folder) {
     const int fd = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) continue;
     // A sweep of another process may have taken the new file before the lock was on it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, path)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !isNamedBy(fd, path)) {
       ::close(fd);
       continue;
     }
