@@ -225,13 +225,17 @@ TEST(HandOverSender, NoCommandLineGoesToAnotherUsersServer) {
   QTemporaryDir dir;
   ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
   const QString path = dir.filePath(QStringLiteral("theirs"));
-  const sockaddr_un address = socketAddress(QFile::encodeName(path));
+  // Bound and listening under another name first: the socket appears under `path` only once
+  // it takes connections.
+  const QByteArray bound = QFile::encodeName(dir.filePath(QStringLiteral("theirs-binding")));
+  const sockaddr_un address = socketAddress(bound);
   const pid_t child = ::fork();
   if (child == 0) {
     ::alarm(kHangGuardMs / 1000);
     if (!becomeOtherUser()) ::_exit(2);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0 ||
+        ::rename(bound.constData(), QFile::encodeName(path).constData()) != 0)
       ::_exit(3);
     const int peer = ::accept(fd, nullptr, nullptr);
     if (peer < 0) ::_exit(3);
