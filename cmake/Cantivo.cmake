@@ -42,6 +42,20 @@ function(cantivo_warnings target)
   endif()
 endfunction()
 
+# Turns on moc for TARGET only if one of FILES declares a Qt meta-object (the line test of
+# CMake's own scan). The files are read when cmake configures: a folder whose sources gain such a
+# macro needs cmake to configure again.
+function(cantivo_automoc target)
+  foreach(file IN LISTS ARGN)
+    file(STRINGS ${file} found LIMIT_COUNT 1
+      REGEX "^[ \t]*Q_(OBJECT|GADGET|NAMESPACE)(_EXPORT)?([^A-Za-z0-9_]|$)")
+    if(found)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # cantivo_library(NAME [QT] LIBS ...): a static library of every .cpp in the calling folder.
 function(cantivo_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -50,7 +64,8 @@ function(cantivo_library name)
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC ON)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  cantivo_automoc(${name} ${sources} ${headers})
   cantivo_warnings(${name})
 endfunction()
 
@@ -65,8 +80,11 @@ function(cantivo_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Several sources of a test program in one compiler run: they share the Qt and GoogleTest
   # headers, whose reading is most of their compile time.
-  set_target_properties(${name} PROPERTIES AUTOMOC ON UNITY_BUILD ON
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  # moc also reads a header beside a source of the same name.
+  file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cantivo_automoc(${name} ${sources} ${headers})
   target_compile_definitions(${name} PRIVATE
     CANTIVO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     CANTIVO_SHARE_DIR="${CANTIVO_SHARE_DIR}"
