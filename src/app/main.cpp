@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/bus/session_bus.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
+#include "platform/fontmatch/font_load_ahead.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/draw/text_font.h"
@@ -33,7 +35,11 @@
 using namespace cantivo;
 
 int main(int argc, char* argv[]) {
+  // The fonts' records load while the application connects to the display and the first steps run.
+  platform::fontmatch::FontLoadAhead fontsAhead;
   QApplication app(argc, argv);
+  fontsAhead.applicationMade();
+  const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });
   // A file-size limit makes a save fail with its message instead of ending the program.
   platform::reportFileSizeLimitAsError();
   QApplication::setApplicationName(QStringLiteral("Cantivo"));
@@ -138,7 +144,8 @@ int main(int argc, char* argv[]) {
          return true;
        }},
       {QStringLiteral("fonts"), true,
-       [](QString* why) {
+       [&fontsAhead](QString* why) {
+         fontsAhead.wait();
          const auto fonts = render::registerNotationFonts(render::notationFontDir());
          if (!fonts.ok()) *why = fonts.error;
          return fonts.ok();

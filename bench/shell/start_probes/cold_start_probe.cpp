@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/bus/session_bus.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
+#include "platform/fontmatch/font_load_ahead.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
@@ -50,7 +52,10 @@ void step(const char* name)
 int main(int argc, char** argv)
 {
     sinceMain.start();
+    platform::fontmatch::FontLoadAhead fontsAhead;
     QApplication app(argc, argv);
+    fontsAhead.applicationMade();
+    const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });
     step("application");
     platform::reportFileSizeLimitAsError();
     QApplication::setApplicationName(QStringLiteral("Cantivo"));
@@ -73,6 +78,7 @@ int main(int argc, char** argv)
     }
     step("accessibility");
     skin::StartSkinLoads skins;
+    fontsAhead.wait();
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();
