@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
 
+#include "platform/files/atomic_file.h"
 #include "platform/files/bounded_read.h"
 #include "platform/files/program_folder.h"
 #include "platform/pictures/decode_budget.h"
@@ -45,17 +45,20 @@ bool holdsAlready(const QString& path, const QByteArray& bytes) {
   return file.read(bytes.size() + 1) == bytes;
 }
 
+// How a written file waits for the disk: a picture decoded from a package is decoded again
+// whenever it is lost or damaged, so it does not wait; a package or a text file does.
+enum class Keep { kDecodedPicture, kToDisk };
+
 // A file that already holds the bytes is left alone: every start loads the same packages, and
 // writing them again would only wait for the disk.
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason) {
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason, Keep keep = Keep::kToDisk) {
   if (holdsAlready(path, bytes)) return true;
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *reason = file.errorString();
-    return false;
-  }
-  return true;
+  platform::AtomicFileTarget file(path, keep == Keep::kDecodedPicture ? platform::AtomicFileTarget::Durability::kNoWait
+                                                                      : platform::AtomicFileTarget::Durability::kToDisk);
+  if (file.write(bytes) && file.commit(reason)) return true;
+  if (reason->isEmpty()) *reason = file.error();
+  return false;
 }
 
 QString skinPicturePath(const char* name) {
@@ -183,7 +186,7 @@ PackageResult applyPackage(DecodedPackage decoded) {
     std::optional<DecodedLine>& line = decoded.lines[i];
     if (!line) {
       if (QFileInfo::exists(path) && !QFile::remove(path)) return failed(path);
-    } else if (!writeWhole(path, line->bytes, &reason)) {
+    } else if (!writeWhole(path, line->bytes, &reason, Keep::kDecodedPicture)) {
       return failed(path + QStringLiteral(": ") + reason);
     } else {
       result.pictures.push_back({path, std::move(line->image)});
@@ -232,7 +235,7 @@ PackageResult applyDesktop(DecodedDesktop decoded, QString* picture) {
     QString reason;
     if (!decoded.refusal.ok) {
       result = decoded.refusal;
-    } else if (!writeWhole(target, decoded.picture->bytes, &reason)) {
+    } else if (!writeWhole(target, decoded.picture->bytes, &reason, Keep::kDecodedPicture)) {
       result = failed(target + QStringLiteral(": ") + reason);
     } else {
       result.written = 1;
