@@ -209,8 +209,9 @@ bool AtomicFileTarget::commit(QString* error) {
   return true;
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, WriteFailure* failure) {
-  AtomicFileTarget out(path);
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error, WriteFailure* failure,
+                         AtomicFileTarget::Durability durability) {
+  AtomicFileTarget out(path, durability);
   const bool ok = out.write(bytes) && out.commit();
   if (!ok && error) *error = out.error();
   if (failure) *failure = out.failure();

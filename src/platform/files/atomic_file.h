@@ -70,7 +70,8 @@ class AtomicFileTarget {
 
 // Writes a whole file through an AtomicFileTarget; false with the reason (and its kind).
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                         WriteFailure* failure = nullptr);
+                         WriteFailure* failure = nullptr,
+                         AtomicFileTarget::Durability durability = AtomicFileTarget::Durability::kToDisk);
 
 // Copies what `source` holds from where it stands through an AtomicFileTarget.
 bool copyFileAtomically(QIODevice& source, const QString& path, QString* error = nullptr,

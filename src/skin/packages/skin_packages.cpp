@@ -45,21 +45,18 @@ bool holdsAlready(const QString& path, const QByteArray& bytes) {
   return file.read(bytes.size() + 1) == bytes;
 }
 
-// How a written file waits for the disk: a picture decoded from a package is decoded again
-// whenever it is lost or damaged, so it does not wait; a package or a text file does.
-enum class Keep { kDecodedPicture, kToDisk };
-
 // A file that already holds the bytes is left alone: every start loads the same packages, and
 // writing them again would only wait for the disk.
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason, Keep keep = Keep::kToDisk) {
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason,
+                platform::AtomicFileTarget::Durability durability = platform::AtomicFileTarget::Durability::kToDisk) {
   if (holdsAlready(path, bytes)) return true;
   QDir().mkpath(QFileInfo(path).absolutePath());
-  platform::AtomicFileTarget file(path, keep == Keep::kDecodedPicture ? platform::AtomicFileTarget::Durability::kNoWait
-                                                                      : platform::AtomicFileTarget::Durability::kToDisk);
-  if (file.write(bytes) && file.commit(reason)) return true;
-  if (reason->isEmpty()) *reason = file.error();
-  return false;
+  return platform::writeFileAtomically(path, bytes, reason, nullptr, durability);
 }
+
+// A picture decoded from a package is decoded again whenever it is lost or damaged, so its
+// file does not wait for the disk; a package or a text file does.
+constexpr auto kDecodedPicture = platform::AtomicFileTarget::Durability::kNoWait;
 
 QString skinPicturePath(const char* name) {
   return platform::programPath(QLatin1String(kSkinFolderName)) + QLatin1String(name);
@@ -186,7 +183,7 @@ PackageResult applyPackage(DecodedPackage decoded) {
     std::optional<DecodedLine>& line = decoded.lines[i];
     if (!line) {
       if (QFileInfo::exists(path) && !QFile::remove(path)) return failed(path);
-    } else if (!writeWhole(path, line->bytes, &reason, Keep::kDecodedPicture)) {
+    } else if (!writeWhole(path, line->bytes, &reason, kDecodedPicture)) {
       return failed(path + QStringLiteral(": ") + reason);
     } else {
       result.pictures.push_back({path, std::move(line->image)});
@@ -235,7 +232,7 @@ PackageResult applyDesktop(DecodedDesktop decoded, QString* picture) {
     QString reason;
     if (!decoded.refusal.ok) {
       result = decoded.refusal;
-    } else if (!writeWhole(target, decoded.picture->bytes, &reason, Keep::kDecodedPicture)) {
+    } else if (!writeWhole(target, decoded.picture->bytes, &reason, kDecodedPicture)) {
       result = failed(target + QStringLiteral(": ") + reason);
     } else {
       result.written = 1;
