@@ -14,6 +14,7 @@
 #include "platform/files/bounded_read.h"
 #include "platform/files/program_folder.h"
 #include "platform/pictures/decode_budget.h"
+#include "platform/pictures/picture_format.h"
 #include "skin/base64/base64.h"
 
 namespace cantivo::skin {
@@ -90,10 +91,10 @@ QImage AcceptedPicture(const QByteArray& bytes, PictureBudget& budget, QString* 
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
-  const QByteArray format = reader.format().toLower();
-  if (format != "bmp" && format != "gif" && format != "jpeg" && format != "png") {
+  const QByteArray format = platform::pictures::pictureFormatOf(bytes);
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);
+  if (format.isEmpty() || !reader.canRead()) {
     if (reason) *reason = QStringLiteral("not a BMP, GIF, JPEG or PNG picture");
     return {};
   }

@@ -142,6 +142,8 @@ TEST_F(PackageTest, ACorruptLineEndsTheLoadThere) {
       QByteArray("A!AA"),                                  // illegal character
       line(QByteArray("not a picture at all, just text")), // decodes, is no picture
       line(pictureBytes(qRgb(1, 1, 1), "PNG", {5000, 1})),  // too large a picture
+      line(pictureBytes(qRgb(1, 1, 1), "PPM")),             // a picture, of a format refused
+      line(pictureBytes(qRgb(1, 1, 1)).left(40)),           // a PNG cut short
   };
   for (const QByteArray& bad : corrupt) {
     fillSkinFolder();

@@ -1,0 +1,31 @@
+#include "platform/pictures/picture_format.h"
+
+#include <array>
+#include <string_view>
+
+namespace cantivo::platform::pictures {
+namespace {
+
+struct Signature {
+  std::string_view start;
+  const char* format;
+};
+
+constexpr std::array<Signature, 5> kSignatures{{
+    {std::string_view("\x89PNG\r\n\x1a\n", 8), "png"},
+    {"BM", "bmp"},
+    {"GIF87a", "gif"},
+    {"GIF89a", "gif"},
+    {"\xff\xd8\xff", "jpeg"},
+}};
+
+}  // namespace
+
+QByteArray pictureFormatOf(const QByteArray& bytes) {
+  const std::string_view head(bytes.constData(), size_t(bytes.size()));
+  for (const Signature& s : kSignatures)
+    if (head.starts_with(s.start)) return QByteArray(s.format);
+  return {};
+}
+
+}  // namespace cantivo::platform::pictures
