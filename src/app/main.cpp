@@ -15,6 +15,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/fontmatch/font_load_ahead.h"
+#include "platform/memory/huge_pages.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/draw/text_font.h"
@@ -35,6 +36,8 @@
 using namespace cantivo;
 
 int main(int argc, char* argv[]) {
+  // Before any thread: the window's objects are made in a heap of huge pages.
+  platform::memory::growHeapInHugePages(platform::memory::kStartHeapBytes);
   // The fonts' records load while the application connects to the display and the first steps run.
   platform::fontmatch::FontLoadAhead fontsAhead;
   QApplication app(argc, argv);

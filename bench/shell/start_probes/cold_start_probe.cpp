@@ -23,6 +23,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/program_folder.h"
 #include "platform/fontmatch/font_load_ahead.h"
+#include "platform/memory/huge_pages.h"
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
@@ -52,6 +53,7 @@ void step(const char* name)
 int main(int argc, char** argv)
 {
     sinceMain.start();
+    platform::memory::growHeapInHugePages(platform::memory::kStartHeapBytes);
     platform::fontmatch::FontLoadAhead fontsAhead;
     QApplication app(argc, argv);
     fontsAhead.applicationMade();

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/memory/huge_pages.h"
+
 namespace cantivo::platform::pictures {
 namespace {
 
-// The alignment and unit of a huge page on x86-64 and most 64-bit systems.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
+using memory::kHugePage;
 
 struct Mapping {
   void* base;
