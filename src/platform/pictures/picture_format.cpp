@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace cantivo::platform::pictures {
 namespace {
@@ -26,6 +27,13 @@ QByteArray pictureFormatOf(const QByteArray& bytes) {
   for (const Signature& s : kSignatures)
     if (head.starts_with(s.start)) return QByteArray(s.format);
   return {};
+}
+
+QImage paintReady(QImage picture) {
+  if (picture.isNull()) return picture;
+  const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (picture.format() == format) return picture;
+  return std::move(picture).convertToFormat(format);
 }
 
 }  // namespace cantivo::platform::pictures

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 namespace cantivo::platform::pictures {
 
@@ -8,5 +9,10 @@ namespace cantivo::platform::pictures {
 // A reader given it, with format detection off, loads no image plugin but the format's own;
 // guessing from the content asks every installed plugin, each loaded for it.
 QByteArray pictureFormatOf(const QByteArray& bytes);
+
+// The picture in the format the painter draws from without converting: RGB32 when opaque,
+// ARGB32_Premultiplied when not. A picture in another format (a GIF's palette, a BMP's 24 bits)
+// would be converted again at every paint, on threads started for it.
+QImage paintReady(QImage picture);
 
 }  // namespace cantivo::platform::pictures

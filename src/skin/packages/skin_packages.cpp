@@ -112,7 +112,7 @@ QImage AcceptedPicture(const QByteArray& bytes, PictureBudget& budget, QString* 
   budget.left -= decodedBytes;
   QImage image = reader.read();
   if (image.isNull() && reason) *reason = reader.errorString();
-  return image;
+  return platform::pictures::paintReady(std::move(image));
 }
 
 struct DecodedLine {

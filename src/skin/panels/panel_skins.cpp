@@ -10,6 +10,7 @@
 
 #include "platform/files/program_folder.h"
 #include "platform/pictures/decode_budget.h"
+#include "platform/pictures/picture_format.h"
 #include "skin/engine/skinner.h"
 #include "skin/packages/skin_packages.h"
 #include "skin/panels/panel_painting.h"
@@ -48,7 +49,7 @@ QImage LoadSkinPicture(const QString& file) {
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
   if (!platform::pictures::withinDecodeBudget(reader)) return {};
-  return reader.read();
+  return platform::pictures::paintReady(reader.read());
 }
 
 QWidget* PanelSkins::target(const QString& panel) { return host_.panelWidget(panel); }

@@ -46,5 +46,41 @@ TEST(PictureFormat, AReaderGivenTheFormatReadsThePicture) {
   }
 }
 
+// Drawn without a conversion, each pixel as it was.
+TEST(PictureFormat, PaintReadyKeepsThePixels) {
+  QImage palette(3, 2, QImage::Format_Indexed8);
+  palette.setColorTable({qRgb(10, 20, 30), qRgb(200, 0, 0)});
+  palette.fill(1);
+  palette.setPixel(0, 0, 0);
+  QImage seeThrough = palette;
+  seeThrough.setColorTable({qRgba(0, 0, 0, 0), qRgb(200, 0, 0)});
+  QImage rgb888(3, 2, QImage::Format_RGB888);
+  rgb888.fill(qRgb(1, 2, 3));
+  QImage argb(3, 2, QImage::Format_ARGB32);
+  argb.fill(qRgba(255, 0, 0, 255));
+  argb.setPixel(2, 1, qRgba(0, 0, 0, 0));
+  const struct {
+    QImage picture;
+    QImage::Format format;
+  } cases[] = {
+      {palette, QImage::Format_RGB32},
+      {seeThrough, QImage::Format_ARGB32_Premultiplied},
+      {rgb888, QImage::Format_RGB32},
+      {argb, QImage::Format_ARGB32_Premultiplied},
+  };
+  for (const auto& c : cases) {
+    const QImage ready = paintReady(c.picture);
+    EXPECT_EQ(ready.format(), c.format) << c.picture.format();
+    ASSERT_EQ(ready.size(), c.picture.size());
+    for (int y = 0; y < ready.height(); ++y)
+      for (int x = 0; x < ready.width(); ++x)
+        EXPECT_EQ(ready.pixel(x, y), c.picture.pixel(x, y)) << c.picture.format() << " at " << x << "," << y;
+  }
+  QImage opaque(2, 2, QImage::Format_RGB32);
+  opaque.fill(Qt::blue);
+  EXPECT_EQ(paintReady(opaque).constBits(), opaque.constBits()) << "a ready picture is not copied";
+  EXPECT_TRUE(paintReady(QImage()).isNull());
+}
+
 }  // namespace
 }  // namespace cantivo::platform::pictures
