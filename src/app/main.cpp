@@ -32,6 +32,7 @@
 #include "shell/startup/work_folder_tidy.h"
 #include "skin/packages/skin_packages.h"
 #include "widgets/dialogs/widget_captions.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 using namespace cantivo;
 
@@ -42,6 +43,8 @@ int main(int argc, char* argv[]) {
   platform::fontmatch::FontLoadAhead fontsAhead;
   QApplication app(argc, argv);
   fontsAhead.applicationMade();
+  // Pictures that widgets make as they are made are read when they are first painted.
+  QApplication::setStyle(new widgets::StandardPicturesStyle);
   const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });
   // A file-size limit makes a save fail with its message instead of ending the program.
   platform::reportFileSizeLimitAsError();

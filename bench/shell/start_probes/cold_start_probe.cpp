@@ -34,6 +34,7 @@
 #include "shell/start_probes/first_paint.h"
 #include "skin/packages/skin_packages.h"
 #include "widgets/dialogs/frm_lang.h"
+#include "widgets/standard_pictures/standard_pictures.h"
 
 using namespace cantivo;
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
     platform::fontmatch::FontLoadAhead fontsAhead;
     QApplication app(argc, argv);
     fontsAhead.applicationMade();
+    // Pictures that widgets make as they are made are read when they are first painted.
+    QApplication::setStyle(new widgets::StandardPicturesStyle);
     const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });
     step("application");
     platform::reportFileSizeLimitAsError();

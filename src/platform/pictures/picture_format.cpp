@@ -1,5 +1,8 @@
 #include "platform/pictures/picture_format.h"
 
+#include <QIODevice>
+#include <QImageReader>
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -27,6 +30,19 @@ QByteArray pictureFormatOf(const QByteArray& bytes) {
   for (const Signature& s : kSignatures)
     if (head.starts_with(s.start)) return QByteArray(s.format);
   return {};
+}
+
+void readByContent(QImageReader& reader) {
+  QIODevice* device = reader.device();
+  if (device && (device->isOpen() || device->open(QIODevice::ReadOnly))) {
+    const QByteArray format = pictureFormatOf(device->peek(8));
+    if (!format.isEmpty()) {
+      reader.setFormat(format);
+      reader.setAutoDetectImageFormat(false);
+      return;
+    }
+  }
+  reader.setDecideFormatFromContent(true);
 }
 
 QImage paintReady(QImage picture) {

@@ -1,6 +1,7 @@
 #include "skin/bitmaps/skin_bitmaps.h"
 
 #include "platform/pictures/decode_budget.h"
+#include "platform/pictures/picture_format.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -154,7 +155,7 @@ namespace {
 QImage readSkinPicture(const QString& path) {
   if (!QFileInfo(path).isFile()) return {};
   QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
+  platform::pictures::readByContent(reader);
   const QSize size = reader.size();
   if (size.isValid() && (size.width() > 4096 || size.height() > 4096)) return {};
   if (!platform::pictures::withinDecodeBudget(reader)) return {};

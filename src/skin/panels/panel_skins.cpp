@@ -45,7 +45,7 @@ QImage LoadSkinPicture(const QString& file) {
   const QString path = skinFile(file);
   if (!QFileInfo(path).isFile()) return {};
   QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
+  platform::pictures::readByContent(reader);
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) return {};
   if (!platform::pictures::withinDecodeBudget(reader)) return {};

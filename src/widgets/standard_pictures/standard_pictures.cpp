@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,15 +15,18 @@ namespace cantivo::widgets {
 namespace {
 
 // A picture as Qt's common style builds it when no icon theme has it: images named
-// "<name>-<size>.png" for each size, and for a folder the open one as its On state.
+// "<name>-<width>.png" for each size, for a folder the open one as its On state, and for a
+// picture that points along the line, another for right-to-left layouts.
 struct BuiltInPicture {
   QStyle::StandardPixmap sp;
   const char* name;
-  std::array<int, 3> sizes;  // 0 ends a shorter list
+  std::array<QSize, 3> sizes;  // an empty size ends a shorter list
   const char* onName = nullptr;
+  const char* rightToLeftName = nullptr;
 };
 
-constexpr std::array<int, 3> kDialogSizes{16, 32, 128};
+constexpr std::array<QSize, 3> kDialogSizes{QSize(16, 16), QSize(32, 32), QSize(128, 128)};
+constexpr std::array<QSize, 3> squares(int a, int b = 0) { return {QSize(a, a), QSize(b, b), QSize()}; }
 
 // The pictures the program shows, with the common style's images, sizes and states.
 constexpr BuiltInPicture kPictures[] = {
@@ -37,11 +41,15 @@ constexpr BuiltInPicture kPictures[] = {
     {QStyle::SP_ArrowDown, "down", kDialogSizes},
     {QStyle::SP_DirIcon, "dirclosed", kDialogSizes, "diropen"},
     {QStyle::SP_DirHomeIcon, "dirclosed", kDialogSizes, "diropen"},
-    {QStyle::SP_DirOpenIcon, "diropen", {16, 0, 0}},
+    {QStyle::SP_DirOpenIcon, "diropen", squares(16)},
     {QStyle::SP_TrashIcon, "trash", kDialogSizes},
-    {QStyle::SP_BrowserReload, "refresh", {24, 32, 0}},
-    {QStyle::SP_MediaPlay, "media-play", {16, 32, 0}},
-    {QStyle::SP_MediaStop, "media-stop", {16, 32, 0}},
+    {QStyle::SP_BrowserReload, "refresh", squares(24, 32)},
+    {QStyle::SP_MediaPlay, "media-play", squares(16, 32)},
+    {QStyle::SP_MediaStop, "media-stop", squares(16, 32)},
+    // Every menu bar makes its extension button's picture as it is made.
+    {QStyle::SP_ToolBarHorizontalExtensionButton, "toolbar-ext-h", {QSize(8, 5), QSize(16, 10), QSize(32, 20)},
+     nullptr, "toolbar-ext-h-rtl"},
+    {QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", {QSize(5, 8), QSize(10, 16), QSize(20, 32)}},
 };
 
 // One image of a picture, in Qt's resources.
@@ -50,6 +58,14 @@ struct BuiltInImage {
   QSize size;
   QIcon::State state;
 };
+
+// One of Qt's images, read as the PNG it is: a reader left to find the format asks every
+// installed image plugin, each loaded for it.
+QImage readImage(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
 
 // Of a picture's images, the one Qt's own icon would use for a size: of the images in the
 // state asked for (or else the other state), the smallest at least as large, or else the largest.
@@ -123,7 +139,7 @@ class BuiltInPictureEngine : public QIconEngine {
     if (!icon) {
       const BuiltInImage& image = images_[size_t(i)];
       icon.emplace();
-      icon->addFile(image.path, image.size, QIcon::Normal, image.state);
+      icon->addPixmap(QPixmap::fromImage(readImage(image.path)), QIcon::Normal, image.state);
     }
     return *icon;
   }
@@ -132,11 +148,12 @@ class BuiltInPictureEngine : public QIconEngine {
   std::vector<std::optional<QIcon>> read_;
 };
 
-QString imagePath(const char* name, int size) {
+QString imagePath(const char* name, QSize size) {
   return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
       .arg(QLatin1String(name))
-      .arg(size);
+      .arg(size.width());
 }
+
 
 // Back and forward point the way the layout reads, as in the common style.
 QStyle::StandardPixmap drawnPicture(QStyle::StandardPixmap sp) {
@@ -153,10 +170,12 @@ std::vector<BuiltInImage> builtInImages(QStyle::StandardPixmap sp) {
   std::vector<BuiltInImage> images;
   for (const BuiltInPicture& picture : kPictures) {
     if (picture.sp != drawn) continue;
-    for (const int size : picture.sizes) {
-      if (size == 0) break;
-      images.push_back({imagePath(picture.name, size), QSize(size, size), QIcon::Off});
-      if (picture.onName) images.push_back({imagePath(picture.onName, size), QSize(size, size), QIcon::On});
+    const bool mirrored = picture.rightToLeftName && QGuiApplication::isRightToLeft();
+    const char* name = mirrored ? picture.rightToLeftName : picture.name;
+    for (const QSize size : picture.sizes) {
+      if (size.isEmpty()) break;
+      images.push_back({imagePath(name, size), size, QIcon::Off});
+      if (picture.onName) images.push_back({imagePath(picture.onName, size), size, QIcon::On});
     }
     break;
   }
@@ -173,12 +192,18 @@ QIcon standardPicture(QStyle::StandardPixmap sp, const QStyle& style) {
   return images.empty() ? style.standardIcon(sp) : QIcon(new BuiltInPictureEngine(std::move(images)));
 }
 
+QIcon StandardPicturesStyle::standardIcon(StandardPixmap sp, const QStyleOption* option, const QWidget* widget) const {
+  std::vector<BuiltInImage> images = builtInImages(sp);
+  if (images.empty()) return QProxyStyle::standardIcon(sp, option, widget);
+  return QIcon(new BuiltInPictureEngine(std::move(images)));
+}
+
 QImage standardPictureImage(QStyle::StandardPixmap sp, int side) {
   const std::vector<BuiltInImage> images = builtInImages(sp);
   const QSize box(side, side);
   const int i = imageOf(images, box, QIcon::Off);
   if (i < 0) return {};
-  QImage image(images[size_t(i)].path);
+  QImage image = readImage(images[size_t(i)].path);
   // An image smaller than its size ("apply" is 15 by 16) is stretched as the icon paints it.
   if (image.size() != images[size_t(i)].size) return {};
   // As a pixmap holds it, and scaled down as the icon scales its pixmap.

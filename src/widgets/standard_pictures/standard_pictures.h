@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QProxyStyle>
 #include <QStyle>
 
 namespace cantivo::widgets {
@@ -14,5 +15,15 @@ QIcon standardPicture(QStyle::StandardPixmap sp, const QStyle& style);
 // centred in it, as an image any thread may make; a null image for a picture that is the
 // style's or whose images are not of their sizes.
 QImage standardPictureImage(QStyle::StandardPixmap sp, int side);
+
+// A style whose standard pictures are standardPicture's, each image read when first painted;
+// all else is its base style's (the desktop's when none is given). Widgets make some pictures as
+// they are made, the menu bar its extension button's, that most never paint.
+class StandardPicturesStyle : public QProxyStyle {
+ public:
+  explicit StandardPicturesStyle(QStyle* base = nullptr) : QProxyStyle(base) {}
+  QIcon standardIcon(StandardPixmap sp, const QStyleOption* option = nullptr,
+                     const QWidget* widget = nullptr) const override;
+};
 
 }  // namespace cantivo::widgets

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 #include "platform/pictures/picture_format.h"
 #include "support/picture_bytes.h"
@@ -44,6 +46,36 @@ TEST(PictureFormat, AReaderGivenTheFormatReadsThePicture) {
     const QImage image = reader.read();
     EXPECT_EQ(image.size(), QSize(5, 4)) << written;
   }
+}
+
+// A file is read by what it holds, whatever its name says, in the four usual formats and in others.
+TEST(PictureFormat, AFileIsReadByWhatItHolds) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* name;
+    const char* written;
+    QByteArray format;
+  } cases[] = {
+      {"png-named.bmp", "PNG", "png"},
+      {"bmp-named.gif", "BMP", "bmp"},
+      {"jpeg-named.tmp", "JPEG", "jpeg"},
+      {"ppm-named.png", "PPM", "ppm"},
+      {"no-suffix", "PNG", "png"},
+  };
+  for (const auto& c : cases) {
+    QFile out(dir.filePath(QLatin1String(c.name)));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pictureBytes(qRgb(0, 0, 250), c.written, {6, 5}));
+    out.close();
+    QImageReader reader(out.fileName());
+    readByContent(reader);
+    EXPECT_EQ(reader.format(), c.format) << c.name;
+    EXPECT_EQ(reader.read().size(), QSize(6, 5)) << c.name;
+  }
+  QImageReader missing(dir.filePath(QStringLiteral("missing.png")));
+  readByContent(missing);
+  EXPECT_TRUE(missing.read().isNull());
 }
 
 // Drawn without a conversion, each pixel as it was.

@@ -106,10 +106,10 @@ TEST_F(StandardPictureTest, PaintedAndOnADenseScreenThePicturesAreTheStyles) {
   }
 }
 
-TEST_F(StandardPictureTest, BackAndForwardFollowTheLayoutDirection) {
+TEST_F(StandardPictureTest, PicturesAlongTheLineFollowTheLayoutDirection) {
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
   const QStyle& style = *QApplication::style();
-  for (const auto sp : {QStyle::SP_ArrowBack, QStyle::SP_ArrowForward})
+  for (const auto sp : {QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_ToolBarHorizontalExtensionButton})
     for (const int size : kSizes)
       EXPECT_EQ(image(standardPicture(sp, style), size, QIcon::Normal, QIcon::Off),
                 image(style.standardIcon(sp), size, QIcon::Normal, QIcon::Off))
@@ -166,6 +166,25 @@ TEST_F(StandardPictureTest, TheImageOfAPictureIsWhatItPaintsIntoASquare) {
   }
   EXPECT_TRUE(standardPictureImage(QStyle::SP_TitleBarCloseButton, 20).isNull());
   EXPECT_TRUE(standardPictureImage(QStyle::SP_DialogApplyButton, 20).isNull());
+}
+
+// The style answers the built-in pictures itself and asks its base for the others.
+TEST_F(StandardPictureTest, TheStyleBuildsItsPicturesAndAsksItsBaseForTheRest) {
+  auto* red = new RedStyle;
+  const StandardPicturesStyle style(red);
+  QPixmap redSquare(16, 16);
+  redSquare.fill(Qt::red);
+  const QImage redImage = redSquare.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (const auto sp : {QStyle::SP_FileIcon, QStyle::SP_ToolBarHorizontalExtensionButton,
+                        QStyle::SP_ToolBarVerticalExtensionButton}) {
+    const QIcon icon = style.standardIcon(sp);
+    EXPECT_EQ(red->asked, 0) << nameOf(sp).toStdString();
+    EXPECT_EQ(image(icon, 16, QIcon::Normal, QIcon::Off),
+              image(QApplication::style()->standardIcon(sp), 16, QIcon::Normal, QIcon::Off))
+        << nameOf(sp).toStdString();
+  }
+  EXPECT_EQ(image(style.standardIcon(QStyle::SP_MessageBoxWarning), 16, QIcon::Normal, QIcon::Off), redImage);
+  EXPECT_EQ(red->asked, 1);
 }
 
 }  // namespace
