@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
   // The fonts' records load while the application connects to the display and the first steps run.
   platform::fontmatch::FontLoadAhead fontsAhead;
   QApplication app(argc, argv);
-  fontsAhead.applicationMade();
+  // The notation fonts are added there too, once the font database is filled.
+  fontsAhead.applicationMade([fontDir = render::notationFontDir()] { render::addNotationFontFiles(fontDir); });
   // Pictures that widgets make as they are made are read when they are first painted.
   QApplication::setStyle(new widgets::StandardPicturesStyle);
   const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });

@@ -57,7 +57,8 @@ int main(int argc, char** argv)
     platform::memory::growHeapInHugePages(platform::memory::kStartHeapBytes);
     platform::fontmatch::FontLoadAhead fontsAhead;
     QApplication app(argc, argv);
-    fontsAhead.applicationMade();
+    // The notation fonts are added there too, once the font database is filled.
+    fontsAhead.applicationMade([fontDir = render::notationFontDir()] { render::addNotationFontFiles(fontDir); });
     // Pictures that widgets make as they are made are read when they are first painted.
     QApplication::setStyle(new widgets::StandardPicturesStyle);
     const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });

@@ -14,9 +14,13 @@ FontLoadAhead::FontLoadAhead()
           std::unique_lock lock(mutex_);
           told_.wait(lock, [this] { return next_ != Next::kPending; });
           const bool fill = next_ == Next::kFill;
+          const std::function<void()> then = std::move(then_);
           lock.unlock();
-          if (fill)
-              QFontDatabase::families();
+          if (!fill)
+              return;
+          QFontDatabase::families();
+          if (then)
+              then();
       })
 {
 }
@@ -26,8 +30,14 @@ FontLoadAhead::~FontLoadAhead()
     wait();
 }
 
-void FontLoadAhead::applicationMade()
+void FontLoadAhead::applicationMade(std::function<void()> then)
 {
+    {
+        const std::lock_guard lock(mutex_);
+        if (next_ != Next::kPending)
+            return;
+        then_ = std::move(then);
+    }
     tell(Next::kFill);
 }
 

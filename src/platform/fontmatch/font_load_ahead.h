@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -17,8 +18,9 @@ public:
     FontLoadAhead(const FontLoadAhead&) = delete;
     FontLoadAhead& operator=(const FontLoadAhead&) = delete;
 
-    // The application exists: the thread goes on to fill Qt's font database.
-    void applicationMade();
+    // The application exists: the thread goes on to fill Qt's font database, then runs `then`
+    // (font work of the caller's that the database's own lock makes safe on any thread).
+    void applicationMade(std::function<void()> then = {});
     // Returns once the thread is done; without applicationMade() it does not fill the font
     // database. Comes before the application is destroyed.
     void wait();
@@ -30,6 +32,7 @@ private:
     std::mutex mutex_;
     std::condition_variable told_;
     Next next_ = Next::kPending;
+    std::function<void()> then_;
     std::thread thread_;
 };
 

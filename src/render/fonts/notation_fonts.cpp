@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QHash>
 
+#include <mutex>
+
 #include "platform/files/program_folder.h"
 
 namespace cantivo::render {
@@ -21,10 +23,15 @@ constexpr const char* kCjkFamilies[] = {
     "\u5fae\u8f6f\u96c5\u9ed1",
 };
 
-// Font files already added in this run, by canonical path, with the families they hold.
+// Font files already added in this run, by canonical path, with the families they hold; the
+// start adds them on the font thread.
 QHash<QString, QStringList>& registeredFiles() {
   static QHash<QString, QStringList> files;
   return files;
+}
+std::mutex& registeredFilesMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
 // `installed` is the font database's family list, read once for all the substitutions.
@@ -37,6 +44,7 @@ void substituteIfAbsent(const QStringList& installed, const QString& family, con
 
 QStringList addFontFile(const QString& path) {
   const QString key = QFileInfo(path).canonicalFilePath();
+  const std::lock_guard lock(registeredFilesMutex());
   auto& files = registeredFiles();
   if (const auto it = files.constFind(key); it != files.constEnd()) return it.value();
   const int id = QFontDatabase::addApplicationFont(path);
@@ -54,6 +62,13 @@ QString notationFontDir() {
   const QString installed = platform::installedResourceDir() + "/fonts";
   if (QFileInfo::exists(installed + '/' + kNotationFontFaces[0].fileName)) return installed;
   return QDir::cleanPath(platform::programPath("fonts/"));
+}
+
+void addNotationFontFiles(const QString& fontDir) {
+  for (const auto& face : kNotationFontFaces) {
+    const QString path = QDir(fontDir).filePath(QString::fromUtf8(face.fileName));
+    if (QFileInfo(path).isFile()) addFontFile(path);
+  }
 }
 
 FontRegistration registerNotationFonts(const QString& fontDir) {

@@ -43,6 +43,9 @@ QString notationFontDir();
 // unreadable or names another family is reported in the result; nothing is substituted for it.
 // Registering the same folder again does not add the fonts twice.
 FontRegistration registerNotationFonts(const QString& fontDir);
+// Adds the four font files of fontDir to the font database, on any thread, ahead of
+// registerNotationFonts, which then finds them added (a file that did not add is tried again).
+void addNotationFontFiles(const QString& fontDir);
 
 // True when the font database holds the family under that name (without case), not merely a
 // substitute for it.
