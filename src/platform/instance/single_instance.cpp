@@ -1,20 +1,24 @@
 #include "platform/instance/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/instance/hand_over_message.h"
@@ -24,17 +28,116 @@ namespace cantivo::platform {
 namespace {
 
 constexpr char kAck = 'A';
+constexpr int kBacklog = 16;
+// A whole frame and one byte past it: more is refused without reading it.
+constexpr qsizetype kMostRead = kHandOverHeaderBytes + kMaxHandOverBytes + 1;
 
 // The uid at the other end of a local socket; -1 when it cannot be told.
-long peerUid(qintptr fd) {
+long peerUid(int fd) {
 #ifdef SO_PEERCRED
   struct ucred cred {};
   socklen_t len = sizeof(cred);
-  if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0) {
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0) {
     return static_cast<long>(cred.uid);
   }
 #endif
   return -1;
+}
+
+bool fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// A descriptor closed when it goes out of scope.
+class OwnedFd {
+ public:
+  explicit OwnedFd(int fd) : fd_(fd) {}
+  ~OwnedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OwnedFd(const OwnedFd&) = delete;
+  OwnedFd& operator=(const OwnedFd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+int localStreamSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+
+// The address of the socket file at path; false with the reason when the path does not fit.
+bool socketAddress(const QString& path, sockaddr_un* address, QString* error) {
+  const QByteArray name = QFile::encodeName(path);
+  *address = {};
+  address->sun_family = AF_UNIX;
+  if (name.isEmpty()) return fail(error, QStringLiteral("no socket path"));
+  if (name.size() >= qsizetype(sizeof address->sun_path)) {
+    return fail(error, QStringLiteral("the socket path is too long (%1 bytes, at most %2): %3")
+                           .arg(name.size())
+                           .arg(sizeof address->sun_path - 1)
+                           .arg(path));
+  }
+  std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
+  return true;
+}
+
+// Waits until fd is ready for events or has failed; false once the deadline passed.
+bool waitUntil(int fd, short events, const QDeadlineTimer& deadline) {
+  while (true) {
+    pollfd ready{fd, events, 0};
+    const int n = ::poll(&ready, 1, int(std::min<qint64>(deadline.remainingTime(), 60000)));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+    if (n == 0 && deadline.hasExpired()) return false;
+  }
+}
+
+ssize_t receive(int fd, char* into, size_t size) {
+  ssize_t n = 0;
+  do {
+    n = ::recv(fd, into, size, 0);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+bool connectBefore(int fd, const sockaddr_un& address, const QString& path, const QDeadlineTimer& deadline,
+                   QString* error) {
+  while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno == EAGAIN) {
+      // The server's queue is full: it may take this one a moment later.
+      if (deadline.hasExpired()) return fail(error, path + QStringLiteral(": the running instance is busy"));
+      ::poll(nullptr, 0, 10);
+      continue;
+    }
+    if (errno != EINPROGRESS && errno != EINTR) return fail(error, path + QStringLiteral(": ") + errnoText());
+    if (!waitUntil(fd, POLLOUT, deadline)) return fail(error, path + QStringLiteral(": no connection in time"));
+    int failure = 0;
+    socklen_t length = sizeof failure;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
+    if (failure == 0) return true;
+    errno = failure;
+    return fail(error, path + QStringLiteral(": ") + errnoText());
+  }
+  return true;
+}
+
+bool sendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+    if (n >= 0) {
+      sent += n;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!waitUntil(fd, POLLOUT, deadline)) return false;
+    } else if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -89,108 +192,143 @@ QString instanceSocketPath(QString* error) {
 bool sendHandOver(const QString& socketPath, const QString& commandLine, int timeoutMs,
                   QString* error) {
   const QByteArray frame = encodeHandOver(commandLine);
-  if (frame.size() > kHandOverHeaderBytes + kMaxHandOverBytes) {
-    if (error) *error = QStringLiteral("command line too long");
-    return false;
-  }
-  QLocalSocket socket;
-  socket.connectToServer(socketPath);
-  if (!socket.waitForConnected(timeoutMs)) {
-    if (error) *error = socket.errorString();
-    return false;
-  }
+  if (frame.size() > kHandOverHeaderBytes + kMaxHandOverBytes) return fail(error, QStringLiteral("command line too long"));
+  sockaddr_un address;
+  if (!socketAddress(socketPath, &address, error)) return false;
+  const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+  OwnedFd socket(localStreamSocket());
+  if (socket.get() < 0) return fail(error, QStringLiteral("no socket: ") + errnoText());
+  if (!connectBefore(socket.get(), address, socketPath, deadline, error)) return false;
   // The command line goes only to a server of this same user.
-  if (peerUid(socket.socketDescriptor()) != static_cast<long>(::getuid())) {
-    socket.abort();
-    if (error) *error = QStringLiteral("the server belongs to another user");
-    return false;
-  }
-  socket.write(frame);
-  if (!socket.waitForBytesWritten(timeoutMs)) {
-    if (error) *error = socket.errorString();
-    return false;
-  }
-  if (!socket.waitForReadyRead(timeoutMs) || socket.read(1) != QByteArray(1, kAck)) {
-    if (error) *error = QStringLiteral("the running instance did not confirm");
-    return false;
-  }
-  socket.disconnectFromServer();
+  if (peerUid(socket.get()) != static_cast<long>(::getuid()))
+    return fail(error, QStringLiteral("the server belongs to another user"));
+  if (!sendAll(socket.get(), frame, deadline))
+    return fail(error, QStringLiteral("the running instance did not take the command line"));
+  char ack = 0;
+  if (!waitUntil(socket.get(), POLLIN, deadline) || receive(socket.get(), &ack, 1) != 1 || ack != kAck)
+    return fail(error, QStringLiteral("the running instance did not confirm"));
   return true;
 }
 
-HandOverServer::HandOverServer(QObject* parent) : QObject(parent) {
-  // Only the owner may connect; the peer's uid is checked as well.
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
-  connect(&server_, &QLocalServer::newConnection, this, &HandOverServer::acceptPending);
-}
+struct HandOverServer::Connection {
+  int fd = -1;
+  QByteArray bytes;
+  QSocketNotifier* notifier = nullptr;
+  QTimer* timer = nullptr;
+};
+
+HandOverServer::HandOverServer(QObject* parent) : QObject(parent) {}
 
 HandOverServer::~HandOverServer() { close(); }
 
 bool HandOverServer::listen(const QString& socketPath, QString* error) {
+  if (listen_fd_ >= 0) return fail(error, QStringLiteral("already listening"));
+  sockaddr_un address;
+  if (!socketAddress(socketPath, &address, error)) return false;
+  const QByteArray file = QFile::encodeName(socketPath);
   // A socket file left by a crashed instance; the caller holds the lock, so no one listens.
-  QLocalServer::removeServer(socketPath);
-  if (!server_.listen(socketPath)) {
-    if (error) *error = server_.errorString();
-    return false;
+  if (::unlink(file.constData()) != 0 && errno != ENOENT) return fail(error, socketPath + QStringLiteral(": ") + errnoText());
+  OwnedFd socket(localStreamSocket());
+  if (socket.get() < 0) return fail(error, QStringLiteral("no socket: ") + errnoText());
+  // Only the owner may connect: bind makes the file with the socket's own mode, and the peer's
+  // uid is checked as well.
+  if (::fchmod(socket.get(), 0600) != 0 ||
+      ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return fail(error, socketPath + QStringLiteral(": ") + errnoText());
+  struct stat info {};
+  if (::chmod(file.constData(), 0600) != 0 || ::lstat(file.constData(), &info) != 0 ||
+      ::listen(socket.get(), kBacklog) != 0) {
+    const QString why = socketPath + QStringLiteral(": ") + errnoText();
+    ::unlink(file.constData());
+    return fail(error, why);
   }
+  socket_file_ = file;
+  socket_device_ = info.st_dev;
+  socket_inode_ = info.st_ino;
+  listen_fd_ = socket.release();
+  listen_notifier_ = new QSocketNotifier(listen_fd_, QSocketNotifier::Read, this);
+  connect(listen_notifier_, &QSocketNotifier::activated, this, &HandOverServer::acceptPending);
   return true;
 }
 
-void HandOverServer::close() { server_.close(); }
+void HandOverServer::close() {
+  while (!connections_.empty()) drop(connections_.back().get());
+  if (listen_fd_ < 0) return;
+  listen_notifier_->setEnabled(false);
+  listen_notifier_->deleteLater();
+  listen_notifier_ = nullptr;
+  ::close(listen_fd_);
+  listen_fd_ = -1;
+  // The file goes only while it is still this server's socket.
+  struct stat info {};
+  if (::lstat(socket_file_.constData(), &info) == 0 && info.st_dev == socket_device_ && info.st_ino == socket_inode_)
+    ::unlink(socket_file_.constData());
+  socket_file_.clear();
+}
 
 void HandOverServer::acceptPending() {
-  while (QLocalSocket* socket = server_.nextPendingConnection()) {
-    const long uid = peerUid(socket->socketDescriptor());
-    if (uid != static_cast<long>(getuid())) {
+  while (listen_fd_ >= 0) {
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // none left, or no descriptor for it now: the next turn tries again
+    }
+    if (peerUid(fd) != static_cast<long>(::getuid())) {
+      ::close(fd);
       emit rejected(QStringLiteral("connection of another user"));
-      socket->abort();
-      socket->deleteLater();
       continue;
     }
-    socket->setReadBufferSize(kHandOverHeaderBytes + kMaxHandOverBytes + 1);
-    auto buffer = std::make_shared<QByteArray>();
-    auto done = std::make_shared<bool>(false);
-    QPointer<QLocalSocket> guard(socket);
-    auto* timer = new QTimer(socket);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, guard, done] {
-      if (!guard || *done) return;
-      *done = true;
+    auto connection = std::make_unique<Connection>();
+    Connection* c = connection.get();
+    c->fd = fd;
+    c->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    c->timer = new QTimer(this);
+    c->timer->setSingleShot(true);
+    connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { readFrom(c); });
+    connect(c->timer, &QTimer::timeout, this, [this, c] {
+      drop(c);
       emit rejected(QStringLiteral("hand-over timed out"));
-      guard->abort();
-      guard->deleteLater();
     });
-    timer->start(read_timeout_ms_);
-    connect(socket, &QLocalSocket::readyRead, this, [this, guard, buffer, done] {
-      if (!guard || *done) return;
-      buffer->append(guard->readAll());
-      QString text;
-      switch (decodeHandOver(*buffer, &text)) {
-        case FrameState::kIncomplete:
-          return;
-        case FrameState::kInvalid:
-          *done = true;
-          emit rejected(QStringLiteral("malformed hand-over"));
-          guard->abort();
-          guard->deleteLater();
-          return;
-        case FrameState::kComplete:
-          *done = true;
-          guard->write(QByteArray(1, kAck));
-          guard->flush();
-          guard->disconnectFromServer();
-          guard->deleteLater();
-          emit received(text);
-          return;
-      }
-    });
-    connect(socket, &QLocalSocket::disconnected, this, [guard, done] {
-      if (guard && !*done) {
-        *done = true;
-        guard->deleteLater();
-      }
-    });
+    connections_.push_back(std::move(connection));
+    c->timer->start(read_timeout_ms_);
   }
+}
+
+void HandOverServer::readFrom(Connection* c) {
+  while (true) {
+    char chunk[4096];
+    const ssize_t n = receive(c->fd, chunk, size_t(std::min<qsizetype>(sizeof chunk, kMostRead - c->bytes.size())));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0) {
+      drop(c);  // the sender is gone
+      return;
+    }
+    c->bytes.append(chunk, n);
+    QString text;
+    switch (decodeHandOver(c->bytes, &text)) {
+      case FrameState::kIncomplete:
+        continue;
+      case FrameState::kInvalid:
+        drop(c);
+        emit rejected(QStringLiteral("malformed hand-over"));
+        return;
+      case FrameState::kComplete:
+        (void)!::send(c->fd, &kAck, 1, MSG_NOSIGNAL);  // the sender may be gone already
+        drop(c);
+        emit received(text);
+        return;
+    }
+  }
+}
+
+// Safe inside the connection's own notifier and timer: they are deleted later.
+void HandOverServer::drop(Connection* c) {
+  c->notifier->setEnabled(false);
+  c->notifier->deleteLater();
+  c->timer->stop();
+  c->timer->deleteLater();
+  ::close(c->fd);
+  std::erase_if(connections_, [c](const std::unique_ptr<Connection>& owned) { return owned.get() == c; });
 }
 
 SingleInstance::SingleInstance() = default;

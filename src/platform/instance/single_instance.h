@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
+
+#include <sys/types.h>
 
 #include "platform/files/process_lock.h"
+
+class QSocketNotifier;
 
 namespace cantivo::platform {
 
@@ -22,19 +26,22 @@ QString instanceSocketPath(QString* error = nullptr);
 QString checkedPrivateFolder(const QString& folder, QString* error = nullptr);
 
 // Sends a command line to the running instance of this same user (the server's uid is
-// checked); true once it confirmed the frame.
+// checked); true once it confirmed the frame within timeoutMs.
 bool sendHandOver(const QString& socketPath, const QString& commandLine, int timeoutMs,
                   QString* error = nullptr);
 
-// The receiving end: accepts connections of the same user only, reads one bounded frame per
-// connection and reports it on the thread that owns the server.
+// The receiving end: a local socket only its owner may connect to. Accepts connections of the
+// same user only, reads one bounded frame per connection and reports it on the thread that
+// owns the server.
 class HandOverServer : public QObject {
   Q_OBJECT
  public:
   explicit HandOverServer(QObject* parent = nullptr);
   ~HandOverServer() override;
 
+  // Replaces a socket file left at socketPath (the caller holds the lock).
   bool listen(const QString& socketPath, QString* error = nullptr);
+  // Stops listening, drops the open connections and removes the socket file.
   void close();
   // A connection that has not sent a whole frame by then is dropped.
   void setReadTimeout(int ms) { read_timeout_ms_ = ms; }
@@ -45,9 +52,17 @@ class HandOverServer : public QObject {
   void rejected(const QString& reason);
 
  private:
+  struct Connection;
   void acceptPending();
+  void readFrom(Connection* connection);
+  void drop(Connection* connection);
 
-  QLocalServer server_;
+  int listen_fd_ = -1;
+  QByteArray socket_file_;
+  dev_t socket_device_ = 0;
+  ino_t socket_inode_ = 0;
+  QSocketNotifier* listen_notifier_ = nullptr;
+  std::vector<std::unique_ptr<Connection>> connections_;
   int read_timeout_ms_ = 3000;
 };
 

@@ -55,6 +55,13 @@ TEST(HandOverFrame, RoundTripsAndRefusesDamage) {
   }
 }
 
+sockaddr_un socketAddress(const QByteArray& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+  return address;
+}
+
 // Runs the event loop until pred holds or ms pass.
 template <typename Pred>
 bool waitFor(Pred pred, int ms = kHangGuardMs) {
@@ -98,11 +105,18 @@ class HandOverServerTest : public ::testing::Test {
   QStringList rejected;
 };
 
-TEST_F(HandOverServerTest, EveryHandOverArrivesNotOnlyTheFirst) {
+int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size()); }
+
+TEST_F(HandOverServerTest, EveryHandOverArrivesNotOnlyTheFirstAndLeavesNoDescriptorOpen) {
+  const int open = openDescriptors();
   EXPECT_TRUE(send(QStringLiteral("/tmp/one.cvd")));
   EXPECT_TRUE(send(QStringLiteral("/tmp/two.cvd")));
   EXPECT_TRUE(send(QStringLiteral("/tmp/three.cvd")));
   EXPECT_EQ(got, (QStringList{"/tmp/one.cvd", "/tmp/two.cvd", "/tmp/three.cvd"}));
+  EXPECT_FALSE(sendHandOver(dir.filePath(QStringLiteral("none")), QStringLiteral("x"), 300));
+  EXPECT_EQ(openDescriptors(), open);
+  server.close();
+  EXPECT_EQ(openDescriptors(), open - 1);
 }
 
 TEST_F(HandOverServerTest, OversizedAndMalformedSendersAreDroppedAndServingGoesOn) {
@@ -140,6 +154,78 @@ TEST_F(HandOverServerTest, SilentConnectionTimesOut) {
   EXPECT_TRUE(got.isEmpty());
 }
 
+// A raw peer connected to path that sends bytes and then waits; true when the server closed the
+// connection (the read sees its end) before the hang guard.
+bool droppedAfterSending(const QByteArray& path, const QByteArray& bytes) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = socketAddress(path);
+  timeval guard{kHangGuardMs / 1000, 0};
+  bool dropped = ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard) == 0 &&
+                 ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                 ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+  char byte = 0;
+  dropped = dropped && ::read(fd, &byte, 1) == 0;
+  ::close(fd);
+  return dropped;
+}
+
+TEST_F(HandOverServerTest, APeerThatSendsNothingIsDroppedAfterTheTimeout) {
+  server.setReadTimeout(200);
+  bool dropped = false;
+  std::thread idle([&] { dropped = droppedAfterSending(QFile::encodeName(path), QByteArray()); });
+  EXPECT_TRUE(waitFor([&] { return !rejected.isEmpty(); }));
+  idle.join();
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(rejected, QStringList{QStringLiteral("hand-over timed out")});
+  rejected.clear();
+  EXPECT_TRUE(send(QStringLiteral("/tmp/after.cvd")));
+}
+
+TEST_F(HandOverServerTest, TheSocketIsTheOwnersAloneAndGoesWithTheServer) {
+  const QByteArray file = QFile::encodeName(path);
+  struct stat info {};
+  ASSERT_EQ(::lstat(file.constData(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // A connection still open when the server closes is closed with it.
+  bool dropped = false;
+  std::thread waiting([&] { dropped = droppedAfterSending(file, QByteArray("CV")); });
+  waitFor([] { return false; }, 300);  // served long enough to have taken the connection
+  server.close();
+  waiting.join();
+  EXPECT_TRUE(dropped);
+  EXPECT_NE(::lstat(file.constData(), &info), 0);
+  EXPECT_TRUE(rejected.isEmpty());
+}
+
+TEST_F(HandOverServerTest, AFileLeftAtThePathIsReplaced) {
+  server.close();
+  QFile left(path);
+  ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+  left.close();
+  QString error;
+  ASSERT_TRUE(server.listen(path, &error)) << qPrintable(error);
+  EXPECT_TRUE(send(QStringLiteral("/tmp/again.cvd")));
+}
+
+TEST(HandOverSocketPath, APathTooLongForTheAddressIsAnErrorNotCutShort) {
+  int argc = 1;
+  char arg0[] = "test";
+  char* argv[] = {arg0};
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString(120, QLatin1Char('s')));
+  HandOverServer server;
+  QString error;
+  EXPECT_FALSE(server.listen(path, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("too long"))) << qPrintable(error);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  error.clear();
+  EXPECT_FALSE(sendHandOver(path, QStringLiteral("x"), 300, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("too long"))) << qPrintable(error);
+}
+
 TEST_F(HandOverServerTest, SendingWithNoServerFails) {
   QString error;
   EXPECT_FALSE(sendHandOver(dir.filePath(QStringLiteral("none")), QStringLiteral("x"), 300, &error));
@@ -174,13 +260,6 @@ TEST(PrivateFolder, OnlyAFolderOfThisUserAloneIsUsed) {
 
 // The user "nobody": a process of another user.
 constexpr uid_t kOtherUser = 65534;
-
-sockaddr_un socketAddress(const QByteArray& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-  return address;
-}
 
 // Becomes the other user in a child process; false when that cannot be done.
 bool becomeOtherUser() { return ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0; }
