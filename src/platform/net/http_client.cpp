@@ -1,9 +1,11 @@
 #include "platform/net/http_client.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QFile>
+
+#include <dlfcn.h>
 
 namespace cantivo::platform::net {
 namespace {
@@ -32,43 +34,39 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
          a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
-HttpTransfer::HttpTransfer(QNetworkReply* reply, const QUrl& asked, const HttpLimits& limits)
-    : reply_(reply), asked_(asked), limits_(limits) {
-  result_.url = asked;
+HttpTransfer::HttpTransfer(HttpEngine& engine, const HttpRequest& request, const HttpLimits& limits)
+    : asked_(request.url), limits_(limits) {
+  result_.url = asked_;
   idle_.setSingleShot(true);
   total_.setSingleShot(true);
-  connect(reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
-    if (isWebAddress(target) && sameOrigin(target, asked_)) {
-      result_.url = target;
-      emit reply_->redirectAllowed();
-    } else {
-      stop(HttpFailure::kRedirectedAway, QStringLiteral("redirected away to ") + target.toDisplayString());
-    }
-  });
-  connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > limits_.maxBytes)
-      stop(HttpFailure::kTooLarge, QStringLiteral("the reply announces %1 bytes").arg(length.toLongLong()));
-  });
-  connect(reply, &QNetworkReply::readyRead, this, [this] {
-    idle_.start(limits_.idleTimeoutMs);
-    result_.body += reply_->read(limits_.maxBytes + 1 - result_.body.size());
-    if (result_.body.size() > limits_.maxBytes) stop(HttpFailure::kTooLarge, QStringLiteral("the reply is too large"));
-  });
   connect(&idle_, &QTimer::timeout, this, [this] { stop(HttpFailure::kTimeout, QStringLiteral("no data in time")); });
   connect(&total_, &QTimer::timeout, this,
           [this] { stop(HttpFailure::kTimeout, QStringLiteral("the reply took too long")); });
-  connect(reply, &QNetworkReply::finished, this, &HttpTransfer::complete);
+  wire_ = engine.send(request, *this);
   idle_.start(limits_.idleTimeoutMs);
   total_.start(limits_.totalTimeoutMs);
 }
 
-HttpTransfer::~HttpTransfer() {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-    reply_->deleteLater();
+HttpTransfer::~HttpTransfer() = default;
+
+void HttpTransfer::wireRedirected(const QUrl& target) {
+  if (isWebAddress(target) && sameOrigin(target, asked_)) {
+    result_.url = target;
+    wire_->followRedirect();
+  } else {
+    stop(HttpFailure::kRedirectedAway, QStringLiteral("redirected away to ") + target.toDisplayString());
   }
+}
+
+void HttpTransfer::wireHeadersArrived() {
+  const qint64 length = wire_->announcedLength();
+  if (length > limits_.maxBytes) stop(HttpFailure::kTooLarge, QStringLiteral("the reply announces %1 bytes").arg(length));
+}
+
+void HttpTransfer::wireDataArrived() {
+  idle_.start(limits_.idleTimeoutMs);
+  result_.body += wire_->read(limits_.maxBytes + 1 - result_.body.size());
+  if (result_.body.size() > limits_.maxBytes) stop(HttpFailure::kTooLarge, QStringLiteral("the reply is too large"));
 }
 
 void HttpTransfer::abort() { stop(HttpFailure::kAborted, QStringLiteral("given up")); }
@@ -77,8 +75,8 @@ void HttpTransfer::stop(HttpFailure failure, const QString& why) {
   if (done_ || result_.failure != HttpFailure::kNone) return;
   result_.failure = failure;
   result_.error = why;
-  // abort() emits finished, which completes the transfer.
-  if (reply_ && !reply_->isFinished()) reply_->abort();
+  // abort() reports the wire finished, which completes the transfer.
+  if (wire_ && wire_->running()) wire_->abort();
   else complete();
 }
 
@@ -87,16 +85,17 @@ void HttpTransfer::complete() {
   done_ = true;
   idle_.stop();
   total_.stop();
-  if (result_.failure == HttpFailure::kNone && reply_) {
-    result_.body += reply_->read(limits_.maxBytes + 1 - result_.body.size());
-    result_.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result_.contentType = reply_->header(QNetworkRequest::ContentTypeHeader).toString();
+  if (result_.failure == HttpFailure::kNone && wire_) {
+    result_.body += wire_->read(limits_.maxBytes + 1 - result_.body.size());
+    result_.status = wire_->status();
+    result_.contentType = wire_->contentType();
+    const QString error = wire_->error();
     if (result_.body.size() > limits_.maxBytes) {
       result_.failure = HttpFailure::kTooLarge;
       result_.error = QStringLiteral("the reply is too large");
-    } else if (reply_->error() != QNetworkReply::NoError && (result_.status < 300 || result_.status == 0)) {
+    } else if (!error.isEmpty() && (result_.status < 300 || result_.status == 0)) {
       result_.failure = HttpFailure::kNetwork;
-      result_.error = reply_->errorString();
+      result_.error = error;
     } else if (result_.status < 200 || result_.status >= 300) {
       result_.failure = HttpFailure::kHttpStatus;
       result_.error = QStringLiteral("HTTP status %1").arg(result_.status);
@@ -107,28 +106,56 @@ void HttpTransfer::complete() {
   deleteLater();
 }
 
-HttpClient::HttpClient() : manager_(std::make_unique<QNetworkAccessManager>()) {}
+QString defaultHttpModulePath() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/cantivo/") +
+                         QLatin1String(kHttpModuleFileName));
+}
+
+HttpClient::HttpClient() = default;
+
+HttpClient::HttpClient(QString modulePath) : modulePath_(std::move(modulePath)) {}
 
 HttpClient::~HttpClient() = default;
+
+HttpEngine* HttpClient::engine(QString* error) {
+  if (engine_) return engine_.get();
+  const QString path = modulePath_.isEmpty() ? defaultHttpModulePath() : modulePath_;
+  // The module stays loaded for the process: wires of a transfer may outlive the client.
+  void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    *error = QStringLiteral("cannot load the HTTP module: ") + (why ? QString::fromLocal8Bit(why) : path);
+    return nullptr;
+  }
+  const auto factory = reinterpret_cast<HttpEngineFactory>(dlsym(handle, kHttpEngineFactoryName));
+  if (!factory) {
+    *error = path + QStringLiteral(" is no HTTP module of this program");
+    return nullptr;
+  }
+  engine_.reset(factory());
+  return engine_.get();
+}
 
 HttpTransfer* HttpClient::start(const QUrl& url, const HttpLimits& limits, const HttpPost* form, HttpReply* refused) {
   if (!isWebAddress(url)) {
     if (refused) *refused = failed(HttpFailure::kRefused, QStringLiteral("not a web address: ") + url.toDisplayString());
     return nullptr;
   }
-  QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kAgentName));
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(5);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  QNetworkReply* reply = nullptr;
-  if (form) {
-    request.setHeader(QNetworkRequest::ContentTypeHeader, form->contentType);
-    reply = manager_->post(request, form->body);
-  } else {
-    reply = manager_->get(request);
+  QString why;
+  HttpEngine* sender = engine(&why);
+  if (!sender) {
+    if (refused) *refused = failed(HttpFailure::kNetwork, why);
+    return nullptr;
   }
-  return new HttpTransfer(reply, url, limits);
+  HttpRequest request;
+  request.url = url;
+  request.userAgent = kAgentName;
+  if (form) {
+    request.post = true;
+    request.body = form->body;
+    request.contentType = form->contentType;
+  }
+  return new HttpTransfer(*sender, request, limits);
 }
 
 HttpReply HttpClient::wait(HttpTransfer* transfer) {

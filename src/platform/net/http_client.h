@@ -2,15 +2,13 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/net/http_engine.h"
 
 namespace cantivo::platform::net {
 
@@ -50,10 +48,11 @@ struct HttpPost {
 
 // One request on its way. It reports once, through finished, and deletes itself after that;
 // abort() ends it early with kAborted (finished is still emitted).
-class HttpTransfer : public QObject {
+class HttpTransfer : public QObject, private HttpWireEvents {
   Q_OBJECT
  public:
-  HttpTransfer(QNetworkReply* reply, const QUrl& asked, const HttpLimits& limits);
+  // Sends request through engine.
+  HttpTransfer(HttpEngine& engine, const HttpRequest& request, const HttpLimits& limits);
   ~HttpTransfer() override;
   void abort();
   bool done() const { return done_; }
@@ -63,10 +62,14 @@ class HttpTransfer : public QObject {
   void finished(const cantivo::platform::net::HttpReply& reply);
 
  private:
+  void wireRedirected(const QUrl& target) override;
+  void wireHeadersArrived() override;
+  void wireDataArrived() override;
+  void wireFinished() override { complete(); }
   void stop(HttpFailure failure, const QString& why);
   void complete();
 
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<HttpWire> wire_;
   QUrl asked_;
   HttpLimits limits_;
   QTimer idle_;
@@ -79,24 +82,35 @@ class HttpTransfer : public QObject {
 // in time and size, redirects followed only within the origin of the address asked for.
 // get() and post() wait in a local event loop (user input held back), so the window stays
 // painted; callers show the busy panel. start() does not wait.
+// The network side is the module libcantivo_http.so, loaded on the first request from
+// lib/cantivo/ beside the program's folder (or from modulePath); a module that cannot be loaded
+// fails the request as kNetwork with the loader's reason.
 class HttpClient {
  public:
   HttpClient();
+  explicit HttpClient(QString modulePath);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
   HttpReply get(const QUrl& url, const HttpLimits& limits = {});
   HttpReply post(const QUrl& url, const HttpPost& form, const HttpLimits& limits = {});
-  // The request under way, or null with *refused set when the address is no web address.
+  // The request under way, or null with *refused set when it cannot start: kRefused for an
+  // address that is no web address, kNetwork when the module cannot be loaded.
   HttpTransfer* start(const QUrl& url, const HttpLimits& limits = {}, const HttpPost* form = nullptr,
                       HttpReply* refused = nullptr);
 
  private:
   HttpReply wait(HttpTransfer* transfer);
+  // The engine of the module, loaded on first use; null with the reason when it cannot be.
+  HttpEngine* engine(QString* error);
 
-  std::unique_ptr<QNetworkAccessManager> manager_;
+  QString modulePath_;
+  std::unique_ptr<HttpEngine> engine_;
 };
+
+// Where the program's HTTP module lives: lib/cantivo/ beside the program's bin/ folder.
+QString defaultHttpModulePath();
 
 // Scheme, host and port of two addresses are the same (the port by its scheme's default).
 bool sameOrigin(const QUrl& a, const QUrl& b);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
 
 #include "support/local_http_server.h"
 #include "platform/net/http_client.h"
@@ -82,6 +86,34 @@ TEST_F(HttpClientTest, NoServerIsANetworkFailure) {
   probe.close();
   const HttpReply reply = client_.get(QUrl(QStringLiteral("http://127.0.0.1:%1/score").arg(port)));
   EXPECT_EQ(reply.failure, HttpFailure::kNetwork);
+}
+
+TEST_F(HttpClientTest, WithoutItsModuleARequestFailsWithTheLoadersReason) {
+  QTemporaryDir dir;
+  QFile text(dir.filePath(QStringLiteral("libcantivo_http.so")));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a library");
+  text.close();
+  // A real library that is no module of the program.
+  Dl_info core{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &core), 0);
+  struct Case {
+    QString path;
+    const char* reason;
+  } cases[] = {{dir.filePath(QStringLiteral("missing.so")), "missing.so"},
+               {text.fileName(), "cannot load the HTTP module"},
+               {QString::fromLocal8Bit(core.dli_fname), "no HTTP module"}};
+  server_.on("/score", [] { return cantivo::testing::LocalHttpServer::ok("JIEPAI(4/4)="); });
+  for (const Case& c : cases) {
+    HttpClient client(c.path);
+    const HttpReply reply = client.get(server_.url("/score"));
+    EXPECT_EQ(reply.failure, HttpFailure::kNetwork) << c.reason;
+    EXPECT_TRUE(reply.error.contains(QLatin1String(c.reason))) << reply.error.toStdString();
+    HttpReply refused;
+    EXPECT_EQ(client.start(server_.url("/score"), {}, nullptr, &refused), nullptr);
+    EXPECT_EQ(refused.failure, HttpFailure::kNetwork) << c.reason;
+  }
+  EXPECT_TRUE(server_.log().isEmpty());
 }
 
 TEST(SameOrigin, SchemeHostAndPortDecide) {
