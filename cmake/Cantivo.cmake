@@ -42,6 +42,19 @@ function(cantivo_warnings target)
   endif()
 endfunction()
 
+# A library other programs or the program itself load: only what it marks exported is seen, every
+# symbol is resolved when it links, and it is staged in OUTPUT_DIR.
+function(cantivo_loadable_library target output_dir)
+  if(NOT CANTIVO_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${output_dir})
+  cantivo_warnings(${target})
+endfunction()
+
 # Turns on moc for TARGET only if one of FILES declares a Qt meta-object (the line test of
 # CMake's own scan). The files are read when cmake configures: a folder whose sources gain such a
 # macro needs cmake to configure again.
