@@ -6,11 +6,35 @@
 #include <fontconfig/fontconfig.h>
 
 namespace cantivo::platform::fontmatch {
+namespace {
+
+// Lists every installed face with what Qt's font database later asks of each, once: the records
+// of fontconfig's caches are then read in, and Qt's own listing finds them in memory, however
+// many faces the desktop has.
+void readFaceRecords()
+{
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FILE, FC_INDEX,
+                                            FC_LANG, FC_CHARSET, FC_FOUNDRY, FC_SCALABLE, FC_PIXEL_SIZE, FC_WIDTH,
+                                            FC_FAMILYLANG, FC_CAPABILITY, FC_FONTFORMAT, FC_COLOR,
+                                            static_cast<char*>(nullptr));
+    if (all && objects) {
+        if (FcFontSet* faces = FcFontList(nullptr, all, objects))
+            FcFontSetDestroy(faces);
+    }
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (all)
+        FcPatternDestroy(all);
+}
+
+}  // namespace
 
 FontLoadAhead::FontLoadAhead()
     : thread_([this] {
           // A failure here is met again, and reported, where the fonts are first used.
           FcInit();
+          readFaceRecords();
           std::unique_lock lock(mutex_);
           told_.wait(lock, [this] { return next_ != Next::kPending; });
           const bool fill = next_ == Next::kFill;
