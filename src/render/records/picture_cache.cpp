@@ -1,5 +1,6 @@
 #include "render/records/picture_cache.h"
 
+#include "platform/files/owned_fd.h"
 #include "platform/wmf/wmf_player.h"
 #include "platform/pictures/decode_budget.h"
 
@@ -20,23 +21,6 @@ namespace {
 // QImageReader's own guard against huge allocations, in megabytes.
 constexpr int kAllocationLimitMb = 4 * kMaxPicturePixels / (1024 * 1024) + 1;
 
-// Closes a POSIX descriptor at scope end.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 struct FileBytes {
     QByteArray bytes;
     PictureProblem problem = PictureProblem::None;
@@ -47,7 +31,7 @@ struct FileBytes {
 FileBytes readRegularFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    platform::OwnedFd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return {{}, errno == ENOENT || errno == ENOTDIR ? PictureProblem::Missing : PictureProblem::Unreadable};
     struct stat info {};
