@@ -189,9 +189,11 @@ TEST_F(HandOverServerTest, TheSocketIsTheOwnersAloneAndGoesWithTheServer) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 
   // A connection still open when the server closes is closed with it.
+  const int open = openDescriptors();
   bool dropped = false;
   std::thread waiting([&] { dropped = droppedAfterSending(file, QByteArray("CV")); });
-  waitFor([] { return false; }, 300);  // served long enough to have taken the connection
+  // The server has taken the connection once both ends are open here: the peer's and its own.
+  EXPECT_TRUE(waitFor([&] { return openDescriptors() == open + 2; }));
   server.close();
   waiting.join();
   EXPECT_TRUE(dropped);
