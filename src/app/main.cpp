@@ -20,6 +20,7 @@
 #include "render/draw/gdip_startup.h"
 #include "render/draw/text_font.h"
 #include "render/fonts/notation_fonts.h"
+#include "render/fonts/start_fonts.h"
 #include "widgets/dialogs/frm_lang.h"
 #include "core/lang/current_language.h"
 #include "core/lang/language_service.h"
@@ -42,8 +43,10 @@ int main(int argc, char* argv[]) {
   // The fonts' records load while the application connects to the display and the first steps run.
   platform::fontmatch::FontLoadAhead fontsAhead;
   QApplication app(argc, argv);
-  // The notation fonts are added there too, once the font database is filled.
-  fontsAhead.applicationMade([fontDir = render::notationFontDir()] { render::addNotationFontFiles(fontDir); });
+  // The notation fonts are added there too, once the font database is filled, and the
+  // application font's installed family is found.
+  render::StartFonts startFonts(render::notationFontDir());
+  fontsAhead.applicationMade(startFonts.work());
   // Pictures that widgets make as they are made are read when they are first painted.
   QApplication::setStyle(new widgets::StandardPicturesStyle);
   const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });
@@ -151,8 +154,9 @@ int main(int argc, char* argv[]) {
          return true;
        }},
       {QStringLiteral("fonts"), true,
-       [&fontsAhead](QString* why) {
+       [&fontsAhead, &startFonts](QString* why) {
          fontsAhead.wait();
+         startFonts.useFound();
          const auto fonts = render::registerNotationFonts(render::notationFontDir());
          if (!fonts.ok()) *why = fonts.error;
          return fonts.ok();

@@ -27,10 +27,12 @@
 #include "platform/instance/single_instance.h"
 #include "render/draw/gdip_startup.h"
 #include "render/fonts/notation_fonts.h"
+#include "render/fonts/start_fonts.h"
 #include "shell/mainwindow/frm_main.h"
 #include "shell/mainwindow/online_commands.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/command_server.h"
+#include "shell/startup/work_folder_tidy.h"
 #include "shell/start_probes/first_paint.h"
 #include "skin/packages/skin_packages.h"
 #include "widgets/dialogs/frm_lang.h"
@@ -58,7 +60,8 @@ int main(int argc, char** argv)
     platform::fontmatch::FontLoadAhead fontsAhead;
     QApplication app(argc, argv);
     // The notation fonts are added there too, once the font database is filled.
-    fontsAhead.applicationMade([fontDir = render::notationFontDir()] { render::addNotationFontFiles(fontDir); });
+    render::StartFonts startFonts(render::notationFontDir());
+    fontsAhead.applicationMade(startFonts.work());
     // Pictures that widgets make as they are made are read when they are first painted.
     QApplication::setStyle(new widgets::StandardPicturesStyle);
     const auto fontsLoaded = qScopeGuard([&fontsAhead] { fontsAhead.wait(); });
@@ -76,6 +79,8 @@ int main(int argc, char** argv)
     if (instance.start(&why) != platform::SingleInstance::Role::kRunning)
         return 5;
     step("single instance");
+    shell::tidyProgramFolder(true);
+    step("tidy");
     dialogs::LoadLanguageAtStart(lang, nullptr);
     step("language");
     {
@@ -85,6 +90,7 @@ int main(int argc, char** argv)
     step("accessibility");
     skin::StartSkinLoads skins;
     fontsAhead.wait();
+    startFonts.useFound();
     if (!render::registerNotationFonts(render::notationFontDir()).ok())
         return 4;
     render::draw::InitGdip();

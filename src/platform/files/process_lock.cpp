@@ -25,15 +25,19 @@ QByteArray holderLines() {
          QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
+// Over what a killed holder left, cut to its own length only where that was longer: a file cut
+// to nothing and written again is written out at its close (ext4), and the lock's close comes at
+// every start that finds a left copy.
 bool writeAll(int fd, const QByteArray& bytes) {
-  if (::ftruncate(fd, 0) != 0) return false;
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
     if (n <= 0) return false;
     done += n;
   }
-  return true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  return st.st_size <= off_t(done) || ::ftruncate(fd, off_t(done)) == 0;
 }
 
 }  // namespace

@@ -40,4 +40,11 @@ QString resolvedFamily(const QString& family, bool bold, bool italic)
     return installedAs(installed, QString::fromLatin1(kDefaultTextFamily));
 }
 
+QString installedStandIn(const QString& family)
+{
+    if (family.isEmpty() || hasFacesOf(family))
+        return {};
+    return installedAs(QFontDatabase::families(), matchedFamily(family, false, false));
+}
+
 }  // namespace cantivo::platform::fontmatch

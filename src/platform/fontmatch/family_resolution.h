@@ -15,4 +15,10 @@ inline constexpr char kDefaultTextFamily[] = "Liberation Sans";
 // the default text family. Empty only when none of them is installed.
 QString resolvedFamily(const QString& family, bool bold, bool italic);
 
+// The installed family fontconfig draws `family` in when no installed face is of that family (a
+// generic name such as "Sans Serif", which Qt lists among its families, or a family of another
+// system); empty when faces of it are installed, or when fontconfig's face for it is of no family
+// the font database holds.
+QString installedStandIn(const QString& family);
+
 }  // namespace cantivo::platform::fontmatch

@@ -14,6 +14,9 @@ struct PatternDeleter {
 struct FontSetDeleter {
     void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
 };
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* o) const { FcObjectSetDestroy(o); }
+};
 struct CharSetDeleter {
     void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
 };
@@ -89,6 +92,19 @@ QString matchedFamily(const QString& family, bool bold, bool italic)
     if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &name) != FcResultMatch || !name)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char*>(name));
+}
+
+bool hasFacesOf(const QString& family)
+{
+    if (family.isEmpty() || !FcInit())
+        return false;
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> fields(FcObjectSetBuild(FC_FAMILY, nullptr));
+    if (!pattern || !fields)
+        return false;
+    addFamily(pattern.get(), family);
+    const std::unique_ptr<FcFontSet, FontSetDeleter> faces(FcFontList(nullptr, pattern.get(), fields.get()));
+    return faces && faces->nfont > 0;
 }
 
 }  // namespace cantivo::platform::fontmatch

@@ -24,4 +24,8 @@ QStringList familiesCovering(const FallbackRequest& request, char32_t character)
 // the weight and slant asked for. Empty when fontconfig gives no face.
 QString matchedFamily(const QString& family, bool bold, bool italic);
 
+// True when an installed face, the system's or the application's, is of that family (fontconfig's
+// comparison: without case and blanks); false for a name only its rules resolve.
+bool hasFacesOf(const QString& family);
+
 }  // namespace cantivo::platform::fontmatch

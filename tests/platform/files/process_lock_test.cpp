@@ -87,6 +87,28 @@ TEST(ProcessLock, TheLockOfAKilledProcessIsTakenOverAndNamesItsNewHolder) {
   EXPECT_EQ(app, QStringLiteral("files_test"));
 }
 
+// What a holder left, longer or shorter than this process's lines, is replaced by them alone.
+TEST(ProcessLock, ALeftFileNamesOnlyItsNewHolder) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("cantivo.lock"));
+  for (const QByteArray& left : {QByteArray(), QByteArray("7\n"), QByteArray(4096, 'x')}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(left);
+    file.close();
+    ProcessLock mine(path);
+    ASSERT_TRUE(mine.tryLock());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    ASSERT_EQ(lines.size(), 4) << left.size();
+    EXPECT_EQ(lines[0].toLongLong(), QCoreApplication::applicationPid());
+    EXPECT_EQ(lines[2], QSysInfo::machineHostName().toUtf8());
+    EXPECT_TRUE(lines[3].isEmpty());
+  }
+}
+
 // Both kinds of lock keep each other out, whichever holds the path first.
 TEST(ProcessLock, AQLockFileAndAProcessLockRefuseEachOther) {
   QTemporaryDir folder;
