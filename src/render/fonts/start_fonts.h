@@ -7,9 +7,10 @@
 namespace cantivo::render {
 
 // The start's font work for the font thread, once the font database is filled: the notation
-// fonts added, and the installed family the application font's name stands for. Qt looks a
-// family it does not have up through the whole fallback list fontconfig sorts for it, at every
-// new size, so the window's texts are set in the installed family itself.
+// fonts added, and the installed family the application font's name stands for. Qt finds no
+// face under a generic name such as "Sans Serif" and takes the fallback list fontconfig sorts
+// for it, matching every entry against every family at the first use; set in the installed
+// family fontconfig draws the name in, the window's texts look the same without that.
 class StartFonts {
  public:
   // Reads the application font; the application exists.
