@@ -1,25 +1,10 @@
 #include "platform/fontmatch/font_fallback.h"
 
-#include <fontconfig/fontconfig.h>
-
-#include <memory>
+#include "platform/fontmatch/fontconfig_handles.h"
 
 namespace cantivo::platform::fontmatch {
 
 namespace {
-
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-struct FontSetDeleter {
-    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
-struct ObjectSetDeleter {
-    void operator()(FcObjectSet* o) const { FcObjectSetDestroy(o); }
-};
-struct CharSetDeleter {
-    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
-};
 
 void addFamily(FcPattern* pattern, const QString& family)
 {
@@ -33,7 +18,7 @@ QStringList familiesCovering(const FallbackRequest& request, char32_t character)
 {
     if (!FcInit())
         return {};
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    OwnedPattern pattern(FcPatternCreate());
     if (!pattern)
         return {};
     addFamily(pattern.get(), request.family);
@@ -47,14 +32,14 @@ QStringList familiesCovering(const FallbackRequest& request, char32_t character)
         // every window language.
         FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(request.lang.toUtf8().constData()));
     }
-    std::unique_ptr<FcCharSet, CharSetDeleter> wanted(FcCharSetCreate());
+    OwnedCharSet wanted(FcCharSetCreate());
     if (wanted && FcCharSetAddChar(wanted.get(), character))
         FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    OwnedFontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
     if (!sorted)
         return {};
     QStringList families;
@@ -77,7 +62,7 @@ QString matchedFamily(const QString& family, bool bold, bool italic)
 {
     if (!FcInit())
         return {};
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    OwnedPattern pattern(FcPatternCreate());
     if (!pattern)
         return {};
     addFamily(pattern.get(), family);
@@ -87,7 +72,7 @@ QString matchedFamily(const QString& family, bool bold, bool italic)
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    OwnedPattern match(FcFontMatch(nullptr, pattern.get(), &result));
     FcChar8* name = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &name) != FcResultMatch || !name)
         return {};
@@ -98,12 +83,12 @@ bool hasFacesOf(const QString& family)
 {
     if (family.isEmpty() || !FcInit())
         return false;
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> fields(FcObjectSetBuild(FC_FAMILY, nullptr));
+    OwnedPattern pattern(FcPatternCreate());
+    OwnedObjectSet fields(FcObjectSetBuild(FC_FAMILY, nullptr));
     if (!pattern || !fields)
         return false;
     addFamily(pattern.get(), family);
-    const std::unique_ptr<FcFontSet, FontSetDeleter> faces(FcFontList(nullptr, pattern.get(), fields.get()));
+    const OwnedFontSet faces(FcFontList(nullptr, pattern.get(), fields.get()));
     return faces && faces->nfont > 0;
 }
 

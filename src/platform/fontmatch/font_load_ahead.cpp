@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include <fontconfig/fontconfig.h>
+#include "platform/fontmatch/fontconfig_handles.h"
 
 namespace cantivo::platform::fontmatch {
 namespace {
@@ -13,19 +13,15 @@ namespace {
 // many faces the desktop has.
 void readFaceRecords()
 {
-    FcPattern* all = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FILE, FC_INDEX,
-                                            FC_LANG, FC_CHARSET, FC_FOUNDRY, FC_SCALABLE, FC_PIXEL_SIZE, FC_WIDTH,
-                                            FC_FAMILYLANG, FC_CAPABILITY, FC_FONTFORMAT, FC_COLOR,
-                                            static_cast<char*>(nullptr));
+    const OwnedPattern all(FcPatternCreate());
+    const OwnedObjectSet objects(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FILE,
+                                                  FC_INDEX, FC_LANG, FC_CHARSET, FC_FOUNDRY, FC_SCALABLE,
+                                                  FC_PIXEL_SIZE, FC_WIDTH, FC_FAMILYLANG, FC_CAPABILITY,
+                                                  FC_FONTFORMAT, FC_COLOR, static_cast<char*>(nullptr)));
     if (all && objects) {
-        if (FcFontSet* faces = FcFontList(nullptr, all, objects))
-            FcFontSetDestroy(faces);
+        // Listed for the records it reads in; the list itself is not kept.
+        const OwnedFontSet faces(FcFontList(nullptr, all.get(), objects.get()));
     }
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (all)
-        FcPatternDestroy(all);
 }
 
 }  // namespace
