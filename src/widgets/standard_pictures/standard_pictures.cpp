@@ -154,7 +154,6 @@ QString imagePath(const char* name, QSize size) {
       .arg(size.width());
 }
 
-
 // Back and forward point the way the layout reads, as in the common style.
 QStyle::StandardPixmap drawnPicture(QStyle::StandardPixmap sp) {
   const bool rtl = QGuiApplication::isRightToLeft();
