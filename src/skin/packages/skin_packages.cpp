@@ -18,6 +18,35 @@
 #include "skin/base64/base64.h"
 
 namespace cantivo::skin {
+// What the skin thread decodes and the window then takes, held by StartSkinLoads::Decoded. Not in
+// the file's anonymous namespace: a class the header declares may not have a member of such a type.
+namespace decoded {
+
+struct DecodedLine {
+  QByteArray bytes;
+  QImage image;
+};
+
+// A package's lines decoded, up to a bad one; nothing written yet.
+struct DecodedPackage {
+  PackageResult refusal;                          // not ok: refused whole, before any line
+  std::vector<std::optional<DecodedLine>> lines;  // in order; none for an empty line
+  bool bad = false;                               // the line after `lines` is refused
+  QString badReason;
+};
+
+// The desktop package decoded; nothing written yet.
+struct DecodedDesktop {
+  bool present = false;
+  PackageResult refusal;  // not ok: the package is refused
+  std::optional<DecodedLine> picture;
+};
+
+}  // namespace decoded
+using decoded::DecodedDesktop;
+using decoded::DecodedLine;
+using decoded::DecodedPackage;
+
 namespace {
 
 PackageResult refused(const QString& reason) {
@@ -115,11 +144,6 @@ QImage AcceptedPicture(const QByteArray& bytes, PictureBudget& budget, QString* 
   return platform::pictures::paintReady(std::move(image));
 }
 
-struct DecodedLine {
-  QByteArray bytes;
-  QImage image;
-};
-
 std::optional<DecodedLine> decodePicture(const QByteArray& line, PictureBudget& budget, QString* reason) {
   Base64Failure failure;
   auto bytes = Base64Decode(QString::fromLatin1(line), &failure);
@@ -131,14 +155,6 @@ std::optional<DecodedLine> decodePicture(const QByteArray& line, PictureBudget& 
   if (image.isNull()) return std::nullopt;
   return DecodedLine{std::move(*bytes), std::move(image)};
 }
-
-// A package's lines decoded, up to a bad one; nothing written yet.
-struct DecodedPackage {
-  PackageResult refusal;                          // not ok: refused whole, before any line
-  std::vector<std::optional<DecodedLine>> lines;  // in order; none for an empty line
-  bool bad = false;                               // the line after `lines` is refused
-  QString badReason;
-};
 
 DecodedPackage decodePackageText(const QByteArray& text) {
   DecodedPackage decoded;
@@ -203,13 +219,6 @@ PackageResult applyPackage(DecodedPackage decoded) {
   }
   return result;
 }
-
-// The desktop package decoded; nothing written yet.
-struct DecodedDesktop {
-  bool present = false;
-  PackageResult refusal;  // not ok: the package is refused
-  std::optional<DecodedLine> picture;
-};
 
 DecodedDesktop decodeDesktop() {
   const QString package = platform::programPath(QLatin1String(kDesktopPackage));
